@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+ApplicationWindow {
+    id: window
+    required property QtObject store
+    required property QtObject outline
+
+    readonly property color brand: Qt.rgba(0.13, 0.88, 0.42, 1)
+    readonly property color bg: Qt.rgba(0.039, 0.039, 0.047, 1)
+    readonly property color ink: Qt.rgba(1, 1, 1, 0.96)
+    readonly property color inkDim: Qt.rgba(1, 1, 1, 0.72)
+    readonly property color line: Qt.rgba(1, 1, 1, 0.1)
+
+    width: 900
+    height: 700
+    visible: true
+    color: bg
+    title: store.rootName.length > 0 ? store.rootName : "Orvelle Local"
+
+    header: ToolBar {
+        background: Rectangle { color: window.bg }
+        RowLayout {
+            anchors.fill: parent
+            anchors.margins: 8
+            Label {
+                text: window.title
+                color: window.ink
+                font.pixelSize: 20
+                font.bold: true
+                Layout.fillWidth: true
+            }
+            Label {
+                text: window.outline.lessonCount + " lessons"
+                color: window.inkDim
+            }
+        }
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: window.store.scanning && window.outline.sections.length === 0
+        visible: running
+    }
+
+    Label {
+        anchors.centerIn: parent
+        visible: !window.store.scanning && window.outline.sections.length === 0
+        text: window.store.scanning ? "Reading the folder…" : "No lessons in this folder yet."
+        color: window.inkDim
+    }
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        anchors.margins: 12
+        clip: true
+        spacing: 14
+        model: window.outline.sections
+        delegate: Column {
+            required property var modelData
+            width: list.width
+            spacing: 2
+            Label {
+                text: modelData.title
+                color: window.brand
+                font.pixelSize: 17
+                font.bold: true
+            }
+            Label {
+                text: modelData.subtitle
+                visible: text.length > 0
+                color: window.inkDim
+            }
+            Repeater {
+                model: modelData.lessons
+                delegate: RowLayout {
+                    required property var modelData
+                    width: list.width
+                    Label {
+                        text: modelData.number
+                        color: window.inkDim
+                        Layout.preferredWidth: 28
+                    }
+                    Label {
+                        text: modelData.title
+                        color: window.ink
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                    Label {
+                        text: modelData.detail
+                        color: window.inkDim
+                    }
+                }
+            }
+            Rectangle { width: list.width; height: 1; color: window.line }
+        }
+    }
+}

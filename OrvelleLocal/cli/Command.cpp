@@ -1,0 +1,24 @@
+#include "Command.h"
+
+#include <QTextStream>
+
+namespace orvelle::cli {
+
+int fail(Invocation& call, const QString& message, int status)
+{
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    call.err << "orvelle: " << line << Qt::endl;
+    return status;
+}
+
+const QList<Command>& commands()
+{
+    static const QList<Command> list{
+        {QStringLiteral("scan"), QStringLiteral("Read a library folder and list its courses, videos and commentaries."),
+         runScan},
+    };
+    return list;
+}
+
+} // namespace orvelle::cli

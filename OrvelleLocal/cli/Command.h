@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTextStream;
+
+namespace orvelle::cli {
+
+// What a command writes to and the arguments it gets after its own name.
+struct Invocation
+{
+    QStringList arguments; // arguments[0] is "orvelle <command>", as QCommandLineParser expects
+    QTextStream& out;
+    QTextStream& err;
+};
+
+struct Command
+{
+    QString name;
+    QString summary;
+    std::function<int(Invocation&)> run;
+};
+
+// Exit statuses shared by every command.
+enum ExitStatus { Success = 0, Failure = 1, Usage = 2 };
+
+// Prints "orvelle: {message}" on one line of stderr and returns `status`.
+int fail(Invocation& call, const QString& message, int status = Failure);
+
+const QList<Command>& commands();
+int runScan(Invocation& call);
+
+} // namespace orvelle::cli

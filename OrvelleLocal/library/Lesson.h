@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace orvelle {
+
+// One lesson file of the library.
+struct Lesson
+{
+    // Path relative to the library root, components joined by "/".
+    QString id;
+    // Absolute path of the file (for a cloud placeholder, of the file it stands for).
+    QString url;
+    QString title;
+    QString role;
+    std::optional<QString> quality;
+    qint64 seconds = 0;
+    qint64 bytes = 0;
+    std::optional<QDateTime> modified;
+    std::optional<QString> itemId;
+    std::optional<qint64> number;
+    bool needsDownload = false;
+    QString thumb;
+
+    friend bool operator==(const Lesson&, const Lesson&) = default;
+};
+
+inline size_t qHash(const Lesson& lesson, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, lesson.id, lesson.url, lesson.title, lesson.bytes);
+}
+
+} // namespace orvelle

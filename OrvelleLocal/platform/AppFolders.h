@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace orvelle {
+
+// Where the app keeps things on this platform. Every location follows the XDG variables, which
+// tests point at temporary folders.
+struct AppFolders
+{
+    // The app's own library folder: the XDG videos folder + "/Orvelle Local".
+    static QString documents();
+    // The app's private data folder (queue, preferences, progress).
+    static QString appData();
+    static QString caches();
+    // Names the application so every folder above is shared by the app and the command line.
+    static void nameApplication();
+    // Creates the documents folder with its three buckets when missing; returns its path.
+    static QString ensureDocuments();
+};
+
+} // namespace orvelle

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace orvelle {
+
+// File-style (decimal) byte counts: "950 bytes", "1.2 MB", "3.45 GB".
+struct ByteCount
+{
+    [[nodiscard]] static QString format(qint64 bytes);
+};
+
+} // namespace orvelle

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <chrono>
+
+namespace orvelle {
+
+// Every timing rule reads time from a Clock so tests can advance it instead of sleeping.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    // Wall-clock time, UTC.
+    [[nodiscard]] virtual QDateTime now() const = 0;
+    // Monotonic time for durations and deadlines.
+    [[nodiscard]] virtual std::chrono::milliseconds monotonic() const = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    [[nodiscard]] QDateTime now() const override;
+    [[nodiscard]] std::chrono::milliseconds monotonic() const override;
+    static SystemClock& shared();
+};
+
+class ManualClock final : public Clock
+{
+public:
+    explicit ManualClock(QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+    [[nodiscard]] QDateTime now() const override;
+    [[nodiscard]] std::chrono::milliseconds monotonic() const override { return elapsed; }
+    void advance(std::chrono::milliseconds by) { elapsed += by; }
+
+private:
+    QDateTime start;
+    std::chrono::milliseconds elapsed{0};
+};
+
+} // namespace orvelle

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orvelle {
+
+// Depth-first walk of a folder tree with POSIX calls: names are listed once per folder and files
+// are stat'ed only when the visitor asks, which keeps a scan of tens of thousands of files close to
+// the cost of `find`. Entries of a folder come in byte order of their names, so walks repeat.
+// Symbolic links to files are followed; links to folders are not descended into (no cycles).
+// Unreadable folders are skipped silently.
+class DirectoryWalker
+{
+public:
+    struct FileInfo
+    {
+        bool isRegular = false;
+        qint64 size = 0;
+        qint64 modifiedMs = 0;
+    };
+
+    class Entry
+    {
+    public:
+        // Path components below the root, this entry's name last.
+        [[nodiscard]] const QStringList& relative() const { return rel; }
+        [[nodiscard]] const QString& name() const { return rel.back(); }
+        [[nodiscard]] QString path() const;
+        [[nodiscard]] QString folderPath() const { return folder; }
+        // Whether the entry's own folder lists `sibling` (an existence test without a system call).
+        [[nodiscard]] bool folderHas(const QString& sibling) const;
+        // Reads the file's properties; absent when it cannot be read (vanished, permission).
+        [[nodiscard]] std::optional<FileInfo> info() const;
+
+    private:
+        friend class DirectoryWalker;
+        int dirFd = -1;
+        QByteArray nativeName;
+        QStringList rel;
+        QString folder;
+        const std::vector<QString>* folderNames = nullptr;
+    };
+
+    // `descend` decides for every sub-folder whether to walk it; `visit` gets every non-folder entry.
+    static void walk(const QString& root, const std::function<bool(const Entry&)>& descend,
+                     const std::function<void(const Entry&)>& visit);
+
+private:
+    static void walkFolder(int fd, Entry& entry, const QString& folderPath,
+                           const std::function<bool(const Entry&)>& descend,
+                           const std::function<void(const Entry&)>& visit, int depth);
+};
+
+} // namespace orvelle
