@@ -40,7 +40,8 @@ qint64 dateKey(const std::optional<QDateTime>& date)
 class TitleOrder
 {
 public:
-    TitleOrder()
+    // The C locale has no collation rules (digit runs would compare as text); fall back to English.
+    TitleOrder() : collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale())
     {
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -1,0 +1,82 @@
+#include "platform/ByteCount.h"
+#include "platform/JsonWriter.h"
+#include "platform/ManualScheduler.h"
+
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(JsonWriter, KeepsKeyOrderAndEscapesText)
+{
+    JsonWriter json;
+    json.beginObject()
+        .field("z", QStringLiteral("quote \" slash \\ line\n tab\t bell\x07 é"))
+        .field("a", qint64{-5})
+        .key("list")
+        .beginArray()
+        .value(true)
+        .null()
+        .value(0.25)
+        .endArray()
+        .optionalField("absent", std::optional<qint64>{})
+        .optionalField("present", std::optional<QString>{QStringLiteral("x")})
+        .endObject();
+    const QByteArray text = json.take();
+    EXPECT_TRUE(text.startsWith("{\"z\":"));
+    EXPECT_TRUE(text.contains("\\u0007"));
+    const QJsonObject back = QJsonDocument::fromJson(text).object();
+    EXPECT_EQ(back.value(QLatin1String("z")).toString(), QStringLiteral("quote \" slash \\ line\n tab\t bell\x07 é"));
+    EXPECT_EQ(back.value(QLatin1String("a")).toInteger(), -5);
+    EXPECT_EQ(back.value(QLatin1String("list")).toArray().size(), 3);
+    EXPECT_FALSE(back.contains(QLatin1String("absent")));
+    EXPECT_EQ(back.value(QLatin1String("present")).toString(), QStringLiteral("x"));
+}
+
+TEST(JsonWriter, WritesMillisecondsAsSeconds)
+{
+    struct Case { qint64 ms; const char* text; };
+    for (const Case& c : {Case{1700000000000, "1700000000"}, Case{1700000000120, "1700000000.12"},
+                          Case{5, "0.005"}, Case{-1500, "-1.5"}, Case{0, "0"}}) {
+        JsonWriter json;
+        json.seconds(c.ms);
+        EXPECT_EQ(json.data(), QByteArray(c.text)) << c.ms;
+    }
+}
+
+TEST(ManualScheduler, RunsTasksInDueOrderAsTimeAdvances)
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    QStringList ran;
+    scheduler.schedule(300ms, [&] { ran << QStringLiteral("save"); });
+    const auto cancelled = scheduler.schedule(100ms, [&] { ran << QStringLiteral("cancelled"); });
+    scheduler.schedule(200ms, [&] {
+        ran << QStringLiteral("check@") + QString::number(clock.monotonic().count());
+        // A task scheduled while running falls due within the same advance.
+        scheduler.schedule(50ms, [&] { ran << QStringLiteral("follow-up@") + QString::number(clock.monotonic().count()); });
+    });
+    scheduler.cancel(cancelled);
+    scheduler.advance(199ms);
+    EXPECT_TRUE(ran.isEmpty());
+    scheduler.advance(1s);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("check@200"), QStringLiteral("follow-up@250"), QStringLiteral("save")}));
+    EXPECT_EQ(clock.monotonic(), 1199ms);
+    EXPECT_EQ(scheduler.pending(), 0u);
+}
+
+TEST(ByteCount, UsesDecimalUnits)
+{
+    struct Case { qint64 bytes; const char* text; };
+    for (const Case& c : {Case{0, "0 bytes"}, Case{999, "999 bytes"}, Case{1000, "1.00 KB"}, Case{1'234'567, "1.23 MB"},
+                          Case{45'600'000'000, "45.6 GB"}, Case{512'000'000'000'000, "512 TB"}})
+        EXPECT_EQ(ByteCount::format(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+} // namespace
