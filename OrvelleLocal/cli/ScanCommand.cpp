@@ -120,11 +120,11 @@ int runScan(Invocation& call)
     const LibraryScan scan = LibraryScanner::scan(root, catalog);
     if (parser.isSet(jsonOption)) {
         call.out.flush();
-        JsonWriter json;
-        scan.write(json);
-        QByteArray data = json.take();
-        data.append('\n');
-        std::fwrite(data.constData(), 1, size_t(data.size()), stdout);
+        {
+            JsonWriter json(stdout);
+            scan.write(json);
+        }
+        std::fputc('\n', stdout);
         std::fflush(stdout);
         return Success;
     }

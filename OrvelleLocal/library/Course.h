@@ -22,3 +22,5 @@ struct Course
 };
 
 } // namespace orvelle
+
+Q_DECLARE_TYPEINFO(orvelle::Course, Q_RELOCATABLE_TYPE);

@@ -29,6 +29,13 @@ struct Lesson
     friend bool operator==(const Lesson&, const Lesson&) = default;
 };
 
+} // namespace orvelle
+
+// Every member is relocatable, so lists of lessons grow by moving bytes.
+Q_DECLARE_TYPEINFO(orvelle::Lesson, Q_RELOCATABLE_TYPE);
+
+namespace orvelle {
+
 inline size_t qHash(const Lesson& lesson, size_t seed = 0) noexcept
 {
     return qHashMulti(seed, lesson.id, lesson.url, lesson.title, lesson.bytes);

@@ -9,7 +9,13 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <limits>
 
 namespace orvelle {
@@ -30,6 +36,32 @@ struct Group
     const CatalogItem* courseItem = nullptr;
     CourseMeta meta;
 };
+
+// Runs body(0..count-1) on up to four threads; small scans stay on the calling thread.
+void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body)
+{
+    constexpr std::size_t chunk = 256;
+    const std::size_t threads =
+        std::min<std::size_t>({std::size_t(std::max(1, QThread::idealThreadCount())), 4, (count + chunk - 1) / chunk});
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            body(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t start; (start = next.fetch_add(chunk)) < count;) {
+            for (std::size_t i = start; i < std::min(start + chunk, count); ++i)
+                body(i);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (auto& helper : helpers)
+        helper.join();
+}
 
 qint64 dateKey(const std::optional<QDateTime>& date)
 {
@@ -81,57 +113,115 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
 {
     const QString rootPath = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
 
-    QHash<QString, Group> groups;
-    QStringList groupOrder;
-    QList<Lesson> videos;
-    QList<Lesson> commentaries;
+    // Lesson identifiers are the file paths with the root and its slash cut off.
+    const qsizetype rootPrefix = rootPath == QLatin1String("/") ? 1 : rootPath.size() + 1;
 
+    // 1. Walk: names only, in a fixed order. Folder data is kept once per folder, not per file.
+    struct Folder
+    {
+        QStringList rel; // components below the root
+        QString path;
+        QString key;     // rel joined by "/", for catalogue look-ups
+        // Three components or more decide the bucket whatever the file name.
+        std::optional<Bucket> bucket;
+    };
+    struct Candidate
+    {
+        std::size_t folder;
+        QString fileName; // for a placeholder, the name of the file it stands for
+        QString placeholderName;
+        bool placeholder;
+    };
+    std::vector<Folder> folders;
+    std::vector<Candidate> candidates;
     auto descend = [](const DirectoryWalker::Entry& folder) { return !folder.name().startsWith(QLatin1Char('.')); };
-
     auto visit = [&](const DirectoryWalker::Entry& entry) {
-        QStringList rel = entry.relative();
-        QString fileName = entry.name();
-        bool isPlaceholder = false;
-        if (const QString target = placeholderTarget(fileName); !target.isEmpty() && !entry.folderHas(target)) {
-            fileName = target;
-            rel.back() = target;
-            isPlaceholder = true;
-        }
+        const QString target = placeholderTarget(entry.name());
+        const bool placeholder = !target.isEmpty() && !entry.folderHas(target);
+        const QString& fileName = placeholder ? target : entry.name();
         // Folders starting with "." are never descended into, so only the name can be hidden here.
         if (fileName.startsWith(QLatin1Char('.')) || !DownloadName::isPlayable(fileName))
             return;
-        const auto info = entry.info();
+        if (folders.empty() || folders.back().path != entry.folderPath()) {
+            Folder folder{entry.relative().first(entry.relative().size() - 1), entry.folderPath(), {}, {}};
+            folder.key = folder.rel.join(QLatin1Char('/'));
+            if (folder.rel.size() >= 3)
+                folder.bucket = bucket(folder.rel + QStringList{fileName});
+            folders.push_back(std::move(folder));
+        }
+        candidates.push_back({folders.size() - 1, fileName, placeholder ? entry.name() : QString(), placeholder});
+    };
+    QElapsedTimer phase;
+    phase.start();
+    DirectoryWalker::walk(rootPath, descend, visit);
+    const qint64 walkMs = phase.restart();
+
+    // 2. Read every file's properties and name; independent per file, so spread over the cores.
+    struct Found
+    {
+        std::optional<Lesson> lesson;
+        const CatalogItem* item = nullptr;
+    };
+    auto bucketOf = [&folders](const Candidate& candidate) {
+        const Folder& folder = folders[candidate.folder];
+        return folder.bucket ? *folder.bucket : bucket(folder.rel + QStringList{candidate.fileName});
+    };
+    std::vector<Found> found(candidates.size());
+    parallelFor(candidates.size(), [&](std::size_t i) {
+        const Candidate& candidate = candidates[i];
+        const Folder& folder = folders[candidate.folder];
+        const QString& fileName = candidate.fileName;
+        const QString url = folder.path + QLatin1Char('/') + fileName;
+        // The placeholder's own properties count, not those of the file it stands for.
+        const auto info = DirectoryWalker::infoAt(
+            candidate.placeholder ? folder.path + QLatin1Char('/') + candidate.placeholderName : url);
         if (!info || !info->isRegular)
             return;
-
+        const QString id = url.mid(rootPrefix);
         const DownloadName name = DownloadName::parse(fileName);
         const CatalogItem* item = name.id ? catalog.item(*name.id) : nullptr;
         if (!item && !catalog.isEmpty())
-            item = catalog.locate(rel.first(rel.size() - 1).join(QLatin1Char('/')), name.title);
-        const Bucket where = bucket(rel);
+            item = catalog.locate(folder.key, name.title);
+        Found& out = found[i];
+        out.item = item;
 
-        Lesson lesson;
-        lesson.id = rel.join(QLatin1Char('/'));
-        lesson.url = entry.folderPath() + QLatin1Char('/') + fileName;
+        Lesson& lesson = out.lesson.emplace();
+        lesson.id = id;
+        lesson.url = url;
         lesson.title = item && !item->title.isEmpty() ? item->title : name.title;
-        lesson.role = item && !item->role.isEmpty() ? item->role : where.role;
+        lesson.role = item && !item->role.isEmpty() ? item->role : bucketOf(candidate).role;
         lesson.quality = name.quality;
         lesson.number = name.number;
         lesson.itemId = name.id ? name.id : item ? std::optional<QString>(item->id) : std::nullopt;
         lesson.seconds = item ? item->durationSec : 0;
-        lesson.bytes = isPlaceholder ? 0 : info->size;
+        lesson.bytes = candidate.placeholder ? 0 : info->size;
         lesson.modified = QDateTime::fromMSecsSinceEpoch(info->modifiedMs, Qt::UTC);
         // Files on this platform are always local; only a placeholder's content is elsewhere.
-        lesson.needsDownload = isPlaceholder;
+        lesson.needsDownload = candidate.placeholder;
         lesson.thumb = item ? item->thumb : QString();
+    });
 
+    const qint64 readMs = phase.restart();
+
+    // 3. Place the lessons in walk order, so "first met" rules do not depend on threads.
+    QHash<QString, Group> groups;
+    QStringList groupOrder;
+    QList<Lesson> videos;
+    QList<Lesson> commentaries;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        Found& f = found[i];
+        if (!f.lesson)
+            continue;
+        Lesson& lesson = *f.lesson;
+        const Bucket where = bucketOf(candidates[i]);
+        const CatalogItem* item = f.item;
         switch (where.kind) {
         case BucketKind::Video:
             videos.append(std::move(lesson));
-            return;
+            continue;
         case BucketKind::Commentary:
             commentaries.append(std::move(lesson));
-            return;
+            continue;
         case BucketKind::Course:
             break;
         }
@@ -142,24 +232,24 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
             if (course != catalog.courseByLesson().cend())
                 courseItem = catalog.item(course.value());
         }
-        auto found = groups.find(key);
-        if (found == groups.end()) {
+        auto group = groups.find(key);
+        if (group == groups.end()) {
             groupOrder.append(key);
-            found = groups.insert(key, Group{});
-            found->meta.title = item && item->courseTitle && !item->courseTitle->isEmpty() ? *item->courseTitle
+            group = groups.insert(key, Group{});
+            group->meta.title = item && item->courseTitle && !item->courseTitle->isEmpty() ? *item->courseTitle
                                                                                              : where.folder;
-            found->meta.role = courseItem ? courseItem->role : lesson.role;
-            found->meta.date = courseItem && courseItem->date ? courseItem->date : lesson.modified;
+            group->meta.role = courseItem ? courseItem->role : lesson.role;
+            group->meta.date = courseItem && courseItem->date ? courseItem->date : lesson.modified;
         }
         if (courseItem) {
-            found->courseIds.insert(courseItem->id);
-            if (!found->courseItem)
-                found->courseItem = courseItem;
+            group->courseIds.insert(courseItem->id);
+            if (!group->courseItem)
+                group->courseItem = courseItem;
         }
-        found->lessons.append(std::move(lesson));
-    };
-    DirectoryWalker::walk(rootPath, descend, visit);
+        group->lessons.append(std::move(lesson));
+    }
 
+    const qint64 placeMs = phase.restart();
     const TitleOrder titleOrder;
     LibraryScan scan;
     scan.courses.reserve(groupOrder.size());
@@ -231,7 +321,9 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         scan.totalBytes += lesson.bytes;
     scan.catalogDate = catalog.generatedAt();
     scan.scannedAt = clock.now();
-    qCDebug(lcLibrary) << "scanned" << rootPath << scan.lessonCount() << "lessons";
+    qCDebug(lcLibrary).nospace() << "scanned " << rootPath << ": " << scan.lessonCount() << " lessons; walk "
+                                 << walkMs << " ms, read " << readMs << " ms, place " << placeMs << " ms, sort "
+                                 << phase.elapsed() << " ms";
     return scan;
 }
 

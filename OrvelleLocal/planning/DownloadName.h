@@ -20,6 +20,8 @@ struct DownloadName
 
     // Takes the last path component, extension included. Never fails.
     [[nodiscard]] static DownloadName parse(QStringView fileName);
+    // The same through the regular-expression engine alone (parse takes a faster path for ASCII).
+    [[nodiscard]] static DownloadName parseWithPatterns(QStringView fileName);
     // Lower-case extensions of files the library treats as lessons.
     [[nodiscard]] static const QSet<QString>& playableExtensions();
     [[nodiscard]] static bool isPlayable(QStringView fileName);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,12 +14,6 @@
 namespace orvelle {
 
 namespace {
-
-struct Listed
-{
-    QByteArray name;
-    unsigned char type;
-};
 
 // Deep enough for any real library; guards against pathological trees blowing the stack.
 constexpr int maximumDepth = 256;
@@ -31,19 +27,37 @@ QString DirectoryWalker::Entry::path() const
 
 bool DirectoryWalker::Entry::folderHas(const QString& sibling) const
 {
-    return folderNames && std::binary_search(folderNames->begin(), folderNames->end(), sibling);
+    if (!folderNames)
+        return false;
+    const auto it = std::lower_bound(folderNames->begin(), folderNames->end(), sibling,
+                                     [](const Listed& l, const QString& name) { return l.name < name; });
+    return it != folderNames->end() && it->name == sibling;
 }
 
-std::optional<DirectoryWalker::FileInfo> DirectoryWalker::Entry::info() const
+namespace {
+
+std::optional<DirectoryWalker::FileInfo> statAt(int dirFd, const char* name)
 {
     struct stat st{};
-    if (fstatat(dirFd, nativeName.constData(), &st, 0) != 0)
+    if (fstatat(dirFd, name, &st, 0) != 0)
         return std::nullopt;
-    FileInfo result;
+    DirectoryWalker::FileInfo result;
     result.isRegular = S_ISREG(st.st_mode);
     result.size = qint64(st.st_size);
     result.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
     return result;
+}
+
+} // namespace
+
+std::optional<DirectoryWalker::FileInfo> DirectoryWalker::Entry::info() const
+{
+    return statAt(dirFd, nativeName);
+}
+
+std::optional<DirectoryWalker::FileInfo> DirectoryWalker::infoAt(const QString& path)
+{
+    return statAt(AT_FDCWD, QFile::encodeName(path).constData());
 }
 
 void DirectoryWalker::walkFolder(int fd, Entry& entry, const QString& folderPath,
@@ -55,43 +69,39 @@ void DirectoryWalker::walkFolder(int fd, Entry& entry, const QString& folderPath
         close(fd);
         return;
     }
+    std::string native;
     std::vector<Listed> listed;
     while (dirent* d = readdir(dir)) {
         const char* n = d->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
-        listed.push_back({QByteArray(n), d->d_type});
+        const std::size_t length = std::strlen(n);
+        listed.push_back({QString::fromUtf8(n, qsizetype(length)), qsizetype(native.size()), d->d_type});
+        native.append(n, length + 1);
     }
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
 
-    std::vector<QString> names;
-    names.reserve(listed.size());
-    for (const auto& l : listed)
-        names.push_back(QFile::decodeName(l.name));
-    std::vector<QString> sortedNames = names;
-    std::sort(sortedNames.begin(), sortedNames.end());
-
     const int dfd = dirfd(dir);
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        unsigned char type = listed[i].type;
+    entry.folder = folderPath;
+    for (const Listed& item : listed) {
+        const char* nativeName = native.data() + item.offset;
+        unsigned char type = item.type;
         if (type == DT_UNKNOWN) {
             struct stat st{};
-            if (fstatat(dfd, listed[i].name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (fstatat(dfd, nativeName, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
         }
-        entry.rel.append(names[i]);
+        entry.rel.append(item.name);
         entry.dirFd = dfd;
-        entry.nativeName = listed[i].name;
-        entry.folder = folderPath;
-        entry.folderNames = &sortedNames;
+        entry.nativeName = nativeName;
+        entry.folderNames = &listed;
         if (type == DT_DIR) {
             if (depth < maximumDepth && descend(entry)) {
-                const int child = openat(dfd, listed[i].name.constData(),
-                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int child = openat(dfd, nativeName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (child >= 0)
-                    walkFolder(child, entry, folderPath + QLatin1Char('/') + names[i], descend, visit,
-                               depth + 1);
+                    walkFolder(child, entry, folderPath + QLatin1Char('/') + item.name, descend, visit, depth + 1);
+                entry.folder = folderPath;
             }
         } else {
             visit(entry);

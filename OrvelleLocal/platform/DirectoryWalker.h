@@ -24,6 +24,13 @@ public:
         qint64 modifiedMs = 0;
     };
 
+    struct Listed
+    {
+        QString name;
+        qsizetype offset; // of the native name in the folder's name buffer
+        unsigned char type;
+    };
+
     class Entry
     {
     public:
@@ -40,11 +47,14 @@ public:
     private:
         friend class DirectoryWalker;
         int dirFd = -1;
-        QByteArray nativeName;
+        const char* nativeName = nullptr;
         QStringList rel;
         QString folder;
-        const std::vector<QString>* folderNames = nullptr;
+        const std::vector<Listed>* folderNames = nullptr;
     };
+
+    // Properties of the file at `path`, following symbolic links; absent when it cannot be read.
+    [[nodiscard]] static std::optional<FileInfo> infoAt(const QString& path);
 
     // `descend` decides for every sub-folder whether to walk it; `visit` gets every non-folder entry.
     static void walk(const QString& root, const std::function<bool(const Entry&)>& descend,

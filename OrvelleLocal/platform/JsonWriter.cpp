@@ -1,18 +1,36 @@
 #include "JsonWriter.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace orvelle {
 
+QByteArray JsonWriter::take()
+{
+    QByteArray result(out.data(), qsizetype(out.size()));
+    out.clear();
+    return result;
+}
+
+void JsonWriter::flush()
+{
+    if (!sink || out.empty())
+        return;
+    std::fwrite(out.data(), 1, out.size(), sink);
+    out.clear();
+}
+
 void JsonWriter::separate()
 {
+    if (sink && out.size() >= flushAt)
+        flush();
     if (afterKey) {
         afterKey = false;
         return;
     }
     if (!firstInScope.empty()) {
         if (!firstInScope.back())
-            out.append(',');
+            out += ',';
         firstInScope.back() = false;
     }
 }
@@ -20,14 +38,14 @@ void JsonWriter::separate()
 JsonWriter& JsonWriter::beginObject()
 {
     separate();
-    out.append('{');
+    out += '{';
     firstInScope.push_back(true);
     return *this;
 }
 
 JsonWriter& JsonWriter::endObject()
 {
-    out.append('}');
+    out += '}';
     firstInScope.pop_back();
     return *this;
 }
@@ -35,14 +53,14 @@ JsonWriter& JsonWriter::endObject()
 JsonWriter& JsonWriter::beginArray()
 {
     separate();
-    out.append('[');
+    out += '[';
     firstInScope.push_back(true);
     return *this;
 }
 
 JsonWriter& JsonWriter::endArray()
 {
-    out.append(']');
+    out += ']';
     firstInScope.pop_back();
     return *this;
 }
@@ -50,9 +68,10 @@ JsonWriter& JsonWriter::endArray()
 JsonWriter& JsonWriter::key(std::string_view name)
 {
     separate();
-    out.append('"');
-    appendEscaped(name.data(), qsizetype(name.size()));
-    out.append("\":");
+    // Keys are the program's own ASCII names: nothing to escape.
+    out += '"';
+    out.append(name.data(), name.size());
+    out.append("\":", 2);
     afterKey = true;
     return *this;
 }
@@ -65,7 +84,7 @@ void JsonWriter::appendEscaped(const char* data, qsizetype size)
         const auto c = static_cast<unsigned char>(data[i]);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
-        out.append(data + start, i - start);
+        out.append(data + start, std::size_t(i - start));
         start = i + 1;
         switch (c) {
         case '"': out.append("\\\""); break;
@@ -81,32 +100,81 @@ void JsonWriter::appendEscaped(const char* data, qsizetype size)
         }
         }
     }
-    out.append(data + start, size - start);
+    out.append(data + start, std::size_t(size - start));
 }
 
 JsonWriter& JsonWriter::value(const QString& text)
 {
     separate();
-    out.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    appendEscaped(utf8.constData(), utf8.size());
-    out.append('"');
+    // Encodes UTF-16 straight into the output: at most six bytes per unit ("\u001f"), plus quotes.
+    const std::size_t start = out.size();
+    out.resize(start + std::size_t(text.size()) * 6 + 2);
+    char* p = out.data() + start;
+    *p++ = '"';
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* end = u + text.size();
+    static constexpr char hex[] = "0123456789abcdef";
+    while (u < end) {
+        char32_t c = *u++;
+        if (c < 0x80) {
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *p++ = char(c);
+                continue;
+            }
+            *p++ = '\\';
+            switch (c) {
+            case '"': *p++ = '"'; break;
+            case '\\': *p++ = '\\'; break;
+            case '\n': *p++ = 'n'; break;
+            case '\r': *p++ = 'r'; break;
+            case '\t': *p++ = 't'; break;
+            case '\b': *p++ = 'b'; break;
+            case '\f': *p++ = 'f'; break;
+            default:
+                *p++ = 'u';
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = hex[c >> 4];
+                *p++ = hex[c & 15];
+            }
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u))
+            c = QChar::surrogateToUcs4(char16_t(c), *u++);
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;
+        if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *p++ = char(0x80 | (c & 0x3F));
+    }
+    *p++ = '"';
+    out.resize(std::size_t(p - out.data()));
     return *this;
 }
 
 JsonWriter& JsonWriter::value(std::string_view text)
 {
     separate();
-    out.append('"');
+    out += '"';
     appendEscaped(text.data(), qsizetype(text.size()));
-    out.append('"');
+    out += '"';
     return *this;
 }
 
 JsonWriter& JsonWriter::value(qint64 number)
 {
     separate();
-    out.append(QByteArray::number(number));
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    out.append(buffer, std::size_t(result.ptr - buffer));
     return *this;
 }
 
@@ -123,9 +191,9 @@ JsonWriter& JsonWriter::value(double number)
     if (!std::isfinite(number))
         out.append("null");
     else if (number == std::floor(number) && std::fabs(number) < 9e15)
-        out.append(QByteArray::number(qint64(number)));
+        out.append(std::to_string(qint64(number)));
     else
-        out.append(QByteArray::number(number, 'g', 17));
+        out.append(QByteArray::number(number, 'g', 17).toStdString());
     return *this;
 }
 
@@ -139,23 +207,27 @@ JsonWriter& JsonWriter::null()
 JsonWriter& JsonWriter::seconds(qint64 milliseconds)
 {
     separate();
+    char buffer[32];
+    char* p = buffer;
     if (milliseconds < 0)
-        out.append('-');
+        *p++ = '-';
     const quint64 magnitude = milliseconds < 0 ? 0 - quint64(milliseconds) : quint64(milliseconds);
-    out.append(QByteArray::number(magnitude / 1000));
-    if (const quint64 fraction = magnitude % 1000; fraction != 0) {
-        QByteArray digits = QByteArray::number(fraction).rightJustified(3, '0');
-        while (digits.endsWith('0'))
-            digits.chop(1);
-        out.append('.').append(digits);
+    p = std::to_chars(p, buffer + sizeof buffer, magnitude / 1000).ptr;
+    if (quint64 fraction = magnitude % 1000; fraction != 0) {
+        *p++ = '.';
+        for (quint64 unit = 100; fraction != 0; unit /= 10) {
+            *p++ = char('0' + fraction / unit);
+            fraction %= unit;
+        }
     }
+    out.append(buffer, std::size_t(p - buffer));
     return *this;
 }
 
 JsonWriter& JsonWriter::raw(const QByteArray& json)
 {
     separate();
-    out.append(json);
+    out.append(json.constData(), std::size_t(json.size()));
     return *this;
 }
 

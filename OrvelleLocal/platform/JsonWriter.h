@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,15 @@ namespace orvelle {
 class JsonWriter
 {
 public:
+    JsonWriter() = default;
+    // Streams to `sink` in blocks instead of keeping the whole text (large outputs, stdout).
+    explicit JsonWriter(std::FILE* sink) : sink(sink) {}
+    ~JsonWriter() { flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+    // Writes what is buffered to the sink, if there is one.
+    void flush();
+
     JsonWriter& beginObject();
     JsonWriter& endObject();
     JsonWriter& beginArray();
@@ -39,14 +50,16 @@ public:
         return *this;
     }
 
-    [[nodiscard]] const QByteArray& data() const { return out; }
-    QByteArray take() { return std::move(out); }
+    [[nodiscard]] QByteArray data() const { return QByteArray(out.data(), qsizetype(out.size())); }
+    QByteArray take();
 
 private:
     void separate();
     void appendEscaped(const char* data, qsizetype size);
 
-    QByteArray out;
+    static constexpr std::size_t flushAt = 64 * 1024;
+    std::string out;
+    std::FILE* sink = nullptr;
     std::vector<bool> firstInScope;
     bool afterKey = false;
 };

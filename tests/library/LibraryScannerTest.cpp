@@ -86,7 +86,7 @@ TEST(LibraryScanner, GroupsCoursesByRoleAsWrittenAndOrdersLessons)
 TEST(LibraryScanner, ReadsPlaceholdersAndSkipsHiddenAndForeignFiles)
 {
     TempDir dir;
-    dir.write(QStringLiteral("Courses/Top/Laning/.02 - Trading 1080p.ts.icloud"), QByteArray(500, 'p'));
+    dir.write(QStringLiteral("Courses/Top/Laning/.02 - Trading 1080p.ts.iCloud"), QByteArray(500, 'p'));
     dir.write(QStringLiteral("Courses/Top/Laning/.03 - Wave 1080p.ts.icloud"), QByteArray(500, 'p'));
     dir.write(QStringLiteral("Courses/Top/Laning/03 - Wave 1080p.ts"), QByteArray(7, 'w'));
     dir.write(QStringLiteral(".DS_Store"));

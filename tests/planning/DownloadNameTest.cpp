@@ -73,3 +73,56 @@ TEST(DownloadName, PlayableExtensionsIgnoreCase)
 }
 
 } // namespace
+
+namespace {
+
+// The hand-written reading of ASCII names must agree with the patterns on every input.
+TEST(DownloadName, FastPathAgreesWithThePatterns)
+{
+    const QString alphabet = QStringLiteral("0123456789 -[]abcdefKzpP.x\t\u00e9");
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const QStringList pieces{QStringLiteral("07"), QStringLiteral(" - "), QStringLiteral("-"), QStringLiteral("[abcdef12]"),
+                             QStringLiteral("[abcdefghijklm]"), QStringLiteral(" 1080p"), QStringLiteral("720P"),
+                             QStringLiteral(" "), QStringLiteral("Title"), QStringLiteral("[abc]"), QStringLiteral("12345p")};
+    int bracketed = 0, numbered = 0;
+    for (int round = 0; round < 200000; ++round) {
+        QString name;
+        if (round % 2 == 0) {
+            // Shaped like a lesson name, with every part varied or left out.
+            auto pick = [&](std::initializer_list<const char*> options) {
+                return QString::fromUtf8(options.begin()[next(std::uint32_t(options.size()))]);
+            };
+            name += pick({"", "7", "07", "123", "99999999999999999999"});
+            name += pick({" - ", "-", " -", "- ", " ", "", "  -  "});
+            for (std::uint32_t i = next(6); i > 0; --i)
+                name += alphabet[qsizetype(next(std::uint32_t(alphabet.size())))];
+            name += pick({"", " ", "  "});
+            name += pick({"", "[abcdef12]", "[ABCDEF]", "[abc]", "[abcdefghijklm]", "]"});
+            name += pick({"", " ", "\t"});
+            name += pick({"1080p", "720P", "12345p", "08p", "1080", " 480p"});
+            name += QStringLiteral(".mp4");
+        }
+        const std::uint32_t length = round % 2 == 0 ? 0 : next(24);
+        for (std::uint32_t i = 0; i < length; ++i) {
+            if (next(3) == 0)
+                name += pieces[qsizetype(next(std::uint32_t(pieces.size())))];
+            else
+                name += alphabet[qsizetype(next(std::uint32_t(alphabet.size())))];
+        }
+        if (round % 2 == 1)
+            name += QStringLiteral(".ts");
+        const DownloadName fast = DownloadName::parse(name);
+        ASSERT_EQ(fast, DownloadName::parseWithPatterns(name)) << name.toStdString();
+        bracketed += fast.id.has_value();
+        numbered += fast.quality && !fast.id;
+    }
+    // The generator must reach both forms often, or the comparison proves little.
+    EXPECT_GT(bracketed, 500);
+    EXPECT_GT(numbered, 500);
+}
+
+} // namespace
