@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QTextStream>
 
 int main(int argc, char** argv)
 {
@@ -19,6 +20,10 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("A library folder to open."), QStringLiteral("[FOLDER]"));
+    const QCommandLineOption printOption(
+        QStringLiteral("print-library"),
+        QStringLiteral("Print what the window lists once the folder is read, then quit (for checks and scripts)."));
+    parser.addOption(printOption);
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
 
@@ -32,5 +37,25 @@ int main(int argc, char** argv)
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    if (parser.isSet(printOption)) {
+        auto print = [&outline, store = shell.store()] {
+            if (store->scanning() || !store->scan())
+                return;
+            QTextStream out(stdout);
+            out << store->rootName() << '\n';
+            for (const QVariant& section : outline.sections()) {
+                const QVariantMap map = section.toMap();
+                out << map.value(QStringLiteral("title")).toString() << '\n';
+                for (const QVariant& lesson : map.value(QStringLiteral("lessons")).toList())
+                    out << "  " << lesson.toMap().value(QStringLiteral("title")).toString() << '\n';
+            }
+            out.flush();
+            QCoreApplication::quit();
+        };
+        QObject::connect(shell.store(), &orvelle::LibraryStore::scanningChanged, &app, print, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&app, print, Qt::QueuedConnection);
+    }
     return QGuiApplication::exec();
 }

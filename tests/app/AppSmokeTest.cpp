@@ -1,0 +1,64 @@
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AppRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+AppRun runApp(const QStringList& arguments, const QString& home)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_VIDEOS_DIR"), home + QStringLiteral("/videos"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORVELLE_APP), arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The window loads and lists a library given on the command line.
+TEST(App, ListsTheLibraryItWasGiven)
+{
+    orvelle::testing::TempDir home;
+    const AppRun run = runApp({QStringLiteral(ORVELLE_FIXTURES "/library"), QStringLiteral("--print-library")}, home.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("library"));
+    const qsizetype wave = lines.indexOf(QStringLiteral("Wave Control (Top)"));
+    ASSERT_GE(wave, 0) << run.out.toStdString();
+    EXPECT_EQ(lines.mid(wave + 1, 4), (QStringList{QStringLiteral("  Wave Basics"), QStringLiteral("  Freezing"),
+                                                  QStringLiteral("  Slow Push"), QStringLiteral("  Bonus Q&A")}));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Commentaries")));
+}
+
+// With no folder, the app makes its own library folder with the three buckets and opens it.
+TEST(App, FirstStartCreatesItsOwnFolder)
+{
+    orvelle::testing::TempDir home;
+    const AppRun run = runApp({QStringLiteral("--print-library")}, home.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.split(QLatin1Char('\n')).first(), QStringLiteral("Orvelle Local"));
+    for (const char* bucket : {"Courses", "Videos", "Commentaries"})
+        EXPECT_TRUE(QDir(home / QStringLiteral("videos/Orvelle Local/") + QLatin1String(bucket)).exists()) << bucket;
+}
+
+} // namespace
