@@ -1,24 +1,50 @@
 #pragma once
 
 #include <QObject>
+#include <QSettings>
 #include <QString>
+#include <QUrl>
 
 namespace orvelle {
 
 class LibraryStore;
+class PreferencesStore;
+class ProgressStore;
+class FolderPickerPresenter;
 
 // Owns the long-lived stores, created once in start-up order, and wires them to each other.
 class OrvelleLocalApp : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QUrl documentsURL READ documentsURL CONSTANT)
+    Q_PROPERTY(QString pickerNote READ pickerNote NOTIFY pickerNoteChanged)
 public:
-    // `folder` is a library handed over on the command line; empty means the app's own folder.
-    explicit OrvelleLocalApp(const QString& folder, QObject* parent = nullptr);
+    explicit OrvelleLocalApp(QObject* parent = nullptr);
+    ~OrvelleLocalApp() override;
 
     [[nodiscard]] LibraryStore* store() const { return libraryStore; }
+    [[nodiscard]] PreferencesStore* prefs() const { return preferences; }
+    [[nodiscard]] ProgressStore* progress() const { return progressStore; }
+    [[nodiscard]] QUrl documentsURL() const;
+    [[nodiscard]] QString pickerNote() const { return note; }
+
+    // A folder handed over by another program (or on the command line) becomes the library.
+    void open(const QString& folder);
+    // The folder dialog's answers.
+    Q_INVOKABLE void beginPicking();
+    Q_INVOKABLE void folderPicked(const QList<QUrl>& urls);
+    Q_INVOKABLE void pickingCancelled();
+
+signals:
+    void pickerNoteChanged();
 
 private:
+    QSettings defaults;
     LibraryStore* libraryStore = nullptr;
+    PreferencesStore* preferences = nullptr;
+    ProgressStore* progressStore = nullptr;
+    FolderPickerPresenter* presenter = nullptr;
+    QString note;
 };
 
 } // namespace orvelle

@@ -27,12 +27,15 @@ int main(int argc, char** argv)
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
 
-    orvelle::OrvelleLocalApp shell(positional.value(0));
+    orvelle::OrvelleLocalApp shell;
+    if (!positional.isEmpty())
+        shell.open(positional.first());
     orvelle::LibraryOutline outline(shell.store());
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{QStringLiteral("store"), QVariant::fromValue<QObject*>(shell.store())},
+    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue<QObject*>(&shell)},
+                                 {QStringLiteral("store"), QVariant::fromValue<QObject*>(shell.store())},
                                  {QStringLiteral("outline"), QVariant::fromValue<QObject*>(&outline)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
@@ -41,10 +44,12 @@ int main(int argc, char** argv)
         return 1;
     if (parser.isSet(printOption)) {
         auto print = [&outline, store = shell.store()] {
-            if (store->scanning() || !store->scan())
+            if (store->scanning() || store->preparing() || !store->scan())
                 return;
             QTextStream out(stdout);
             out << store->rootName() << '\n';
+            if (store->message())
+                out << "message: " << *store->message() << '\n';
             for (const QVariant& section : outline.sections()) {
                 const QVariantMap map = section.toMap();
                 out << map.value(QStringLiteral("title")).toString() << '\n';
@@ -55,6 +60,7 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
         };
         QObject::connect(shell.store(), &orvelle::LibraryStore::scanningChanged, &app, print, Qt::QueuedConnection);
+        QObject::connect(shell.store(), &orvelle::LibraryStore::preparingChanged, &app, print, Qt::QueuedConnection);
         QMetaObject::invokeMethod(&app, print, Qt::QueuedConnection);
     }
     return QGuiApplication::exec();

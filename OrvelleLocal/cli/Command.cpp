@@ -17,6 +17,8 @@ const QList<Command>& commands()
     static const QList<Command> list{
         {QStringLiteral("scan"), QStringLiteral("Read a library folder and list its courses, videos and commentaries."),
          runScan},
+        {QStringLiteral("library"), QStringLiteral("Show where the library is; choose or forget its folder."), runLibrary},
+        {QStringLiteral("prefs"), QStringLiteral("Show or set the quality order."), runPrefs},
     };
     return list;
 }

@@ -32,5 +32,7 @@ int fail(Invocation& call, const QString& message, int status = Failure);
 
 const QList<Command>& commands();
 int runScan(Invocation& call);
+int runLibrary(Invocation& call);
+int runPrefs(Invocation& call);
 
 } // namespace orvelle::cli

@@ -1,90 +1,356 @@
 #include "LibraryStore.h"
 
+#include "FilesPlace.h"
+#include "LibraryBootstrap.h"
+#include "LibraryLocator.h"
 #include "LibraryScanner.h"
+#include "platform/FolderBookmark.h"
+#include "platform/JSONFile.h"
 #include "platform/Logging.h"
+#include "platform/PlatformWords.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QtConcurrent>
+#include <QSettings>
+#include <QThreadPool>
 
 namespace orvelle {
 
-LibraryStore::LibraryStore(QObject* parent) : QObject(parent) {}
+namespace {
 
-QString LibraryStore::rootName() const
+constexpr int startupSearchDepth = 4;
+constexpr qint64 startupSearchBudget = 400;
+
+// Runs `work` on the thread pool and hands its value to `done` on the main thread, unless the
+// receiver is gone by then.
+template <typename Work, typename Done>
+void offMainThread(QObject* receiver, Work work, Done done)
 {
-    return root.isEmpty() ? QString() : QFileInfo(root).fileName();
+    QPointer<QObject> guard(receiver);
+    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
+        auto value = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, done = std::move(done), value = std::move(value)]() mutable { done(guard, std::move(value)); },
+            Qt::QueuedConnection);
+    });
 }
 
-void LibraryStore::open(const QString& path)
+} // namespace
+
+QString LibraryStore::busyOpeningText()
 {
-    const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (cleaned != root) {
-        root = cleaned;
+    return QStringLiteral("Still opening the last folder \u2014 try again in a moment.");
+}
+QString LibraryStore::busyMovingText()
+{
+    return QStringLiteral("Still moving the library to the last folder \u2014 try again in a moment.");
+}
+QString LibraryStore::cannotRememberText()
+{
+    return QStringLiteral("That folder could not be remembered. Copy it into the app instead: Files \u203a ") +
+           PlatformWords::ownFolder() + QLatin1Char('.');
+}
+QString LibraryStore::waitingText(qsizetype n)
+{
+    return QStringLiteral("%1 library folders are waiting \u2014 choose one.").arg(n);
+}
+QString LibraryStore::emptyOwnFolderText()
+{
+    return QStringLiteral("Nothing here yet. A lesson fetched in Discover lands in this folder, and one copied into "
+                          "it from Files is read in place.");
+}
+QString LibraryStore::emptyFolderText()
+{
+    return QStringLiteral("No lessons found. Point the app at the folder that holds Courses, Videos and Commentaries.");
+}
+QString LibraryStore::stoppedText()
+{
+    return QStringLiteral("Left the library where it was.");
+}
+
+LibraryStore::LibraryStore(QSettings& defaults, const QString& documents, QObject* parent)
+    : QObject(parent), defaults(defaults), documentsFolder(LibraryPick::standardised(documents))
+{
+    restore();
+}
+
+LibraryStore::~LibraryStore()
+{
+    if (scopedFolder)
+        FolderBookmark::stopAccess(*scopedFolder);
+}
+
+bool LibraryStore::isCurrent(const QString& url) const
+{
+    return LibraryPick::standardised(url) == LibraryPick::standardised(libraryRoot());
+}
+
+bool LibraryStore::isInsideDocuments(const QString& url) const
+{
+    return LibraryPick::isInside(url, documentsFolder);
+}
+
+QString LibraryStore::relativePath(const QString& url) const
+{
+    return LibraryPick::relativePath(url, documentsFolder);
+}
+
+QString LibraryStore::filesLocation() const
+{
+    if (!scopedFolder || LibraryPick::standardised(*scopedFolder) == documentsFolder)
+        return FilesPlace::ownFolder();
+    if (isInsideDocuments(*scopedFolder)) {
+        const QString relative = relativePath(*scopedFolder);
+        return relative.isEmpty() ? FilesPlace::ownFolder() : FilesPlace::ownFolder() + QStringLiteral(" \u203a ") + relative;
+    }
+    return FilesPlace::describe(*scopedFolder, cloudRoot);
+}
+
+void LibraryStore::setMessage(std::optional<QString> text)
+{
+    if (note == text)
+        return;
+    note = std::move(text);
+    emit messageChanged();
+}
+
+void LibraryStore::setMoving(bool value)
+{
+    if (moving == value)
+        return;
+    moving = value;
+    emit movingChanged();
+}
+
+void LibraryStore::setRoot(std::optional<QString> scoped, const QString& root, const QString& displayName, bool cloud)
+{
+    scopedFolder = std::move(scoped);
+    chosenRoot = root;
+    name = displayName;
+    cloudRoot = cloud;
+    emit rootURLChanged();
+}
+
+void LibraryStore::restore()
+{
+    if (attachSavedPath())
+        return;
+    const QVariant bookmark = defaults.value(bookmarkKey());
+    if (bookmark.isValid()) {
+        if (const auto resolved = FolderBookmark::resolve(bookmark.toByteArray())) {
+            attach(resolved->folder, resolved->stale, false, std::nullopt);
+            return;
+        }
+        defaults.remove(bookmarkKey());
+    }
+    found = LibraryLocator::walk(documentsFolder, startupSearchDepth, startupSearchBudget).found;
+    emit candidatesChanged();
+    if (found.size() == 1 && choose(found.first()))
+        return;
+    adoptOwnFolder();
+    if (found.size() > 1)
+        setMessage(waitingText(found.size()));
+}
+
+bool LibraryStore::attachSavedPath()
+{
+    const QVariant saved = defaults.value(relativePathKey());
+    if (!saved.isValid())
+        return false;
+    const QString relative = saved.toString();
+    if (relative.isEmpty()) {
+        adoptOwnFolder();
+        return true;
+    }
+    const QString url = QDir::cleanPath(documentsFolder + QLatin1Char('/') + relative);
+    const QFileInfo info(url);
+    if (!info.isDir() || !info.isReadable()) {
+        defaults.remove(relativePathKey());
+        return false;
+    }
+    attach(url, false, false, std::nullopt);
+    return true;
+}
+
+void LibraryStore::attach(const QString& url, bool persist, bool scopeStarted, std::optional<bool> isCloud)
+{
+    if (!scopeStarted)
+        FolderBookmark::startAccess(url);
+    const QString display =
+        LibraryPick::standardised(url) == documentsFolder ? ownFolderName() : QFileInfo(LibraryPick::standardised(url)).fileName();
+    // No cloud drive on this platform: a folder is a cloud folder only when the examination said so.
+    setRoot(url, url, display, isCloud.value_or(false));
+    if (persist) {
+        if (const auto bookmark = FolderBookmark::make(url))
+            defaults.setValue(bookmarkKey(), *bookmark);
+    }
+    rescan();
+}
+
+void LibraryStore::adoptOwnFolder()
+{
+    LibraryBootstrap::createBuckets(documentsFolder);
+    setRoot(std::nullopt, documentsFolder, ownFolderName(), false);
+    if (current) {
         current.reset();
-        emit rootURLChanged();
         emit scanChanged();
     }
     rescan();
 }
 
-void LibraryStore::adopt(const CatalogIndex& catalog)
+bool LibraryStore::choose(const QString& url)
 {
-    if (catalog == index)
+    if (moving || preparingName) {
+        setMessage(busyOpeningText());
+        return false;
+    }
+    const std::optional<QString> previousScoped = scopedFolder;
+    const QString previous = LibraryPick::standardised(libraryRoot());
+    if (LibraryPick::standardised(url) == documentsFolder) {
+        apply(LibraryPick::prepare(url, documentsFolder), previous, previousScoped);
+        return true;
+    }
+
+    const quint64 token = nextToken++;
+    preparingToken = token;
+    preparingName = QFileInfo(LibraryPick::standardised(url)).fileName();
+    emit preparingChanged();
+    offMainThread(
+        this, [url, documents = documentsFolder] { return LibraryPick::prepare(url, documents); },
+        [token, previous, previousScoped](QPointer<QObject> guard, LibraryPick pick) {
+            auto* self = qobject_cast<LibraryStore*>(guard.data());
+            if (!self || self->preparingToken != token) {
+                // Gone, stopped or superseded: release what the examination holds.
+                if (pick.scopeStarted)
+                    FolderBookmark::stopAccess(pick.target);
+                return;
+            }
+            self->preparingToken.reset();
+            self->preparingName.reset();
+            self->lastPicked = pick;
+            emit self->preparingChanged();
+            emit self->lastPickChanged();
+            self->apply(pick, previous, previousScoped);
+        });
+    return true;
+}
+
+void LibraryStore::apply(const LibraryPick& pick, const QString& previous, const std::optional<QString>& previousScoped)
+{
+    if (pick.ownFolder) {
+        defaults.setValue(relativePathKey(), QString());
+        defaults.remove(bookmarkKey());
+        adoptOwnFolder();
+    } else {
+        if (pick.insideDocuments) {
+            defaults.setValue(relativePathKey(), relativePath(pick.target));
+            defaults.remove(bookmarkKey());
+        } else if (pick.bookmark) {
+            defaults.setValue(bookmarkKey(), *pick.bookmark);
+            defaults.remove(relativePathKey());
+        } else {
+            if (pick.scopeStarted)
+                FolderBookmark::stopAccess(pick.target);
+            setMessage(pick.problem.value_or(cannotRememberText()));
+            return;
+        }
+        attach(pick.target, false, pick.scopeStarted, pick.isCloud);
+    }
+    defaults.sync();
+    if (move)
+        move(previous, pick.target, previousScoped);
+    else if (previousScoped && LibraryPick::standardised(*previousScoped) != LibraryPick::standardised(libraryRoot()))
+        FolderBookmark::stopAccess(*previousScoped);
+}
+
+void LibraryStore::forget()
+{
+    if (moving) {
+        setMessage(busyMovingText());
         return;
-    index = catalog;
-    rescan();
+    }
+    preparingToken.reset();
+    if (preparingName) {
+        preparingName.reset();
+        emit preparingChanged();
+    }
+    defaults.remove(bookmarkKey());
+    defaults.remove(relativePathKey());
+    defaults.sync();
+    if (scopedFolder)
+        FolderBookmark::stopAccess(*scopedFolder);
+    scopedFolder.reset();
+    setMessage(std::nullopt);
+    adoptOwnFolder();
+}
+
+void LibraryStore::stopPreparing()
+{
+    if (!preparingName)
+        return;
+    preparingToken.reset();
+    preparingName.reset();
+    emit preparingChanged();
+    setMessage(stoppedText());
 }
 
 void LibraryStore::rescan()
 {
-    if (root.isEmpty())
-        return;
+    const QString root = libraryRoot();
+    const CatalogIndex snapshot = adopted;
     const quint64 generation = ++scanGeneration;
-    const bool wasScanning = scanning();
-    runningGeneration = generation;
-    if (!wasScanning)
+    if (!isScanning) {
+        isScanning = true;
         emit scanningChanged();
-
-    const QString scannedRoot = root;
-    const CatalogIndex secondary = index;
-    QPointer<LibraryStore> self(this);
-    QThreadPool::globalInstance()->start([self, scannedRoot, secondary, generation] {
-        // The library's own snapshot wins over the adopted catalogue.
-        CatalogIndex merged = secondary;
-        QFile file(scannedRoot + QStringLiteral("/.orvelle/catalog.json"));
-        if (file.open(QIODevice::ReadOnly)) {
-            if (auto own = CatalogIndex::decode(file.readAll()))
-                merged = CatalogIndex::merged(*own, secondary);
-        }
-        LibraryScan result = LibraryScanner::scan(scannedRoot, merged);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, scannedRoot, generation, result = std::move(result)]() mutable {
-                if (self)
-                    self->apply(scannedRoot, generation, std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
+    }
+    setMessage(std::nullopt);
+    offMainThread(
+        this,
+        [root, snapshot] {
+            CatalogIndex own = CatalogIndex::decode(JSONFile::read(root + QStringLiteral("/.orvelle/catalog.json")))
+                                   .value_or(CatalogIndex::empty());
+            CatalogIndex merged = CatalogIndex::merged(own, snapshot);
+            LibraryScan scan = LibraryScanner::scan(root, merged);
+            return std::pair{std::move(merged), std::move(scan)};
+        },
+        [root, generation](QPointer<QObject> guard, std::pair<CatalogIndex, LibraryScan> result) {
+            if (auto* self = qobject_cast<LibraryStore*>(guard.data()))
+                self->publish(root, generation, std::move(result.first), std::move(result.second));
+        });
 }
 
-void LibraryStore::apply(const QString& scannedRoot, quint64 generation, LibraryScan result)
+void LibraryStore::publish(const QString& scannedRoot, quint64 generation, CatalogIndex merged, LibraryScan result)
 {
-    if (scannedRoot != root) {
-        qCDebug(lcLibrary) << "dropped a scan of" << scannedRoot << "after the root became" << root;
+    if (LibraryPick::standardised(libraryRoot()) != LibraryPick::standardised(scannedRoot)) {
+        qCDebug(lcLibrary) << "dropped a scan of" << scannedRoot << "after the root became" << libraryRoot();
         return;
     }
-    // A slower, older scan of the same root never replaces a newer one.
-    if (generation < appliedGeneration)
+    // Scans of one root may finish out of order; an older one never replaces a newer result.
+    if (generation < publishedGeneration)
         return;
-    appliedGeneration = generation;
+    publishedGeneration = generation;
+    resolvedIndex = std::move(merged);
     current = std::move(result);
+    const bool empty = current->isEmpty();
+    isScanning = false;
     emit scanChanged();
-    if (generation == runningGeneration) {
-        runningGeneration = 0;
-        emit scanningChanged();
-    }
+    emit scanningChanged();
+    if (empty && !moving)
+        setMessage(scopedFolder && LibraryPick::standardised(*scopedFolder) != documentsFolder ? emptyFolderText()
+                                                                                               : emptyOwnFolderText());
+}
+
+void LibraryStore::adopt(const CatalogIndex& catalog)
+{
+    if (catalog.byId().isEmpty())
+        return;
+    if (catalog.generatedAt() == adopted.generatedAt() && catalog.byId().size() == adopted.byId().size())
+        return;
+    adopted = catalog;
+    rescan();
 }
 
 } // namespace orvelle

@@ -1,57 +1,131 @@
 #pragma once
 
+#include "LibraryPick.h"
 #include "LibraryScan.h"
 #include "catalogue/CatalogIndex.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QSettings;
 
 namespace orvelle {
 
-// Where the library is and what is in it. Scans run off the main thread; a result is applied only
-// while it still belongs to the current root.
+// Where the library is and what is in it: restores and remembers the chosen folder, examines new
+// choices and scans off the main thread, and applies results only while they still belong to the
+// current root (scans) or the current examination (token).
 class LibraryStore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString rootURL READ rootURL NOTIFY rootURLChanged)
     Q_PROPERTY(QString rootName READ rootName NOTIFY rootURLChanged)
+    Q_PROPERTY(bool isCloudRoot READ isCloudRoot NOTIFY rootURLChanged)
+    Q_PROPERTY(QString filesLocation READ filesLocation NOTIFY rootURLChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
-    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(QString message READ messageText NOTIFY messageChanged)
+    Q_PROPERTY(QString preparing READ preparingText NOTIFY preparingChanged)
+    Q_PROPERTY(QStringList candidates READ candidates NOTIFY candidatesChanged)
+    Q_PROPERTY(QString lastPickSummary READ lastPickSummary NOTIFY lastPickChanged)
+    Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
 
 public:
-    explicit LibraryStore(QObject* parent = nullptr);
+    // Runs restore() at once: the saved folder, else the documents folder or a library found in it.
+    LibraryStore(QSettings& defaults, const QString& documents, QObject* parent = nullptr);
+    ~LibraryStore() override;
 
-    [[nodiscard]] QString rootURL() const { return root; }
-    [[nodiscard]] QString rootName() const;
-    [[nodiscard]] bool scanning() const { return scanGeneration != 0 && scanGeneration == runningGeneration; }
-    [[nodiscard]] QString message() const { return messageText; }
+    static QString relativePathKey() { return QStringLiteral("library.relativePath"); }
+    static QString bookmarkKey() { return QStringLiteral("library.bookmark"); }
+    static QString ownFolderName() { return QStringLiteral("Orvelle Local"); }
+    static QString busyOpeningText();
+    static QString busyMovingText();
+    static QString cannotRememberText();
+    static QString waitingText(qsizetype n);
+    static QString emptyOwnFolderText();
+    static QString emptyFolderText();
+    static QString stoppedText();
+
     [[nodiscard]] const std::optional<LibraryScan>& scan() const { return current; }
-    [[nodiscard]] const CatalogIndex& catalog() const { return index; }
+    [[nodiscard]] bool scanning() const { return isScanning; }
+    [[nodiscard]] const std::optional<QString>& message() const { return note; }
+    [[nodiscard]] QString messageText() const { return note.value_or(QString()); }
+    [[nodiscard]] QString rootName() const { return name.value_or(QString()); }
+    [[nodiscard]] bool isCloudRoot() const { return cloudRoot; }
+    [[nodiscard]] QStringList candidates() const { return found; }
+    [[nodiscard]] QString rootURL() const { return chosenRoot.value_or(QString()); }
+    [[nodiscard]] const std::optional<QString>& preparing() const { return preparingName; }
+    [[nodiscard]] QString preparingText() const { return preparingName.value_or(QString()); }
+    [[nodiscard]] const std::optional<LibraryPick>& lastPick() const { return lastPicked; }
+    [[nodiscard]] QString lastPickSummary() const { return lastPicked ? lastPicked->summary() : QString(); }
+    [[nodiscard]] bool isMoving() const { return moving; }
+    [[nodiscard]] const CatalogIndex& catalogue() const { return adopted; }
+    [[nodiscard]] const CatalogIndex& resolved() const { return resolvedIndex; }
+    [[nodiscard]] const QString& documents() const { return documentsFolder; }
+    [[nodiscard]] const std::optional<QString>& scoped() const { return scopedFolder; }
+    // The folder scans read: `scoped` when present, else the documents folder.
+    [[nodiscard]] QString libraryRoot() const { return scopedFolder.value_or(documentsFolder); }
+    [[nodiscard]] bool hasFolder() const { return scopedFolder.has_value(); }
+    [[nodiscard]] bool isCurrent(const QString& url) const;
+    [[nodiscard]] QString filesLocation() const;
+    [[nodiscard]] bool isInsideDocuments(const QString& url) const;
+    [[nodiscard]] QString relativePath(const QString& url) const;
 
-    // Makes `path` the library and scans it.
-    void open(const QString& path);
+    // Makes `url` the library. Returns false when refused (the reason becomes the message).
+    Q_INVOKABLE bool choose(const QString& url);
+    Q_INVOKABLE void forget();
+    Q_INVOKABLE void stopPreparing();
     Q_INVOKABLE void rescan();
-    // Uses a new catalogue index; rescans only when it differs from the one held.
     void adopt(const CatalogIndex& catalog);
+
+    // Carries the previous root's lessons into a new root and releases `releasing` afterwards.
+    // Installed by the library move; without one, only the access is released.
+    using Mover = std::function<void(const QString& from, const QString& to, const std::optional<QString>& releasing)>;
+    void setMover(Mover mover) { move = std::move(mover); }
+    void setMoving(bool value);
 
 signals:
     void rootURLChanged();
     void scanningChanged();
     void scanChanged();
     void messageChanged();
+    void preparingChanged();
+    void candidatesChanged();
+    void lastPickChanged();
+    void movingChanged();
 
 private:
-    void apply(const QString& scannedRoot, quint64 generation, LibraryScan result);
+    void restore();
+    bool attachSavedPath();
+    void attach(const QString& url, bool persist, bool scopeStarted, std::optional<bool> isCloud);
+    void adoptOwnFolder();
+    void apply(const LibraryPick& pick, const QString& previous, const std::optional<QString>& previousScoped);
+    void setMessage(std::optional<QString> text);
+    void setRoot(std::optional<QString> scoped, const QString& root, const QString& displayName, bool cloud);
+    void publish(const QString& scannedRoot, quint64 generation, CatalogIndex merged, LibraryScan result);
 
-    QString root;
-    QString messageText;
-    CatalogIndex index;
+    QSettings& defaults;
+    const QString documentsFolder;
     std::optional<LibraryScan> current;
+    bool isScanning = false;
+    std::optional<QString> note;
+    std::optional<QString> name;
+    bool cloudRoot = false;
+    QStringList found;
+    std::optional<QString> chosenRoot;
+    bool moving = false;
+    std::optional<QString> preparingName;
+    std::optional<LibraryPick> lastPicked;
+    std::optional<quint64> preparingToken;
+    quint64 nextToken = 1;
+    CatalogIndex adopted;
+    CatalogIndex resolvedIndex;
+    std::optional<QString> scopedFolder;
+    Mover move;
     quint64 scanGeneration = 0;
-    quint64 runningGeneration = 0;
-    quint64 appliedGeneration = 0;
+    quint64 publishedGeneration = 0;
 };
 
 } // namespace orvelle

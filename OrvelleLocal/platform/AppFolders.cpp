@@ -22,6 +22,12 @@ QString AppFolders::appData()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+QString AppFolders::userDefaults()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/orvelle-local/defaults.ini");
+}
+
 QString AppFolders::caches()
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);

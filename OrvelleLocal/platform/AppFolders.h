@@ -13,6 +13,8 @@ struct AppFolders
     // The app's private data folder (queue, preferences, progress).
     static QString appData();
     static QString caches();
+    // The user defaults (remembered library folder): an INI file in the XDG config folder.
+    static QString userDefaults();
     // Names the application so every folder above is shared by the app and the command line.
     static void nameApplication();
     // Creates the documents folder with its three buckets when missing; returns its path.

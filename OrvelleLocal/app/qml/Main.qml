@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Dialogs
 
 ApplicationWindow {
     id: window
+    required property QtObject shell
     required property QtObject store
     required property QtObject outline
 
@@ -35,6 +37,60 @@ ApplicationWindow {
                 text: window.outline.lessonCount + " lessons"
                 color: window.inkDim
             }
+            Button {
+                text: "Choose a folder"
+                onClicked: {
+                    window.shell.beginPicking()
+                    folderDialog.open()
+                }
+            }
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        currentFolder: window.shell.documentsURL
+        onAccepted: window.shell.folderPicked([selectedFolder])
+        onRejected: window.shell.pickingCancelled()
+    }
+
+    footer: Column {
+        width: window.width
+        Rectangle {
+            width: parent.width
+            height: 36
+            visible: window.store.preparing.length > 0
+            color: Qt.rgba(1, 1, 1, 0.075)
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                Label {
+                    text: "Reading " + window.store.preparing + "\u2026"
+                    color: window.ink
+                    Layout.fillWidth: true
+                }
+                Button {
+                    text: "Stop"
+                    onClicked: window.store.stopPreparing()
+                }
+            }
+        }
+        Label {
+            width: parent.width
+            padding: 10
+            visible: text.length > 0
+            wrapMode: Text.Wrap
+            text: window.shell.pickerNote.length > 0 ? window.shell.pickerNote : window.store.message
+            color: window.inkDim
+        }
+        Label {
+            width: parent.width
+            padding: 10
+            topPadding: 0
+            text: window.store.filesLocation
+            color: Qt.rgba(1, 1, 1, 0.5)
+            font.pixelSize: 12
         }
     }
 
@@ -46,8 +102,8 @@ ApplicationWindow {
 
     Label {
         anchors.centerIn: parent
-        visible: !window.store.scanning && window.outline.sections.length === 0
-        text: window.store.scanning ? "Reading the folder…" : "No lessons in this folder yet."
+        visible: window.outline.sections.length === 0
+        text: window.store.scanning ? "Reading the folder…" : ""
         color: window.inkDim
     }
 

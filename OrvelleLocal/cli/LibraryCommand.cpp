@@ -1,0 +1,117 @@
+#include "Command.h"
+
+#include "library/LibraryStore.h"
+#include "platform/AppFolders.h"
+#include "platform/JsonWriter.h"
+
+#include <QCommandLineParser>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTextStream>
+
+namespace orvelle::cli {
+
+namespace {
+
+// Lets the store finish examining and scanning: the command reports where the library ended up.
+void settle(LibraryStore& store)
+{
+    QEventLoop loop;
+    auto check = [&] {
+        if (!store.preparing() && !store.scanning())
+            loop.quit();
+    };
+    QObject::connect(&store, &LibraryStore::preparingChanged, &loop, check, Qt::QueuedConnection);
+    QObject::connect(&store, &LibraryStore::scanningChanged, &loop, check, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&loop, check, Qt::QueuedConnection);
+    loop.exec();
+}
+
+QString savedKey(QSettings& defaults)
+{
+    if (defaults.contains(LibraryStore::relativePathKey()))
+        return LibraryStore::relativePathKey();
+    if (defaults.contains(LibraryStore::bookmarkKey()))
+        return LibraryStore::bookmarkKey();
+    return {};
+}
+
+void print(Invocation& call, LibraryStore& store, QSettings& defaults, bool json)
+{
+    const QString key = savedKey(defaults);
+    const qint64 lessons = store.scan() ? store.scan()->lessonCount() : 0;
+    if (json) {
+        JsonWriter out(stdout);
+        out.beginObject()
+            .field("rootName", store.rootName())
+            .field("rootURL", store.rootURL())
+            .field("filesLocation", store.filesLocation());
+        if (key.isEmpty())
+            out.key("savedKey").null();
+        else
+            out.field("savedKey", key);
+        if (key == LibraryStore::relativePathKey())
+            out.field("relativePath", defaults.value(key).toString());
+        out.optionalField("message", store.message());
+        if (store.lastPick())
+            out.field("pick", store.lastPick()->summary());
+        out.field("lessonCount", lessons).endObject();
+        out.flush();
+        std::fputc('\n', stdout);
+        return;
+    }
+    if (store.lastPick())
+        call.out << store.lastPick()->summary() << '\n';
+    call.out << "Library: " << store.rootName() << " (" << store.rootURL() << ")\n";
+    call.out << "In the file manager: " << store.filesLocation() << '\n';
+    call.out << "Remembered as: " << (key.isEmpty() ? QStringLiteral("nothing saved") : key) << '\n';
+    call.out << lessons << (lessons == 1 ? " lesson" : " lessons") << '\n';
+    if (store.message())
+        call.out << *store.message() << '\n';
+}
+
+} // namespace
+
+int runLibrary(Invocation& call)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Shows where the library is, or changes it:\n"
+        "  orvelle library               where the library is and how it is remembered\n"
+        "  orvelle library choose DIR    make DIR the library (a library one or two levels down is found)\n"
+        "  orvelle library forget        go back to the app's own folder"));
+    parser.addHelpOption();
+    const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
+    parser.addOption(jsonOption);
+    parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("choose DIR | forget"), QStringLiteral("[action]"));
+    if (!parser.parse(call.arguments))
+        return fail(call, parser.errorText(), Usage);
+    if (parser.isSet(QStringLiteral("help"))) {
+        call.out << parser.helpText();
+        return Success;
+    }
+    const QStringList args = parser.positionalArguments();
+    const QString action = args.value(0);
+    if (!(args.isEmpty() || (action == QLatin1String("choose") && args.size() == 2) ||
+          (action == QLatin1String("forget") && args.size() == 1)))
+        return fail(call, QStringLiteral("usage: orvelle library [choose DIR | forget] [--json]"), Usage);
+
+    QSettings defaults(AppFolders::userDefaults(), QSettings::IniFormat);
+    LibraryStore store(defaults, AppFolders::documents());
+    settle(store);
+    bool refused = false;
+    if (action == QLatin1String("choose")) {
+        refused = !store.choose(args[1]);
+        settle(store);
+    } else if (action == QLatin1String("forget")) {
+        const bool wasMoving = store.isMoving();
+        store.forget();
+        refused = wasMoving;
+        settle(store);
+    }
+    defaults.sync();
+    print(call, store, defaults, parser.isSet(jsonOption));
+    return refused ? Failure : Success;
+}
+
+} // namespace orvelle::cli

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+namespace orvelle {
+
+// The user's quality order and the player's fit mode, kept in "preferences.json".
+class PreferencesStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList qualityPriority READ qualityPriority WRITE setQualityPriority NOTIFY qualityPriorityChanged)
+    Q_PROPERTY(VideoFit videoFit READ videoFit WRITE setVideoFit NOTIFY videoFitChanged)
+public:
+    enum class VideoFit { Fit, Fill };
+    Q_ENUM(VideoFit)
+
+    // Reads `path` (default: "preferences.json" in the app's data folder).
+    explicit PreferencesStore(const QString& path = defaultPath(), QObject* parent = nullptr);
+    [[nodiscard]] static QString defaultPath();
+
+    [[nodiscard]] QStringList qualityPriority() const { return priority; }
+    [[nodiscard]] VideoFit videoFit() const { return fit; }
+    // Stored as given, after the ladder's clean-up (trimmed, no empty or repeated labels).
+    void setQualityPriority(const QStringList& labels);
+    void setVideoFit(VideoFit value);
+    Q_INVOKABLE void resetQualityPriority();
+    // Moves one label to a new place; the others keep their order.
+    Q_INVOKABLE void moveQuality(int from, int to);
+    [[nodiscard]] const QString& path() const { return file; }
+
+signals:
+    void qualityPriorityChanged();
+    void videoFitChanged();
+
+private:
+    void save() const;
+    QString file;
+    QStringList priority;
+    VideoFit fit = VideoFit::Fit;
+};
+
+} // namespace orvelle

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace orvelle {
+
+// The app's private data folder and the one way its stores write their JSON files.
+struct JSONFile
+{
+    // The data folder, created on every call (a failure to create it is left to the write).
+    [[nodiscard]] static QString directory();
+    // Replaces `path` with `json` atomically: a crash leaves the old file or the new one, never a
+    // mix. Creates the containing folder. Returns false when the write failed; callers that retry
+    // on the next change may ignore it.
+    static bool save(const QByteArray& json, const QString& path);
+    // The whole file, or an empty array when it cannot be read.
+    [[nodiscard]] static QByteArray read(const QString& path);
+};
+
+} // namespace orvelle

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "WatchProgress.h"
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <optional>
+
+namespace orvelle {
+
+// Per-lesson resume points, saved to "progress.json" 0.4 s after the last change.
+class ProgressStore : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds saveDelay{400};
+
+    ProgressStore(const QString& path, const Clock& clock, Scheduler& scheduler, QObject* parent = nullptr);
+    [[nodiscard]] static QString defaultPath();
+
+    [[nodiscard]] const QHash<QString, WatchProgress>& entries() const { return map; }
+    void record(const QString& key, double position, double duration);
+    void markCompleted(const QString& key, double duration);
+    [[nodiscard]] std::optional<double> fraction(const QString& key) const;
+    [[nodiscard]] QStringList recentKeys(qsizetype limit) const;
+    // Drops a lesson's entry (its file was deleted).
+    void remove(const QString& key);
+
+    [[nodiscard]] static std::optional<QHash<QString, WatchProgress>> decode(const QByteArray& data);
+    [[nodiscard]] static QByteArray encode(const QHash<QString, WatchProgress>& entries);
+
+signals:
+    void entriesChanged();
+
+private:
+    void scheduleSave();
+    QString file;
+    const Clock& clock;
+    Scheduler& scheduler;
+    QHash<QString, WatchProgress> map;
+    std::optional<Scheduler::TaskId> pendingSave;
+};
+
+} // namespace orvelle

@@ -1,0 +1,233 @@
+#include "library/LibraryLocator.h"
+#include "library/LibraryRoot.h"
+#include "library/LibraryStore.h"
+#include "support/TempDir.h"
+#include "support/Wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThreadPool>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using orvelle::testing::TempDir;
+using orvelle::testing::waitUntil;
+
+namespace {
+
+// A documents folder, user defaults and helpers to make library folders.
+class LibraryStoreTest : public ::testing::Test
+{
+protected:
+    TempDir dir;
+    QString documents = dir / QStringLiteral("documents");
+    QSettings defaults{dir / QStringLiteral("defaults.ini"), QSettings::IniFormat};
+
+    void SetUp() override { QDir().mkpath(documents); }
+
+    // A library folder: a non-empty Courses folder with one lesson.
+    QString makeLibrary(const QString& path)
+    {
+        QDir().mkpath(path + QStringLiteral("/Courses/top/Basics"));
+        QFile file(path + QStringLiteral("/Courses/top/Basics/01 - Intro 1080p.ts"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ts");
+        return QDir::cleanPath(path);
+    }
+
+    static bool settled(const LibraryStore& store) { return !store.preparing() && !store.scanning() && store.scan(); }
+};
+
+TEST_F(LibraryStoreTest, FirstLaunchCreatesTheBucketsAndSaysTheFolderIsEmpty)
+{
+    LibraryStore store(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+    for (const char* bucket : {"Courses", "Videos", "Commentaries"})
+        EXPECT_TRUE(QDir(documents + QLatin1Char('/') + QLatin1String(bucket)).exists());
+    EXPECT_EQ(store.rootName(), QStringLiteral("Orvelle Local"));
+    EXPECT_FALSE(store.hasFolder());
+    EXPECT_EQ(store.message(), LibraryStore::emptyOwnFolderText());
+    EXPECT_EQ(store.filesLocation(), QStringLiteral("Videos \u203a Orvelle Local"));
+}
+
+TEST_F(LibraryStoreTest, OneLibraryInsideDocumentsIsChosenAndRemembered)
+{
+    const QString library = makeLibrary(documents + QStringLiteral("/Library"));
+    {
+        LibraryStore store(defaults, documents);
+        ASSERT_TRUE(waitUntil([&] { return settled(store) && store.hasFolder(); }));
+        EXPECT_EQ(store.rootURL(), library);
+        EXPECT_EQ(store.scan()->lessonCount(), 1);
+        EXPECT_EQ(defaults.value(LibraryStore::relativePathKey()).toString(), QStringLiteral("Library"));
+        EXPECT_EQ(store.filesLocation(), QStringLiteral("Videos \u203a Orvelle Local \u203a Library"));
+    }
+    // The next start attaches the saved folder without searching; another library appearing
+    // meanwhile changes nothing.
+    makeLibrary(documents + QStringLiteral("/Second"));
+    LibraryStore again(defaults, documents);
+    EXPECT_TRUE(again.candidates().isEmpty());
+    EXPECT_EQ(again.rootURL(), library);
+    EXPECT_EQ(LibraryRoot::resolve(defaults, documents), (LibraryRoot{library, false}));
+}
+
+TEST_F(LibraryStoreTest, TwoLibrariesWaitForAChoice)
+{
+    makeLibrary(documents + QStringLiteral("/A"));
+    makeLibrary(documents + QStringLiteral("/B"));
+    LibraryStore store(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+    EXPECT_EQ(store.candidates().size(), 2);
+    EXPECT_EQ(store.rootURL(), QDir::cleanPath(documents));
+    // The scan of the (empty) own folder clears messages, so the waiting text is set after it.
+    EXPECT_EQ(store.message(), LibraryStore::waitingText(2));
+    EXPECT_EQ(store.message(), QStringLiteral("2 library folders are waiting \u2014 choose one."));
+}
+
+TEST_F(LibraryStoreTest, StartUpSearchReachesFourLevelsNotFive)
+{
+    makeLibrary(documents + QStringLiteral("/a/b/c/four"));
+    EXPECT_EQ(LibraryLocator::walk(documents, 4, 400).found.size(), 1);
+    TempDir deeper;
+    makeLibrary(deeper / QStringLiteral("a/b/c/d/five"));
+    EXPECT_TRUE(LibraryLocator::walk(deeper.path(), 4, 400).found.isEmpty());
+    const auto capped = LibraryLocator::walk(deeper.path(), 4, 3);
+    EXPECT_TRUE(capped.capped);
+    EXPECT_EQ(capped.visited, 3);
+}
+
+TEST_F(LibraryStoreTest, AStaleRelativePathFallsBackAndIsRemoved)
+{
+    defaults.setValue(LibraryStore::relativePathKey(), QStringLiteral("Gone"));
+    EXPECT_EQ(LibraryRoot::resolve(defaults, documents), std::nullopt);
+    LibraryStore store(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+    EXPECT_FALSE(defaults.contains(LibraryStore::relativePathKey()));
+    EXPECT_EQ(store.rootName(), QStringLiteral("Orvelle Local"));
+}
+
+TEST_F(LibraryStoreTest, AFolderOutsideIsBookmarkedAndForgottenWhenItDisappears)
+{
+    TempDir elsewhere;
+    const QString outer = elsewhere / QStringLiteral("Outer");
+    const QString inner = makeLibrary(outer + QStringLiteral("/Inner"));
+    {
+        LibraryStore store(defaults, documents);
+        ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+        EXPECT_TRUE(store.choose(outer));
+        EXPECT_EQ(store.preparing(), QStringLiteral("Outer"));
+        ASSERT_TRUE(waitUntil([&] { return settled(store) && store.hasFolder(); }));
+        EXPECT_EQ(store.rootURL(), inner);
+        ASSERT_TRUE(store.lastPick());
+        EXPECT_TRUE(store.lastPick()->summary().startsWith(QStringLiteral("Outer \u00b7 \u2192 Inner \u00b7 2 folders read \u00b7 ")))
+            << store.lastPick()->summary().toStdString();
+        EXPECT_EQ(store.filesLocation(), QStringLiteral("This Computer \u203a Inner"));
+        EXPECT_TRUE(defaults.contains(LibraryStore::bookmarkKey()));
+        EXPECT_FALSE(defaults.contains(LibraryStore::relativePathKey()));
+    }
+    {
+        LibraryStore restored(defaults, documents);
+        EXPECT_EQ(restored.rootURL(), inner);
+    }
+    QDir(outer).removeRecursively();
+    EXPECT_EQ(LibraryRoot::resolve(defaults, documents), std::nullopt);
+    LibraryStore fallback(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(fallback); }));
+    EXPECT_FALSE(defaults.contains(LibraryStore::bookmarkKey()));
+    EXPECT_EQ(fallback.rootName(), QStringLiteral("Orvelle Local"));
+}
+
+TEST_F(LibraryStoreTest, ChoosingALibraryItselfReadsOneFolder)
+{
+    TempDir elsewhere;
+    const QString library = makeLibrary(elsewhere / QStringLiteral("Lessons"));
+    const LibraryPick pick = LibraryPick::prepare(library, documents);
+    EXPECT_EQ(pick.target, library);
+    EXPECT_EQ(pick.visited, 1);
+    EXPECT_EQ(pick.summary(), QStringLiteral("Lessons \u00b7 1 folder read \u00b7 %1 ms").arg(pick.milliseconds));
+}
+
+TEST_F(LibraryStoreTest, ChoosingWhileExaminingIsRefusedAndStoppingDropsTheLateResult)
+{
+    TempDir elsewhere;
+    const QString first = makeLibrary(elsewhere / QStringLiteral("First"));
+    const QString second = makeLibrary(elsewhere / QStringLiteral("Second"));
+    LibraryStore store(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+
+    ASSERT_TRUE(store.choose(first));
+    EXPECT_FALSE(store.choose(second));
+    EXPECT_EQ(store.message(), LibraryStore::busyOpeningText());
+    store.stopPreparing();
+    EXPECT_EQ(store.message(), LibraryStore::stoppedText());
+    EXPECT_FALSE(store.preparing());
+    // The examination still finishes in the background; its result must change nothing.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.rootName(), QStringLiteral("Orvelle Local"));
+    EXPECT_FALSE(store.lastPick());
+    EXPECT_EQ(store.message(), LibraryStore::stoppedText());
+    EXPECT_FALSE(defaults.contains(LibraryStore::bookmarkKey()));
+}
+
+TEST_F(LibraryStoreTest, AScanOfTheOldRootIsDroppedAfterTheRootChanged)
+{
+    const QString library = makeLibrary(documents + QStringLiteral("/Library"));
+    defaults.setValue(LibraryStore::relativePathKey(), QStringLiteral("Library"));
+    LibraryStore store(defaults, documents);
+    ASSERT_EQ(store.rootURL(), library);
+    QStringList published;
+    QObject::connect(&store, &LibraryStore::scanChanged, [&] {
+        if (store.scan())
+            published << store.scan()->rootPath;
+    });
+    // The library's scan is still on its way back when the root becomes the documents folder.
+    ASSERT_TRUE(store.choose(documents));
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+    EXPECT_EQ(store.scan()->rootPath, QDir::cleanPath(documents));
+    EXPECT_EQ(store.scan()->lessonCount(), 1) << "the documents folder holds the library below it";
+    EXPECT_EQ(published, QStringList{QDir::cleanPath(documents)});
+    EXPECT_EQ(defaults.value(LibraryStore::relativePathKey()).toString(), QString());
+}
+
+TEST_F(LibraryStoreTest, AdoptsOnlyCataloguesThatDiffer)
+{
+    LibraryStore store(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+    int scans = 0;
+    QObject::connect(&store, &LibraryStore::scanningChanged, [&] { scans += store.scanning(); });
+
+    store.adopt(CatalogIndex::empty());
+    EXPECT_EQ(scans, 0);
+    CatalogItem item;
+    item.id = QStringLiteral("a");
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    store.adopt(CatalogIndex({item}, when));
+    EXPECT_EQ(scans, 1);
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+    item.title = QStringLiteral("same date, same count");
+    store.adopt(CatalogIndex({item}, when));
+    EXPECT_EQ(scans, 1);
+    store.adopt(CatalogIndex({item}, when.addSecs(60)));
+    EXPECT_EQ(scans, 2);
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+    EXPECT_EQ(store.resolved().item(QStringLiteral("a"))->title, item.title);
+}
+
+TEST_F(LibraryStoreTest, ForgetReturnsToTheOwnFolderAndMovesNothing)
+{
+    const QString library = makeLibrary(documents + QStringLiteral("/Library"));
+    LibraryStore store(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(store) && store.hasFolder(); }));
+    store.forget();
+    EXPECT_FALSE(store.hasFolder());
+    EXPECT_FALSE(defaults.contains(LibraryStore::relativePathKey()));
+    EXPECT_TRUE(QFile::exists(library + QStringLiteral("/Courses/top/Basics/01 - Intro 1080p.ts")));
+    store.setMoving(true);
+    store.forget();
+    EXPECT_EQ(store.message(), LibraryStore::busyMovingText());
+}
+
+} // namespace

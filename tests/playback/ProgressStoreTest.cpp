@@ -1,0 +1,111 @@
+#include "platform/ManualScheduler.h"
+#include "playback/ProgressStore.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ProgressStoreTest : public ::testing::Test
+{
+protected:
+    orvelle::testing::TempDir dir;
+    QString path = dir / QStringLiteral("progress.json");
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+};
+
+TEST_F(ProgressStoreTest, RecordsPositionsWithTheCompletionRules)
+{
+    ProgressStore store(path, clock, scheduler);
+    const QString k = QStringLiteral("k");
+    store.record(k, 0, 100);
+    store.record(k, std::nan(""), 100);
+    store.record(QString(), 50, 100);
+    EXPECT_TRUE(store.entries().isEmpty());
+
+    store.record(k, 50, 1000);
+    EXPECT_FALSE(store.entries()[k].completed);
+    store.record(k, 990, 1000);
+    EXPECT_TRUE(store.entries()[k].completed);
+    // A finished lesson stays finished when played again from the start.
+    store.record(k, 10, 1000);
+    EXPECT_TRUE(store.entries()[k].completed);
+    EXPECT_EQ(store.entries()[k].position, 10);
+
+    store.record(QStringLiteral("ninety"), 90, 100);
+    EXPECT_TRUE(store.entries()[QStringLiteral("ninety")].completed);
+    store.record(QStringLiteral("d"), 100, 1800);
+    store.record(QStringLiteral("d"), 120, 0);
+    EXPECT_EQ(store.entries()[QStringLiteral("d")].duration, 1800);
+
+    store.markCompleted(QStringLiteral("new"), 0);
+    EXPECT_EQ(store.entries()[QStringLiteral("new")], (WatchProgress{0, 0, clock.now(), true}));
+    EXPECT_EQ(store.fraction(QStringLiteral("new")), 0.0);
+    EXPECT_EQ(store.fraction(QStringLiteral("d")), 120.0 / 1800);
+    EXPECT_EQ(store.fraction(QStringLiteral("absent")), std::nullopt);
+}
+
+TEST_F(ProgressStoreTest, RecentKeysSkipFinishedAndBarelyStarted)
+{
+    ProgressStore store(path, clock, scheduler);
+    for (int i = 0; i < 12; ++i) {
+        store.record(QStringLiteral("lesson%1").arg(i), 30, 1000);
+        clock.advance(1s);
+    }
+    store.record(QStringLiteral("short"), 4.9, 1000);
+    store.markCompleted(QStringLiteral("done"), 1000);
+    const QStringList recent = store.recentKeys(10);
+    ASSERT_EQ(recent.size(), 10);
+    EXPECT_EQ(recent.first(), QStringLiteral("lesson11"));
+    EXPECT_EQ(recent.last(), QStringLiteral("lesson2"));
+}
+
+TEST_F(ProgressStoreTest, SavesOnceAfterABurstAndReadsBack)
+{
+    {
+        ProgressStore store(path, clock, scheduler);
+        for (int i = 1; i <= 20; ++i) {
+            store.record(QStringLiteral("k"), i, 1800.25);
+            scheduler.advance(100ms);
+        }
+        EXPECT_FALSE(QFileInfo::exists(path)) << "a burst of changes writes nothing until it settles";
+        scheduler.advance(299ms);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        scheduler.advance(1ms);
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(scheduler.pending(), 0u);
+    }
+    ProgressStore reread(path, clock, scheduler);
+    ASSERT_TRUE(reread.entries().contains(QStringLiteral("k")));
+    EXPECT_EQ(reread.entries()[QStringLiteral("k")].position, 20);
+    EXPECT_EQ(reread.entries()[QStringLiteral("k")].duration, 1800.25);
+}
+
+TEST_F(ProgressStoreTest, OneMalformedEntryDiscardsTheFile)
+{
+    dir.write(QStringLiteral("progress.json"),
+              R"({"a":{"position":1,"duration":2,"updatedAt":1700000000.5,"completed":false},"b":{"position":1}})");
+    EXPECT_TRUE(ProgressStore(path, clock, scheduler).entries().isEmpty());
+    const auto good = ProgressStore::decode(R"({"a":{"position":1,"duration":2,"updatedAt":1700000000.5,"completed":true}})");
+    ASSERT_TRUE(good);
+    EXPECT_EQ((*good)[QStringLiteral("a")].updatedAt.toMSecsSinceEpoch(), 1700000000500);
+}
+
+TEST(WatchProgressMath, ShouldResume)
+{
+    struct Case { double position, duration; bool resume; };
+    for (const Case& c : {Case{4.9, 100, false}, Case{30, 0, true}, Case{84, 100, true}, Case{85, 100, false},
+                          Case{95, 1000, true}, Case{950, 1000, false}})
+        EXPECT_EQ(WatchProgressMath::shouldResume(c.position, c.duration), c.resume) << c.position << "/" << c.duration;
+}
+
+} // namespace
