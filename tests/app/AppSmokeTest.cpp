@@ -1,6 +1,7 @@
 #include "support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -59,6 +60,37 @@ TEST(App, FirstStartCreatesItsOwnFolder)
     EXPECT_EQ(run.out.split(QLatin1Char('\n')).first(), QStringLiteral("Orvelle Local"));
     for (const char* bucket : {"Courses", "Videos", "Commentaries"})
         EXPECT_TRUE(QDir(home / QStringLiteral("videos/Orvelle Local/") + QLatin1String(bucket)).exists()) << bucket;
+}
+
+} // namespace
+
+namespace {
+
+// A folder given once is remembered; when it disappears the app falls back to its own folder.
+TEST(App, RemembersTheChosenFolderAcrossStarts)
+{
+    orvelle::testing::TempDir home;
+    orvelle::testing::TempDir elsewhere;
+    const QString library = elsewhere / QStringLiteral("My Lessons");
+    QDir().mkpath(library + QStringLiteral("/Courses/top/Basics"));
+    QFile lesson(library + QStringLiteral("/Courses/top/Basics/01 - Intro 1080p.ts"));
+    ASSERT_TRUE(lesson.open(QIODevice::WriteOnly));
+    lesson.write("ts");
+    lesson.close();
+
+    const AppRun first = runApp({library, QStringLiteral("--print-library")}, home.path());
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.startsWith(QStringLiteral("My Lessons\n"))) << first.out.toStdString();
+
+    const AppRun second = runApp({QStringLiteral("--print-library")}, home.path());
+    ASSERT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_TRUE(second.out.startsWith(QStringLiteral("My Lessons\n"))) << second.out.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("  Intro")));
+
+    QDir(library).removeRecursively();
+    const AppRun third = runApp({QStringLiteral("--print-library")}, home.path());
+    ASSERT_EQ(third.status, 0) << third.err.toStdString();
+    EXPECT_TRUE(third.out.startsWith(QStringLiteral("Orvelle Local\n"))) << third.out.toStdString();
 }
 
 } // namespace

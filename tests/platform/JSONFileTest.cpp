@@ -1,0 +1,48 @@
+#include "platform/JSONFile.h"
+#include "support/TempDir.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Killing a writer at any moment leaves a whole file: the old version or the new one.
+TEST(JSONFile, AKilledWriterNeverLeavesATornFile)
+{
+    orvelle::testing::TempDir dir;
+    const QString path = dir / QStringLiteral("nested/state.json");
+    for (int round = 0; round < 12; ++round) {
+        QProcess writer;
+        writer.start(QStringLiteral(ORVELLE_JSON_WRITER_LOOP), {path});
+        ASSERT_TRUE(writer.waitForStarted());
+        QThread::msleep(20 + 7 * round);
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+        const QByteArray data = orvelle::JSONFile::read(path);
+        if (data.isEmpty())
+            continue; // killed before the first write completed
+        QJsonParseError error{};
+        const QJsonObject o = QJsonDocument::fromJson(data, &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << "round " << round << ", " << data.size() << " bytes";
+        const qint64 i = o.value(QLatin1String("i")).toInteger();
+        EXPECT_EQ(o.value(QLatin1String("pad")).toString().size(), 1024 * (1 + i % 200));
+    }
+    EXPECT_FALSE(orvelle::JSONFile::read(path).isEmpty());
+}
+
+TEST(JSONFile, SaveCreatesTheFolderAndReportsFailure)
+{
+    orvelle::testing::TempDir dir;
+    EXPECT_TRUE(orvelle::JSONFile::save("{}", dir / QStringLiteral("a/b/c.json")));
+    EXPECT_EQ(orvelle::JSONFile::read(dir / QStringLiteral("a/b/c.json")), QByteArray("{}"));
+    dir.write(QStringLiteral("blocker"));
+    EXPECT_FALSE(orvelle::JSONFile::save("{}", dir / QStringLiteral("blocker/c.json")));
+}
+
+} // namespace
