@@ -9,7 +9,7 @@
 
 namespace {
 
-using orvelle::testing::orvelle;
+using orvelle::testing::runCli;
 
 const QString library = QStringLiteral(ORVELLE_FIXTURES "/library");
 
@@ -23,7 +23,7 @@ QStringList field(const QJsonArray& objects, const char* key)
 
 TEST(ScanCommand, PrintsTheFixtureLibraryAsJson)
 {
-    const auto run = orvelle({QStringLiteral("scan"), library, QStringLiteral("--json")});
+    const auto run = runCli({QStringLiteral("scan"), library, QStringLiteral("--json")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const QJsonObject scan = QJsonDocument::fromJson(run.out).object();
@@ -74,7 +74,7 @@ TEST(ScanCommand, PrintsTheFixtureLibraryAsJson)
 
 TEST(ScanCommand, TheLibrarysOwnCatalogueWinsOverTheGivenOne)
 {
-    const auto run = orvelle({QStringLiteral("scan"), library, QStringLiteral("--json"), QStringLiteral("--catalog"),
+    const auto run = runCli({QStringLiteral("scan"), library, QStringLiteral("--json"), QStringLiteral("--catalog"),
                              QStringLiteral(ORVELLE_FIXTURES "/secondary-catalog.json")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject scan = QJsonDocument::fromJson(run.out).object();
@@ -91,7 +91,7 @@ TEST(ScanCommand, TheLibrarysOwnCatalogueWinsOverTheGivenOne)
 
 TEST(ScanCommand, HumanOutputListsTheGroups)
 {
-    const auto run = orvelle({QStringLiteral("scan"), library});
+    const auto run = runCli({QStringLiteral("scan"), library});
     ASSERT_EQ(run.status, 0);
     const QString text = QString::fromUtf8(run.out);
     for (const char* expected : {"Courses (2)", "Videos (2)", "Commentaries (1)", "Roaming Masterclass", "Side Lanes First"})
@@ -109,7 +109,7 @@ TEST(ScanCommand, ErrorsAreOneLineWithAStatus)
         {{QStringLiteral("unknown-command")}, 2},
     };
     for (const Case& c : cases) {
-        const auto run = orvelle(c.arguments);
+        const auto run = runCli(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
@@ -120,7 +120,7 @@ TEST(ScanCommand, ErrorsAreOneLineWithAStatus)
 TEST(ScanCommand, UnreadableFolderGivesAnEmptyScan)
 {
     orvelle::testing::TempDir dir;
-    const auto run = orvelle({QStringLiteral("scan"), dir / QStringLiteral("nowhere"), QStringLiteral("--json")});
+    const auto run = runCli({QStringLiteral("scan"), dir / QStringLiteral("nowhere"), QStringLiteral("--json")});
     ASSERT_EQ(run.status, 0);
     const QJsonObject scan = QJsonDocument::fromJson(run.out).object();
     EXPECT_EQ(scan.value(QLatin1String("lessonCount")).toInteger(), 0);

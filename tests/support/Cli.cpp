@@ -4,7 +4,7 @@
 
 namespace orvelle::testing {
 
-CliResult orvelle(const QStringList& arguments, int timeoutMs)
+CliResult runCli(const QStringList& arguments, int timeoutMs)
 {
     QProcess process;
     process.start(QStringLiteral(ORVELLE_CLI), arguments);

@@ -13,6 +13,6 @@ struct CliResult
 };
 
 // Runs the built `orvelle` command line and waits for it.
-CliResult orvelle(const QStringList& arguments, int timeoutMs = 60000);
+CliResult runCli(const QStringList& arguments, int timeoutMs = 60000);
 
 } // namespace orvelle::testing
