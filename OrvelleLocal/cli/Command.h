@@ -34,5 +34,6 @@ const QList<Command>& commands();
 int runScan(Invocation& call);
 int runLibrary(Invocation& call);
 int runPrefs(Invocation& call);
+int runProbe(Invocation& call);
 
 } // namespace orvelle::cli
