@@ -20,6 +20,7 @@ const QList<Command>& commands()
         {QStringLiteral("library"), QStringLiteral("Show where the library is; choose or forget its folder."), runLibrary},
         {QStringLiteral("prefs"), QStringLiteral("Show or set the quality order."), runPrefs},
         {QStringLiteral("probe"), QStringLiteral("Read a transport stream's configurations, start and duration."), runProbe},
+        {QStringLiteral("serve"), QStringLiteral("Serve transport-stream lessons as HLS on 127.0.0.1."), runServe},
     };
     return list;
 }

@@ -35,5 +35,6 @@ int runScan(Invocation& call);
 int runLibrary(Invocation& call);
 int runPrefs(Invocation& call);
 int runProbe(Invocation& call);
+int runServe(Invocation& call);
 
 } // namespace orvelle::cli

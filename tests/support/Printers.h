@@ -25,3 +25,9 @@ inline void PrintTo(const QDateTime& t, std::ostream* os)
 {
     *os << t.toString(Qt::ISODateWithMs).toStdString();
 }
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << '"' << (bytes.size() > 200 ? bytes.left(200).toStdString() + "…" : bytes.toStdString()) << "\" (" << bytes.size()
+        << " bytes)";
+}

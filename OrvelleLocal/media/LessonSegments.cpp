@@ -1,0 +1,190 @@
+#include "LessonSegments.h"
+
+#include "TSDemuxer.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvelle {
+
+namespace {
+
+constexpr int P = TSDemuxer::packetSize;
+constexpr qint64 chunk = 4 * 1024 * 1024;
+// Enough of an access unit to get past its delimiter, parameter sets and SEI to the first slice.
+constexpr std::size_t prefixWanted = 4096;
+
+struct AccessUnit
+{
+    qint64 cut;  // where a segment starting at this unit would begin
+    qint64 pts;
+    qint64 dts;
+    bool key = false;
+};
+
+// Whether an access unit's first bytes hold an IDR slice before any other slice.
+bool startsWithIdr(const std::string& prefix)
+{
+    const auto* d = reinterpret_cast<const unsigned char*>(prefix.data());
+    const std::size_t n = prefix.size();
+    for (std::size_t i = 0; i + 3 < n; ++i) {
+        if (d[i] == 0 && d[i + 1] == 0 && d[i + 2] == 1) {
+            const int type = d[i + 3] & 0x1F;
+            if (type == 5)
+                return true;
+            if (type == 1)
+                return false;
+            i += 2;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::vector<LessonSegments::Segment>> LessonSegments::scan(const QString& path, std::stop_token stop)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+
+    std::optional<int> pmtPid, videoPid;
+    std::vector<AccessUnit> units;
+    std::optional<qint64> lastPat;
+    std::string prefix;
+    bool collecting = false;
+
+    auto finishPrefix = [&] {
+        if (collecting && !units.empty())
+            units.back().key = startsWithIdr(prefix);
+        collecting = false;
+    };
+
+    auto packet = [&](const unsigned char* p, qint64 offset) {
+        const unsigned b1 = p[1], b3 = p[3];
+        if (b1 & 0x80)
+            return;
+        int at = 4;
+        if (b3 & 0x20)
+            at += p[4] + 1;
+        if (!(b3 & 0x10) || at >= P)
+            return;
+        const int pid = int((b1 & 0x1F) << 8 | p[2]);
+        const bool unitStart = b1 & 0x40;
+        if (pid == 0) {
+            lastPat = offset;
+            if (!pmtPid && unitStart) {
+                const int t = at + 1 + p[at];
+                if (t < P && p[t] == 0 && t + 12 <= P) {
+                    const int limit = std::min(P, t + 3 + ((p[t + 1] & 0x0F) << 8 | p[t + 2]) - 4);
+                    for (int e = t + 8; e + 4 <= limit; e += 4) {
+                        if ((p[e] << 8 | p[e + 1]) != 0) {
+                            pmtPid = (p[e + 2] & 0x1F) << 8 | p[e + 3];
+                            break;
+                        }
+                    }
+                }
+            }
+            return;
+        }
+        if (pmtPid && pid == *pmtPid) {
+            if (!videoPid && unitStart) {
+                const int t = at + 1 + p[at];
+                if (t < P && p[t] == 2 && t + 12 <= P) {
+                    const int limit = std::min(P, t + 3 + ((p[t + 1] & 0x0F) << 8 | p[t + 2]) - 4);
+                    for (int e = t + 12 + ((p[t + 10] & 0x0F) << 8 | p[t + 11]); e + 5 <= limit;
+                         e += 5 + ((p[e + 3] & 0x0F) << 8 | p[e + 4])) {
+                        if (p[e] == 0x1B)
+                            videoPid = (p[e + 1] & 0x1F) << 8 | p[e + 2];
+                    }
+                }
+            }
+            return;
+        }
+        if (!videoPid || pid != *videoPid)
+            return;
+        if (unitStart) {
+            finishPrefix();
+            if (at + 14 > P || p[at] != 0 || p[at + 1] != 0 || p[at + 2] != 1 || !(p[at + 7] & 0x80))
+                return;
+            const qint64 pts = TSDemuxer::stamp(p + at + 9);
+            const qint64 dts = (p[at + 7] & 0xC0) == 0xC0 && at + 19 <= P ? TSDemuxer::stamp(p + at + 14) : pts;
+            // Start the segment at the program tables sent just before the key frame, if any.
+            const qint64 previousUnit = units.empty() ? -1 : units.back().cut;
+            const qint64 cut = lastPat && *lastPat > previousUnit && *lastPat < offset ? *lastPat : offset;
+            units.push_back({cut, pts, dts, false});
+            const int payload = at + 9 + p[at + 8];
+            prefix.clear();
+            if (payload < P)
+                prefix.append(reinterpret_cast<const char*>(p + payload), std::size_t(P - payload));
+            collecting = true;
+        } else if (collecting) {
+            prefix.append(reinterpret_cast<const char*>(p + at), std::size_t(P - at));
+        }
+        if (collecting && prefix.size() >= prefixWanted)
+            finishPrefix();
+    };
+
+    QByteArray buffer;
+    qint64 bufferStart = 0;
+    QByteArray block(chunk, Qt::Uninitialized);
+    for (;;) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        const qint64 n = file.read(block.data(), chunk);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        buffer.append(block.constData(), n);
+        const auto* d = reinterpret_cast<const unsigned char*>(buffer.constData());
+        qsizetype i = 0;
+        while (i + P <= buffer.size()) {
+            if (d[i] == 0x47) {
+                packet(d + i, bufferStart + i);
+                i += P;
+            } else {
+                ++i;
+            }
+        }
+        buffer.remove(0, i);
+        bufferStart += i;
+    }
+    finishPrefix();
+
+    // A segment starts at the first byte, then at every key frame ten seconds or more past the
+    // start of the one before.
+    const auto firstKey = std::find_if(units.begin(), units.end(), [](const AccessUnit& u) { return u.key; });
+    if (firstKey == units.end())
+        return std::nullopt;
+    qint64 firstPts = units.front().pts, lastEnd = units.front().pts;
+    for (const AccessUnit& u : units)
+        firstPts = std::min(firstPts, u.pts);
+    // The stream ends one frame after its last presentation time.
+    qint64 frame = 0;
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        const qint64 step = units[i].dts - units[i - 1].dts;
+        if (step > 0 && (frame == 0 || step < frame))
+            frame = step;
+    }
+    for (const AccessUnit& u : units)
+        lastEnd = std::max(lastEnd, u.pts + frame);
+
+    std::vector<Segment> segments;
+    qint64 startOffset = 0, startPts = firstPts;
+    constexpr qint64 target = qint64(targetSeconds * 90000);
+    for (const AccessUnit& u : units) {
+        if (!u.key || u.cut <= startOffset || u.pts - startPts < target)
+            continue;
+        segments.push_back({startOffset, u.cut - startOffset, double(u.pts - startPts) / 90000.0});
+        startOffset = u.cut;
+        startPts = u.pts;
+    }
+    segments.push_back({startOffset, size - startOffset, double(std::max(lastEnd - startPts, qint64(0))) / 90000.0});
+    return segments;
+}
+
+} // namespace orvelle

@@ -1,0 +1,386 @@
+#include "LessonServer.h"
+
+#include "TransportStream.h"
+#include "platform/Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cmath>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvelle {
+
+namespace {
+
+QString makeSecret()
+{
+    quint64 words[2];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char*>(words), sizeof words).toHex());
+}
+
+bool sendAll(int fd, const char* data, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        data += sent;
+        n -= std::size_t(sent);
+    }
+    return true;
+}
+
+QByteArray number(qint64 n)
+{
+    return QByteArray::number(n);
+}
+
+} // namespace
+
+QString LessonServer::message(Failure failure)
+{
+    return failure == Failure::NoAddress ? QStringLiteral("the lesson stream has no address")
+                                         : QStringLiteral("the lesson server could not open a port");
+}
+
+LessonServer::LessonServer() : key(makeSecret()) {}
+
+LessonServer::~LessonServer()
+{
+    stop();
+}
+
+LessonServer& LessonServer::shared()
+{
+    // Never destroyed: connections may still be streaming while the process exits.
+    static auto* server = new LessonServer;
+    return *server;
+}
+
+QString LessonServer::token(const QString& path)
+{
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (const char byte : QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toUtf8()) {
+        hash ^= quint64(static_cast<unsigned char>(byte));
+        hash *= 0x100000001b3ULL;
+    }
+    return QString::number(hash, 16);
+}
+
+std::optional<quint16> LessonServer::port() const
+{
+    std::lock_guard guard(lock);
+    return boundPort;
+}
+
+bool LessonServer::open()
+{
+    std::lock_guard guard(lock);
+    if (listener >= 0 || broken)
+        return !broken;
+    // A client that hangs up mid-body must not kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    const int yes = 1;
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        qCWarning(lcMedia) << "lesson server: no port:" << strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        broken = true;
+        return false;
+    }
+    listener = fd;
+    boundPort = ntohs(address.sin_port);
+    acceptor = std::thread([this] { acceptLoop(); });
+    return true;
+}
+
+void LessonServer::stop()
+{
+    std::unique_lock guard(lock);
+    if (stopping)
+        return;
+    stopping = true;
+    broken = true;
+    scans.request_stop();
+    if (listener >= 0)
+        ::shutdown(listener, SHUT_RDWR);
+    for (const int fd : connections)
+        ::shutdown(fd, SHUT_RDWR);
+    guard.unlock();
+    if (acceptor.joinable())
+        acceptor.join();
+    guard.lock();
+    idle.wait(guard, [this] { return connections.empty(); });
+    if (listener >= 0)
+        ::close(listener);
+    listener = -1;
+    // Wait for index scans still running: they read files this object may be asked about.
+    for (auto& [file, index] : indexes)
+        index.wait();
+}
+
+void LessonServer::acceptLoop()
+{
+    for (;;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            std::lock_guard guard(lock);
+            if (!stopping) {
+                qCWarning(lcMedia) << "lesson server: listener failed:" << strerror(errno);
+                broken = true;
+            }
+            return;
+        }
+        std::lock_guard guard(lock);
+        if (stopping) {
+            ::close(fd);
+            return;
+        }
+        connections.insert(fd);
+        // One thread per connection: a body streams while other requests are answered.
+        std::thread([this, fd] { serve(fd); }).detach();
+    }
+}
+
+std::shared_future<std::optional<std::vector<LessonSegments::Segment>>> LessonServer::indexFor(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString identity = QStringLiteral("%1\n%2\n%3")
+                                 .arg(info.absoluteFilePath())
+                                 .arg(info.size())
+                                 .arg(info.lastModified().toMSecsSinceEpoch());
+    std::lock_guard guard(lock);
+    auto found = indexes.find(identity);
+    if (found != indexes.end())
+        return found->second;
+    auto index = std::async(std::launch::async, [file, stop = scans.get_token()] { return LessonSegments::scan(file, stop); })
+                     .share();
+    indexes.emplace(identity, index);
+    return index;
+}
+
+std::variant<QString, LessonServer::Failure> LessonServer::url(const QString& file, qint64 seconds)
+{
+    if (!open())
+        return Failure::CouldNotListen;
+    const std::optional<quint16> bound = port();
+    if (!bound)
+        return Failure::CouldNotListen;
+    const qint64 duration = seconds > 0 ? seconds : TransportStream::seconds(file).value_or(0);
+    const QString standard = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QString name = token(standard);
+    auto index = indexFor(standard);
+    {
+        std::lock_guard guard(lock);
+        lessons[name] = Lesson{standard, duration, std::move(index)};
+    }
+    const QString url = QStringLiteral("http://127.0.0.1:%1/%2/lesson/%3/index.m3u8").arg(*bound).arg(key, name);
+    if (!url.startsWith(QLatin1String("http://127.0.0.1:")))
+        return Failure::NoAddress;
+    return url;
+}
+
+std::optional<LessonServer::Range> LessonServer::parseRange(const QString& headerLine)
+{
+    const qsizetype colon = headerLine.indexOf(QLatin1Char(':'));
+    const QString value = headerLine.mid(colon + 1).trimmed();
+    if (!value.startsWith(QLatin1String("bytes="), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QString first = value.mid(6).section(QLatin1Char(','), 0, 0);
+    const QStringList parts = first.split(QLatin1Char('-'));
+    if (parts.size() != 2 || parts[0].isEmpty())
+        return std::nullopt;
+    auto decimal = [](const QString& s) -> std::optional<qint64> {
+        if (s.isEmpty())
+            return std::nullopt;
+        for (QChar c : s) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+        }
+        bool ok = false;
+        const qint64 v = s.toLongLong(&ok);
+        return ok ? std::optional<qint64>(v) : std::nullopt;
+    };
+    const auto start = decimal(parts[0]);
+    if (!start)
+        return std::nullopt;
+    return Range{*start, decimal(parts[1])};
+}
+
+QByteArray LessonServer::Response::head() const
+{
+    QByteArray h = "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " + number(length) + "\r\n";
+    for (const QByteArray& header : headers)
+        h += header + "\r\n";
+    h += "Connection: close\r\n\r\n";
+    return h;
+}
+
+QByteArray LessonServer::playlist(const QString& name, const Lesson& lesson, quint16 bound)
+{
+    const QByteArray segment =
+        QStringLiteral("http://127.0.0.1:%1/%2/lesson/%3/segment.ts").arg(bound).arg(key, name).toUtf8();
+    std::optional<std::vector<LessonSegments::Segment>> segments;
+    if (lesson.segments.valid() && lesson.segments.wait_for(indexWait) == std::future_status::ready)
+        segments = lesson.segments.get();
+    if (segments && !segments->empty()) {
+        double longest = 0;
+        for (const auto& s : *segments)
+            longest = std::max(longest, s.seconds);
+        QByteArray text = "#EXTM3U\n#EXT-X-VERSION:4\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-TARGETDURATION:" +
+                          number(std::max<qint64>(1, qint64(std::ceil(longest)))) + "\n#EXT-X-MEDIA-SEQUENCE:0\n";
+        for (const auto& s : *segments) {
+            text += "#EXTINF:" + QByteArray::number(s.seconds, 'f', 3) + ",\n#EXT-X-BYTERANGE:" + number(s.length) + '@' +
+                    number(s.offset) + '\n' + segment + '\n';
+        }
+        return text + "#EXT-X-ENDLIST\n";
+    }
+    // No index in time, or no key frame: the whole file as one segment.
+    const qint64 d = lesson.seconds < 1 ? 3600 : lesson.seconds;
+    return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-TARGETDURATION:" + number(d) +
+           "\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:" + QByteArray::number(double(d), 'f', 3) + ",\n" + segment +
+           "\n#EXT-X-ENDLIST\n";
+}
+
+LessonServer::Response LessonServer::respond(const QByteArray& head)
+{
+    auto plain = [](const char* status) { return Response{status, "text/plain", 0, {}, {}, {}, 0, false}; };
+    const QString text = QString::fromUtf8(head);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QStringList request = lines.value(0).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (request.size() < 2)
+        return plain("400 Bad Request");
+    const bool isHead = request[0] == QLatin1String("HEAD");
+    const QString target = request[1];
+    const QString path = target.section(QLatin1Char('?'), 0, 0);
+    std::optional<Range> range;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].toLower().startsWith(QLatin1String("range:"))) {
+            range = parseRange(lines[i]);
+            break;
+        }
+    }
+
+    const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (pieces.size() != 4 || pieces[0] != key || pieces[1] != QLatin1String("lesson"))
+        return plain("404 Not Found");
+    Lesson lesson;
+    quint16 bound = 0;
+    {
+        std::lock_guard guard(lock);
+        const auto found = lessons.find(pieces[2]);
+        if (found == lessons.end())
+            return plain("404 Not Found");
+        lesson = found->second;
+        bound = boundPort.value_or(0);
+    }
+
+    if (pieces[3] == QLatin1String("index.m3u8")) {
+        Response r{"200 OK", "application/vnd.apple.mpegurl", 0, {"Accept-Ranges: bytes"}, playlist(pieces[2], lesson, bound), {}, 0,
+                   !isHead};
+        r.length = r.text.size();
+        return r;
+    }
+    if (pieces[3] != QLatin1String("segment.ts"))
+        return plain("404 Not Found");
+
+    struct stat st{};
+    if (::stat(QFile::encodeName(lesson.file).constData(), &st) != 0 || st.st_size <= 0)
+        return plain("404 Not Found");
+    const qint64 size = st.st_size;
+    const qint64 last = size - 1;
+    Response r{"200 OK", "video/mp2t", 0, {"Accept-Ranges: bytes"}, {}, lesson.file, 0, !isHead};
+    qint64 start = 0, end = last;
+    if (range) {
+        // A range ending before it starts is as unsatisfiable as one starting past the end.
+        if (range->start >= size || (range->end && *range->end < range->start))
+            return Response{"416 Range Not Satisfiable", "video/mp2t", 0, {"Content-Range: bytes */" + number(size)}, {}, {}, 0, false};
+        start = std::max<qint64>(range->start, 0);
+        end = !range->end || *range->end > last ? last : *range->end;
+        r.status = "206 Partial Content";
+        r.headers.append("Content-Range: bytes " + number(start) + '-' + number(end) + '/' + number(size));
+    }
+    r.fileStart = start;
+    r.length = end - start + 1;
+    return r;
+}
+
+void LessonServer::serve(int fd)
+{
+    timeval timeout{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+
+    QByteArray buffer;
+    qsizetype end = -1;
+    char block[65536];
+    while ((end = buffer.indexOf("\r\n\r\n")) < 0) {
+        if (std::size_t(buffer.size()) > headLimit)
+            break;
+        const ssize_t n = ::recv(fd, block, sizeof block, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        buffer.append(block, n);
+    }
+    if (end >= 0) {
+        Response r = respond(buffer.left(end));
+        int file = -1;
+        if (r.sendBody && !r.file.isEmpty()) {
+            file = ::open(QFile::encodeName(r.file).constData(), O_RDONLY | O_CLOEXEC);
+            if (file < 0)
+                r = Response{"500 Internal Server Error", "text/plain", 0, {}, {}, {}, 0, false};
+        }
+        const QByteArray head = r.head();
+        bool ok = sendAll(fd, head.constData(), std::size_t(head.size()));
+        if (ok && r.sendBody && !r.text.isEmpty())
+            ok = sendAll(fd, r.text.constData(), std::size_t(r.text.size()));
+        off_t offset = off_t(r.fileStart);
+        qint64 remaining = r.length;
+        // Streamed by the kernel in bounded pieces; the file is never read whole.
+        while (ok && file >= 0 && remaining > 0) {
+            const ssize_t sent = ::sendfile(fd, file, &offset, std::size_t(std::min(remaining, bodyChunk)));
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                break;
+            remaining -= sent;
+        }
+        if (file >= 0)
+            ::close(file);
+        ::shutdown(fd, SHUT_WR);
+    }
+    // Leave the set before the number can be reused, so stop() never shuts down a stranger's socket.
+    std::lock_guard guard(lock);
+    connections.erase(fd);
+    ::close(fd);
+    idle.notify_all();
+}
+
+} // namespace orvelle

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "LessonSegments.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <variant>
+
+namespace orvelle {
+
+// A small HTTP/1.1 server on 127.0.0.1 that makes every transport-stream lesson look like an HLS
+// presentation: a playlist of key-frame segments as byte ranges of the one file, served with
+// ranges. Every URL carries a per-process secret, so other local users and programs cannot read
+// registered lessons by guessing the path hash.
+class LessonServer
+{
+public:
+    enum class Failure { NoAddress, CouldNotListen };
+    [[nodiscard]] static QString message(Failure failure);
+
+    static constexpr std::size_t headLimit = 32 * 1024;
+    static constexpr qint64 bodyChunk = 512 * 1024;
+    static constexpr std::chrono::milliseconds indexWait{2000};
+
+    LessonServer();
+    ~LessonServer();
+    LessonServer(const LessonServer&) = delete;
+    LessonServer& operator=(const LessonServer&) = delete;
+
+    // The process's server, started on first use and kept until the process ends.
+    static LessonServer& shared();
+
+    // Registers `file` (with its declared length in seconds, 0 or less when unknown) and returns its
+    // playlist URL. Blocks briefly (duration estimate); call off the main thread.
+    std::variant<QString, Failure> url(const QString& file, qint64 seconds);
+
+    [[nodiscard]] std::optional<quint16> port() const;
+    [[nodiscard]] const QString& secret() const { return key; }
+    // 64-bit FNV-1a of the standardised path's UTF-8 bytes, lower-case hex.
+    [[nodiscard]] static QString token(const QString& path);
+
+    struct Range
+    {
+        qint64 start = 0;
+        std::optional<qint64> end;
+        friend bool operator==(const Range&, const Range&) = default;
+    };
+    [[nodiscard]] static std::optional<Range> parseRange(const QString& headerLine);
+
+    struct Response
+    {
+        QByteArray status;
+        QByteArray type;
+        qint64 length = 0;
+        QList<QByteArray> headers;
+        QByteArray text;         // body sent from memory
+        QString file;            // or streamed from this file
+        qint64 fileStart = 0;
+        bool sendBody = false;
+        [[nodiscard]] QByteArray head() const;
+    };
+    // Answers one request head (the bytes before the blank line). Touches no socket.
+    [[nodiscard]] Response respond(const QByteArray& head);
+
+    // Stops listening and closes every connection (tests; the shared server runs until exit).
+    void stop();
+
+private:
+    struct Lesson
+    {
+        QString file;
+        qint64 seconds = 0;
+        std::shared_future<std::optional<std::vector<LessonSegments::Segment>>> segments;
+    };
+
+    bool open();
+    void acceptLoop();
+    void serve(int fd);
+    [[nodiscard]] QByteArray playlist(const QString& token, const Lesson& lesson, quint16 port);
+    std::shared_future<std::optional<std::vector<LessonSegments::Segment>>> indexFor(const QString& file);
+
+    const QString key;
+    mutable std::mutex lock;
+    int listener = -1;
+    std::optional<quint16> boundPort;
+    bool broken = false;
+    bool stopping = false;
+    std::map<QString, Lesson> lessons;
+    // Key-frame indexes by file identity (path, size, modification time): a file is scanned once.
+    std::map<QString, std::shared_future<std::optional<std::vector<LessonSegments::Segment>>>> indexes;
+    std::stop_source scans;
+    std::thread acceptor;
+    std::set<int> connections;
+    std::condition_variable idle;
+};
+
+} // namespace orvelle

@@ -1,0 +1,198 @@
+#include "media/LessonMedia.h"
+#include "media/LessonServer.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+
+namespace {
+
+// Sends raw request bytes and reads until the server closes the connection.
+QByteArray exchange(quint16 port, const QByteArray& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "connect failed";
+    }
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    QByteArray reply;
+    char block[65536];
+    for (ssize_t n; (n = ::recv(fd, block, sizeof block, 0)) > 0;)
+        reply.append(block, n);
+    ::close(fd);
+    return reply;
+}
+
+struct Reply
+{
+    QByteArray status;
+    QList<QByteArray> headers;
+    QByteArray body;
+    [[nodiscard]] QByteArray header(const char* name) const
+    {
+        for (const QByteArray& h : headers) {
+            if (h.toLower().startsWith(QByteArray(name).toLower() + ':'))
+                return h.mid(h.indexOf(':') + 1).trimmed();
+        }
+        return {};
+    }
+};
+
+Reply split(const QByteArray& raw)
+{
+    const qsizetype end = raw.indexOf("\r\n\r\n");
+    if (end < 0)
+        return {};
+    QList<QByteArray> lines = raw.left(end).split('\n');
+    for (QByteArray& l : lines)
+        l = l.trimmed();
+    Reply r{lines.takeFirst().mid(9), lines, raw.mid(end + 4)};
+    return r;
+}
+
+class LessonServerTest : public ::testing::Test
+{
+protected:
+    orvelle::testing::TempDir dir;
+    LessonServer server;
+    QByteArray thousand = [] {
+        QByteArray b(1000, 0);
+        for (int i = 0; i < 1000; ++i)
+            b[i] = char(i % 251);
+        return b;
+    }();
+
+    // The path part of a registered lesson's URL, with `leaf` in place of index.m3u8.
+    QByteArray pathOf(const QString& url, const char* leaf = "index.m3u8")
+    {
+        QString path = QUrl(url).path();
+        path.replace(QStringLiteral("index.m3u8"), QLatin1String(leaf));
+        return path.toUtf8();
+    }
+    Reply get(const QByteArray& path, const QByteArray& extra = {}, const char* method = "GET")
+    {
+        return split(exchange(*server.port(), QByteArray(method) + ' ' + path + " HTTP/1.1\r\nHost: x\r\n" + extra + "\r\n"));
+    }
+};
+
+TEST_F(LessonServerTest, AnswersRangesAsTheyAreAsked)
+{
+    const QString file = dir.write(QStringLiteral("lesson.ts"), thousand);
+    const QString url = std::get<QString>(server.url(file, 0));
+    const QByteArray segment = pathOf(url, "segment.ts");
+
+    struct Case { const char* range; const char* status; const char* contentRange; qint64 length; qint64 first; };
+    const Case cases[] = {
+        {nullptr, "200 OK", "", 1000, 0},
+        {"Range: bytes=0-", "206 Partial Content", "bytes 0-999/1000", 1000, 0},
+        {"Range: bytes=0-1999", "206 Partial Content", "bytes 0-999/1000", 1000, 0},
+        {"range: BYTES=100-199,300-399", "206 Partial Content", "bytes 100-199/1000", 100, 100},
+        {"Range: bytes=999-", "206 Partial Content", "bytes 999-999/1000", 1, 999},
+        {"Range: bytes=1000-", "416 Range Not Satisfiable", "bytes */1000", 0, 0},
+        {"Range: bytes=500-100", "416 Range Not Satisfiable", "bytes */1000", 0, 0},
+        {"Range: bytes=-500", "200 OK", "", 1000, 0},
+        {"Range: items=0-10", "200 OK", "", 1000, 0},
+    };
+    for (const Case& c : cases) {
+        const Reply r = get(segment, c.range ? QByteArray(c.range) + "\r\n" : QByteArray());
+        EXPECT_EQ(r.status, QByteArray(c.status)) << (c.range ? c.range : "no range");
+        EXPECT_EQ(r.header("Content-Range"), QByteArray(c.contentRange)) << (c.range ? c.range : "no range");
+        EXPECT_EQ(r.header("Content-Length").toLongLong(), c.length);
+        EXPECT_EQ(r.body, thousand.mid(c.first, c.length)) << (c.range ? c.range : "no range");
+        EXPECT_EQ(r.header("Connection"), QByteArray("close"));
+    }
+    EXPECT_EQ(get(segment, "Range: bytes=1000-\r\n").header("Content-Type"), QByteArray("video/mp2t"));
+    EXPECT_EQ(get(segment, "Range: bytes=1000-\r\n").header("Accept-Ranges"), QByteArray());
+}
+
+TEST_F(LessonServerTest, HeadRequestsAndPlaylistsWithoutKeyFrames)
+{
+    const QString file = dir.write(QStringLiteral("lesson.ts"), thousand);
+    const QString first = std::get<QString>(server.url(file, 0));
+    const QByteArray unknown = get(pathOf(first)).body;
+    EXPECT_TRUE(unknown.contains("#EXT-X-TARGETDURATION:3600\n")) << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains("#EXTINF:3600.000,\n"));
+
+    // Registering again with a known length: same URL, the playlist now says 754.
+    const QString again = std::get<QString>(server.url(file, 754));
+    EXPECT_EQ(again, first);
+    const Reply playlist = get(pathOf(first));
+    EXPECT_EQ(playlist.body, "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-TARGETDURATION:754\n"
+                             "#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:754.000,\n" +
+                                 QUrl(first).toString().replace(QStringLiteral("index.m3u8"), QStringLiteral("segment.ts")).toUtf8() +
+                                 "\n#EXT-X-ENDLIST\n");
+    EXPECT_EQ(playlist.header("Content-Type"), QByteArray("application/vnd.apple.mpegurl"));
+
+    const Reply headPlaylist = get(pathOf(first), {}, "HEAD");
+    EXPECT_EQ(headPlaylist.header("Content-Length").toLongLong(), playlist.body.size());
+    EXPECT_TRUE(headPlaylist.body.isEmpty());
+    const Reply headSegment = get(pathOf(first, "segment.ts"), {}, "HEAD");
+    EXPECT_EQ(headSegment.status, QByteArray("200 OK"));
+    EXPECT_EQ(headSegment.header("Content-Length"), QByteArray("1000"));
+    EXPECT_TRUE(headSegment.body.isEmpty());
+}
+
+TEST_F(LessonServerTest, RefusesWhatIsNotARegisteredLesson)
+{
+    const QString file = dir.write(QStringLiteral("lesson.ts"), thousand);
+    const QString url = std::get<QString>(server.url(file, 0));
+    const QByteArray path = pathOf(url);
+    const QByteArray withoutSecret = path.mid(path.indexOf("/lesson/"));
+    const QByteArray tokenFolder = path.left(path.lastIndexOf('/'));
+    struct Case { QByteArray request; const char* status; };
+    const Case cases[] = {
+        {"GET " + pathOf(url, "other.ts") + " HTTP/1.1\r\n\r\n", "404 Not Found"},
+        {"GET " + tokenFolder + " HTTP/1.1\r\n\r\n", "404 Not Found"},
+        {"GET " + withoutSecret + " HTTP/1.1\r\n\r\n", "404 Not Found"},
+        {"GET " + QByteArray(path).replace(LessonServer::token(file).toUtf8(), "abc") + " HTTP/1.1\r\n\r\n", "404 Not Found"},
+        {"GET " + path + "?x=1 HTTP/1.1\r\n\r\n", "200 OK"},
+        {"GET\r\n\r\n", "400 Bad Request"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(split(exchange(*server.port(), c.request)).status, QByteArray(c.status)) << c.request.toStdString();
+    // A head that never ends is cut off without an answer.
+    EXPECT_TRUE(exchange(*server.port(), "GET " + path + " HTTP/1.1\r\nX: " + QByteArray(40000, 'a')).isEmpty());
+    // An emptied file is not served.
+    QFile(file).resize(0);
+    EXPECT_EQ(get(pathOf(url, "segment.ts")).status, QByteArray("404 Not Found"));
+}
+
+TEST_F(LessonServerTest, AStoppedServerRefusesNewLessons)
+{
+    const QString file = dir.write(QStringLiteral("lesson.ts"), thousand);
+    server.stop();
+    const auto result = server.url(file, 0);
+    ASSERT_TRUE(std::holds_alternative<LessonServer::Failure>(result));
+    EXPECT_EQ(LessonServer::message(std::get<LessonServer::Failure>(result)), QStringLiteral("the lesson server could not open a port"));
+}
+
+TEST(LessonServer, TokensAndWhichFilesGoThroughIt)
+{
+    // FNV-1a 64 of "/a", written without its leading zero; the path is standardised first.
+    EXPECT_EQ(LessonServer::token(QStringLiteral("/a")), QStringLiteral("7d66707b49cd92d"));
+    EXPECT_EQ(LessonServer::token(QStringLiteral("/b/../a")), QStringLiteral("7d66707b49cd92d"));
+    EXPECT_TRUE(LessonMedia::isTransportStream(QStringLiteral("/x/Game.MTS")));
+    EXPECT_TRUE(LessonMedia::isTransportStream(QStringLiteral("/x/a.m2ts")));
+    EXPECT_FALSE(LessonMedia::isTransportStream(QStringLiteral("/x/a.mp4")));
+    EXPECT_EQ(LessonMedia::stream(QStringLiteral("/x/a.mp4"), 10), std::nullopt);
+    EXPECT_EQ(LessonServer::parseRange(QStringLiteral("Range: bytes=5-")), (LessonServer::Range{5, std::nullopt}));
+    EXPECT_EQ(LessonServer::parseRange(QStringLiteral("Range: bytes=5-x")), (LessonServer::Range{5, std::nullopt}));
+    EXPECT_EQ(LessonServer::parseRange(QStringLiteral("Range: bytes=1-2-3")), std::nullopt);
+}
+
+} // namespace
