@@ -31,10 +31,10 @@ QString makeSecret()
     return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char*>(words), sizeof words).toHex());
 }
 
-bool sendAll(int fd, const char* data, std::size_t n)
+bool sendAll(int fd, const char* data, std::size_t n, bool more = false)
 {
     while (n > 0) {
-        const ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL);
+        const ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0)
@@ -358,7 +358,9 @@ void LessonServer::serve(int fd)
                 r = Response{"500 Internal Server Error", "text/plain", 0, {}, {}, {}, 0, false};
         }
         const QByteArray head = r.head();
-        bool ok = sendAll(fd, head.constData(), std::size_t(head.size()));
+        // The head waits for the body's first bytes, so both leave in the same segments.
+        const bool bodyFollows = r.sendBody && (file >= 0 || !r.text.isEmpty());
+        bool ok = sendAll(fd, head.constData(), std::size_t(head.size()), bodyFollows);
         if (ok && r.sendBody && !r.text.isEmpty())
             ok = sendAll(fd, r.text.constData(), std::size_t(r.text.size()));
         off_t offset = off_t(r.fileStart);
