@@ -38,9 +38,13 @@ printf '%-10s %-22s %-22s\n' "position" "key-frame playlist" "one-segment playli
 for position in 0 $((length / 4)) $((length / 2)) $((length * 9 / 10)); do
   printf '%-10s %-22s %-22s\n' "${position}s" "$(seek "$url" "$position") s" "$(seek "http://127.0.0.1:$port/one.m3u8" "$position") s"
 done
+# mpv and GStreamer, when installed: from start to the first frame after the seek.
 if command -v mpv >/dev/null; then
   for position in $((length / 2)) $((length * 9 / 10)); do
-    t=$(date +%s%N); mpv --vo=null --ao=null --start="$position" --frames=1 "$url" >/dev/null 2>&1
-    echo "mpv ${position}s: $(awk -v n=$(( $(date +%s%N) - t )) 'BEGIN {printf "%.2f", n/1e9}') s"
+    for target in "$url" "http://127.0.0.1:$port/one.m3u8"; do
+      t=$(date +%s%N)
+      timeout 60 mpv --no-config --vo=null --ao=null --start="$position" --frames=1 "$target" >/dev/null 2>&1 || true
+      echo "mpv ${position}s $( [ "$target" = "$url" ] && echo key-frame || echo one-segment ): $(awk -v n=$(( $(date +%s%N) - t )) 'BEGIN {printf "%.2f", n/1e9}') s"
+    done
   done
 fi
