@@ -21,6 +21,8 @@ const QList<Command>& commands()
         {QStringLiteral("prefs"), QStringLiteral("Show or set the quality order."), runPrefs},
         {QStringLiteral("probe"), QStringLiteral("Read a transport stream's configurations, start and duration."), runProbe},
         {QStringLiteral("serve"), QStringLiteral("Serve transport-stream lessons as HLS on 127.0.0.1."), runServe},
+        {QStringLiteral("remux"), QStringLiteral("Repackage a transport-stream lesson into an MP4."), runRemux},
+        {QStringLiteral("export"), QStringLiteral("Share lessons into a folder, converting .ts to MP4 if asked."), runExport},
     };
     return list;
 }

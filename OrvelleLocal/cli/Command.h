@@ -36,5 +36,7 @@ int runLibrary(Invocation& call);
 int runPrefs(Invocation& call);
 int runProbe(Invocation& call);
 int runServe(Invocation& call);
+int runRemux(Invocation& call);
+int runExport(Invocation& call);
 
 } // namespace orvelle::cli

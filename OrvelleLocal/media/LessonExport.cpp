@@ -1,0 +1,162 @@
+#include "LessonExport.h"
+
+#include "TSRemux.h"
+#include "platform/AppFolders.h"
+#include "platform/ShareSheet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThreadPool>
+
+namespace orvelle {
+
+LessonExport::LessonExport(ShareSheet& sheet, QString exports, QObject* parent)
+    : QObject(parent), sheet(sheet), exports(std::move(exports))
+{
+}
+
+QString LessonExport::defaultExportsFolder()
+{
+    // The app's own cache folder is this platform's per-app temporary space.
+    return AppFolders::caches() + QStringLiteral("/exports");
+}
+
+void LessonExport::setWork(std::optional<Work> work)
+{
+    if (current == work)
+        return;
+    current = std::move(work);
+    emit workChanged();
+}
+
+void LessonExport::setFailure(const QString& text)
+{
+    lastFailure = text;
+    emit failureChanged();
+}
+
+void LessonExport::discard(const QStringList& files)
+{
+    for (const QString& file : files)
+        QFile::remove(file);
+}
+
+void LessonExport::stop()
+{
+    cancelFlag->raise();
+    setWork(std::nullopt);
+}
+
+void LessonExport::raise(const QStringList& files, const QStringList& temporary)
+{
+    if (files.isEmpty()) {
+        emit finished();
+        return;
+    }
+    QPointer<LessonExport> self(this);
+    const bool shown = sheet.present(files, [self, temporary] {
+        discard(temporary);
+        if (self)
+            emit self->finished();
+    });
+    if (!shown) {
+        discard(temporary);
+        setFailure(QStringLiteral("There was no screen to share from."));
+        emit finished();
+    }
+}
+
+void LessonExport::share(const QList<Lesson>& lessons, bool converting)
+{
+    if (current)
+        return;
+    const LessonExportPlan::Batch batch = LessonExportPlan::batch(lessons);
+    if (batch.lessons.isEmpty()) {
+        setFailure(QStringLiteral("There is nothing on this phone to share."));
+        emit finished();
+        return;
+    }
+    QStringList keep;
+    for (const Lesson& lesson : batch.lessons)
+        keep << lesson.url;
+    if (!converting || batch.converts.isEmpty()) {
+        raise(keep, {});
+        return;
+    }
+    if (!QDir().mkpath(exports)) {
+        setFailure(QStringLiteral("The export folder could not be made."));
+        emit finished();
+        return;
+    }
+    auto flag = std::make_shared<Flag>();
+    cancelFlag = flag;
+    const qsizetype count = batch.converts.size();
+    setWork(Work{batch.converts.first().title, LessonExportPlan::stage(0, count), 0});
+
+    QPointer<LessonExport> self(this);
+    auto onMain = [](QPointer<LessonExport> target, std::function<void(LessonExport&)> action) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, action = std::move(action)] {
+                if (target)
+                    action(*target);
+            },
+            Qt::QueuedConnection);
+    };
+    const QList<Lesson> converts = batch.converts;
+    const QString folder = exports;
+    QThreadPool::globalInstance()->start([self, flag, converts, keep, folder, count, onMain] {
+        QStringList produced;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (flag->raised()) {
+                discard(produced);
+                onMain(self, [](LessonExport& e) { emit e.finished(); });
+                return;
+            }
+            const Lesson& lesson = converts[i];
+            const QString destination =
+                LessonExportPlan::unique(folder + QLatin1Char('/') + LessonExportPlan::fileName(lesson.title, lesson.quality), produced);
+            onMain(self, [work = Work{lesson.title, LessonExportPlan::stage(i, count), double(i) / double(count)}](LessonExport& e) {
+                if (e.current)
+                    e.setWork(work);
+            });
+            const auto outcome = TSRemux::toMP4(
+                lesson.url, destination,
+                [self, onMain, i, count](double p) {
+                    onMain(self, [fraction = (p + double(i)) / double(count)](LessonExport& e) {
+                        if (e.current) {
+                            Work next = *e.current;
+                            next.fraction = fraction;
+                            e.setWork(next);
+                        }
+                    });
+                },
+                [flag] { return flag->raised(); });
+            if (const auto* error = std::get_if<TSRemux::Error>(&outcome)) {
+                discard(produced);
+                onMain(self, [cancelled = error->isCancelled(), text = error->message()](LessonExport& e) {
+                    e.setWork(std::nullopt);
+                    if (!cancelled)
+                        e.setFailure(text);
+                    emit e.finished();
+                });
+                return;
+            }
+            produced << destination;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, keep, produced] {
+                if (!self) {
+                    discard(produced);
+                    return;
+                }
+                self->setWork(std::nullopt);
+                self->raise(keep + produced, produced);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace orvelle
