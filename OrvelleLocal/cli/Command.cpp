@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include <QCommandLineParser>
 #include <QTextStream>
 
 namespace orvelle::cli {
@@ -10,6 +11,18 @@ int fail(Invocation& call, const QString& message, int status)
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     call.err << "orvelle: " << line << Qt::endl;
     return status;
+}
+
+std::optional<int> parse(QCommandLineParser& parser, Invocation& call)
+{
+    parser.addHelpOption();
+    if (!parser.parse(call.arguments))
+        return fail(call, parser.errorText(), Usage);
+    if (parser.isSet(QStringLiteral("help"))) {
+        call.out << parser.helpText();
+        return Success;
+    }
+    return std::nullopt;
 }
 
 const QList<Command>& commands()

@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+
+class QCommandLineParser;
 
 class QTextStream;
 
@@ -29,6 +32,10 @@ enum ExitStatus { Success = 0, Failure = 1, Usage = 2 };
 
 // Prints "orvelle: {message}" on one line of stderr and returns `status`.
 int fail(Invocation& call, const QString& message, int status = Failure);
+
+// Parses the command's arguments with --help added. Returns the exit status when the command
+// should end here (a usage error, or the help was printed), nothing when it should go on.
+std::optional<int> parse(QCommandLineParser& parser, Invocation& call);
 
 const QList<Command>& commands();
 int runScan(Invocation& call);

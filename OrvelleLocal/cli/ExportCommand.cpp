@@ -48,19 +48,14 @@ int runExport(Invocation& call)
     parser.setApplicationDescription(QStringLiteral(
         "Shares lessons by copying them into a folder. With --convert, transport streams (.ts) are also\n"
         "repackaged into MP4s, which are copied after the originals. Ctrl-C stops the conversion."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR|FILE"), QStringLiteral("A library folder or lesson files."),
                                  QStringLiteral("DIR|FILE..."));
     const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("The folder to copy into."), QStringLiteral("FOLDER"));
     const QCommandLineOption convertOption(QStringLiteral("convert"), QStringLiteral("Also convert .ts lessons to MP4."));
     parser.addOption(toOption);
     parser.addOption(convertOption);
-    if (!parser.parse(call.arguments))
-        return fail(call, parser.errorText(), Usage);
-    if (parser.isSet(QStringLiteral("help"))) {
-        call.out << parser.helpText();
-        return Success;
-    }
+    if (const auto status = parse(parser, call))
+        return *status;
     if (parser.positionalArguments().isEmpty() || !parser.isSet(toOption))
         return fail(call, QStringLiteral("usage: orvelle export DIR|FILE... --to FOLDER [--convert]"), Usage);
 

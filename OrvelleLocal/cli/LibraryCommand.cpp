@@ -80,16 +80,11 @@ int runLibrary(Invocation& call)
         "  orvelle library               where the library is and how it is remembered\n"
         "  orvelle library choose DIR    make DIR the library (a library one or two levels down is found)\n"
         "  orvelle library forget        go back to the app's own folder"));
-    parser.addHelpOption();
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
     parser.addOption(jsonOption);
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("choose DIR | forget"), QStringLiteral("[action]"));
-    if (!parser.parse(call.arguments))
-        return fail(call, parser.errorText(), Usage);
-    if (parser.isSet(QStringLiteral("help"))) {
-        call.out << parser.helpText();
-        return Success;
-    }
+    if (const auto status = parse(parser, call))
+        return *status;
     const QStringList args = parser.positionalArguments();
     const QString action = args.value(0);
     if (!(args.isEmpty() || (action == QLatin1String("choose") && args.size() == 2) ||

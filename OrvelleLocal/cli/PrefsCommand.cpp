@@ -17,16 +17,11 @@ int runPrefs(Invocation& call)
         "  orvelle prefs quality LABEL...    set it (every download asks for the first rendition in the\n"
         "                                    list that the CDN publishes, then works down the list)\n"
         "  orvelle prefs quality --reset     back to the default order"));
-    parser.addHelpOption();
     const QCommandLineOption resetOption(QStringLiteral("reset"), QStringLiteral("Restore the default quality order."));
     parser.addOption(resetOption);
     parser.addPositionalArgument(QStringLiteral("quality"), QStringLiteral("The preference to show or set."));
-    if (!parser.parse(call.arguments))
-        return fail(call, parser.errorText(), Usage);
-    if (parser.isSet(QStringLiteral("help"))) {
-        call.out << parser.helpText();
-        return Success;
-    }
+    if (const auto status = parse(parser, call))
+        return *status;
     QStringList args = parser.positionalArguments();
     if (args.value(0) != QLatin1String("quality"))
         return fail(call, QStringLiteral("usage: orvelle prefs quality [LABEL... | --reset]"), Usage);

@@ -58,7 +58,6 @@ int runProbe(Invocation& call)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reads a transport-stream lesson: its decoder configurations, the "
                                                     "earliest decode time and the estimated duration."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A .ts file."));
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
     const QCommandLineOption samplesOption(
@@ -66,12 +65,8 @@ int runProbe(Invocation& call)
         QStringLiteral("Demux the whole file and print one line per sample: video|audio PTS DTS SYNC BYTES."));
     parser.addOption(jsonOption);
     parser.addOption(samplesOption);
-    if (!parser.parse(call.arguments))
-        return fail(call, parser.errorText(), Usage);
-    if (parser.isSet(QStringLiteral("help"))) {
-        call.out << parser.helpText();
-        return Success;
-    }
+    if (const auto status = parse(parser, call))
+        return *status;
     if (parser.positionalArguments().size() != 1)
         return fail(call, QStringLiteral("probe takes one file (see 'orvelle probe --help')"), Usage);
     const QString path = parser.positionalArguments().first();

@@ -14,15 +14,10 @@ int runRemux(Invocation& call)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Repackages a transport-stream lesson into an MP4 without re-encoding.\n"
                                                     "Ctrl-C stops it and leaves no output file."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("IN.ts"), QStringLiteral("The lesson."));
     parser.addPositionalArgument(QStringLiteral("OUT.mp4"), QStringLiteral("Where the MP4 goes (replaced if present)."));
-    if (!parser.parse(call.arguments))
-        return fail(call, parser.errorText(), Usage);
-    if (parser.isSet(QStringLiteral("help"))) {
-        call.out << parser.helpText();
-        return Success;
-    }
+    if (const auto status = parse(parser, call))
+        return *status;
     const QStringList args = parser.positionalArguments();
     if (args.size() != 2)
         return fail(call, QStringLiteral("remux takes IN.ts and OUT.mp4 (see 'orvelle remux --help')"), Usage);

@@ -79,7 +79,6 @@ int runScan(Invocation& call)
     parser.setApplicationDescription(
         QStringLiteral("Reads a library folder in place and lists its courses, videos and commentaries.\n"
                        "The folder's own .orvelle/catalog.json is merged over --catalog when present."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The library folder."));
     const QCommandLineOption catalogOption(QStringLiteral("catalog"),
                                            QStringLiteral("A catalogue file to use below the library's own."),
@@ -87,12 +86,8 @@ int runScan(Invocation& call)
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the scan as JSON."));
     parser.addOption(catalogOption);
     parser.addOption(jsonOption);
-    if (!parser.parse(call.arguments))
-        return fail(call, parser.errorText(), Usage);
-    if (parser.isSet(QStringLiteral("help"))) {
-        call.out << parser.helpText();
-        return Success;
-    }
+    if (const auto status = parse(parser, call))
+        return *status;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
         return fail(call, QStringLiteral("scan takes one folder (see 'orvelle scan --help')"), Usage);

@@ -17,17 +17,12 @@ int runServe(Invocation& call)
     parser.setApplicationDescription(QStringLiteral(
         "Serves transport-stream lessons as HLS on 127.0.0.1 and prints one playlist URL per file, in the order given.\n"
         "Runs until interrupted (Ctrl-C or SIGTERM)."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A .ts lesson."), QStringLiteral("FILE..."));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("The lessons' length, when known."),
                                            QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(secondsOption);
-    if (!parser.parse(call.arguments))
-        return fail(call, parser.errorText(), Usage);
-    if (parser.isSet(QStringLiteral("help"))) {
-        call.out << parser.helpText();
-        return Success;
-    }
+    if (const auto status = parse(parser, call))
+        return *status;
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
         return fail(call, QStringLiteral("serve takes at least one file (see 'orvelle serve --help')"), Usage);

@@ -147,9 +147,15 @@ void LessonExport::share(const QList<Lesson>& lessons, bool converting)
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, keep, produced] {
+            [self, flag, keep, produced] {
                 if (!self) {
                     discard(produced);
+                    return;
+                }
+                // Stopped after the last conversion had already begun: nothing is shared.
+                if (flag->raised()) {
+                    discard(produced);
+                    emit self->finished();
                     return;
                 }
                 self->setWork(std::nullopt);

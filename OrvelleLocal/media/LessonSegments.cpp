@@ -76,31 +76,16 @@ std::optional<std::vector<LessonSegments::Segment>> LessonSegments::scan(const Q
         const bool unitStart = b1 & 0x40;
         if (pid == 0) {
             lastPat = offset;
-            if (!pmtPid && unitStart) {
-                const int t = at + 1 + p[at];
-                if (t < P && p[t] == 0 && t + 12 <= P) {
-                    const int limit = std::min(P, t + 3 + ((p[t + 1] & 0x0F) << 8 | p[t + 2]) - 4);
-                    for (int e = t + 8; e + 4 <= limit; e += 4) {
-                        if ((p[e] << 8 | p[e + 1]) != 0) {
-                            pmtPid = (p[e + 2] & 0x1F) << 8 | p[e + 3];
-                            break;
-                        }
-                    }
-                }
-            }
+            if (!pmtPid && unitStart)
+                pmtPid = TSDemuxer::programMapPid(p, at);
             return;
         }
         if (pmtPid && pid == *pmtPid) {
             if (!videoPid && unitStart) {
-                const int t = at + 1 + p[at];
-                if (t < P && p[t] == 2 && t + 12 <= P) {
-                    const int limit = std::min(P, t + 3 + ((p[t + 1] & 0x0F) << 8 | p[t + 2]) - 4);
-                    for (int e = t + 12 + ((p[t + 10] & 0x0F) << 8 | p[t + 11]); e + 5 <= limit;
-                         e += 5 + ((p[e + 3] & 0x0F) << 8 | p[e + 4])) {
-                        if (p[e] == 0x1B)
-                            videoPid = (p[e + 1] & 0x1F) << 8 | p[e + 2];
-                    }
-                }
+                TSDemuxer::forEachStream(p, at, [&videoPid](int type, int stream) {
+                    if (type == 0x1B)
+                        videoPid = stream;
+                });
             }
             return;
         }

@@ -138,39 +138,47 @@ void TSDemuxer::packet(const unsigned char* p)
     }
 }
 
-void TSDemuxer::readPAT(const unsigned char* p, int payload)
+std::optional<int> TSDemuxer::programMapPid(const unsigned char* p, int payload)
 {
     const int t = payload + 1 + p[payload];
     if (t >= P || p[t] != 0x00 || t + 12 > P)
-        return;
-    const int sectionLength = (p[t + 1] & 0x0F) << 8 | p[t + 2];
-    const int limit = std::min(P, t + 3 + sectionLength - 4);
+        return std::nullopt;
+    // The CRC is left out of the scan and never checked.
+    const int limit = std::min(P, t + 3 + ((p[t + 1] & 0x0F) << 8 | p[t + 2]) - 4);
     for (int e = t + 8; e + 4 <= limit; e += 4) {
-        if ((p[e] << 8 | p[e + 1]) != 0) {
-            pmt = (p[e + 2] & 0x1F) << 8 | p[e + 3];
-            return;
-        }
+        if ((p[e] << 8 | p[e + 1]) != 0)
+            return (p[e + 2] & 0x1F) << 8 | p[e + 3];
     }
+    return std::nullopt;
 }
 
-void TSDemuxer::readPMT(const unsigned char* p, int payload)
+void TSDemuxer::forEachStream(const unsigned char* p, int payload, const std::function<void(int, int)>& visit)
 {
     const int t = payload + 1 + p[payload];
     if (t >= P || p[t] != 0x02 || t + 12 > P)
         return;
-    const int sectionLength = (p[t + 1] & 0x0F) << 8 | p[t + 2];
-    const int limit = std::min(P, t + 3 + sectionLength - 4);
+    const int limit = std::min(P, t + 3 + ((p[t + 1] & 0x0F) << 8 | p[t + 2]) - 4);
     const int programInfoLength = (p[t + 10] & 0x0F) << 8 | p[t + 11];
     for (int e = t + 12 + programInfoLength; e + 5 <= limit;) {
-        const int type = p[e];
-        const int pid = (p[e + 1] & 0x1F) << 8 | p[e + 2];
-        const int infoLength = (p[e + 3] & 0x0F) << 8 | p[e + 4];
+        visit(p[e], (p[e + 1] & 0x1F) << 8 | p[e + 2]);
+        e += 5 + ((p[e + 3] & 0x0F) << 8 | p[e + 4]);
+    }
+}
+
+void TSDemuxer::readPAT(const unsigned char* p, int payload)
+{
+    if (const auto pid = programMapPid(p, payload))
+        pmt = *pid;
+}
+
+void TSDemuxer::readPMT(const unsigned char* p, int payload)
+{
+    forEachStream(p, payload, [this](int type, int pid) {
         if (type == 0x1B)
             videoStream = pid; // the last H.264 entry wins
         else if (type == 0x0F && !audioStream)
             audioStream = pid; // the first AAC entry wins
-        e += 5 + infoLength;
-    }
+    });
 }
 
 TSDemuxer::PES* TSDemuxer::partial(int pid)

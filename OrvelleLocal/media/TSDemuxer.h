@@ -39,6 +39,10 @@ public:
 
     // 33-bit timestamp from five PES header bytes (marker bits not checked).
     [[nodiscard]] static qint64 stamp(const unsigned char* bytes);
+    // The program-map PID of the first program a PAT packet lists (payload at `payload`).
+    [[nodiscard]] static std::optional<int> programMapPid(const unsigned char* packet, int payload);
+    // Calls visit(streamType, pid) for each elementary stream a PMT packet lists, in order.
+    static void forEachStream(const unsigned char* packet, int payload, const std::function<void(int, int)>& visit);
 
 private:
     struct PES

@@ -231,11 +231,22 @@ Mp4Writer::~Mp4Writer()
     }
 }
 
-int Mp4Writer::addInput(const VideoFormat& format)
+AVStream* Mp4Writer::newStream(int timescale)
 {
     if (state != Status::Unknown)
-        return -1;
+        return nullptr;
     AVStream* stream = avformat_new_stream(context, nullptr);
+    if (!stream)
+        return nullptr;
+    stream->time_base = AVRational{1, timescale};
+    lastDts.push_back(std::numeric_limits<qint64>::min());
+    finished.push_back(false);
+    return stream;
+}
+
+int Mp4Writer::addInput(const VideoFormat& format)
+{
+    AVStream* stream = newStream(90000);
     if (!stream)
         return -1;
     AVCodecParameters* par = stream->codecpar;
@@ -257,17 +268,12 @@ int Mp4Writer::addInput(const VideoFormat& format)
     avcc += char(format.pps.size() & 0xFF);
     avcc += format.pps;
     setExtradata(par, avcc);
-    stream->time_base = AVRational{1, 90000};
-    lastDts.push_back(std::numeric_limits<qint64>::min());
-    finished.push_back(false);
-    return int(context->nb_streams) - 1;
+    return stream->index;
 }
 
 int Mp4Writer::addInput(const AudioFormat& format)
 {
-    if (state != Status::Unknown)
-        return -1;
-    AVStream* stream = avformat_new_stream(context, nullptr);
+    AVStream* stream = newStream(format.sampleRate);
     if (!stream)
         return -1;
     AVCodecParameters* par = stream->codecpar;
@@ -277,10 +283,7 @@ int Mp4Writer::addInput(const AudioFormat& format)
     av_channel_layout_default(&par->ch_layout, format.channels);
     par->frame_size = 1024;
     setExtradata(par, format.audioSpecificConfig);
-    stream->time_base = AVRational{1, format.sampleRate};
-    lastDts.push_back(std::numeric_limits<qint64>::min());
-    finished.push_back(false);
-    return int(context->nb_streams) - 1;
+    return stream->index;
 }
 
 void Mp4Writer::fail(const QString& reason)

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct AVFormatContext;
+struct AVStream;
 
 namespace orvelle {
 
@@ -76,6 +77,7 @@ public:
 
 private:
     explicit Mp4Writer(AVFormatContext* context);
+    AVStream* newStream(int timescale);
     void fail(const QString& reason);
 
     AVFormatContext* context = nullptr;

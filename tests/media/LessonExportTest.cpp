@@ -112,11 +112,11 @@ TEST_F(LessonExportTest, SharesOriginalsThenConvertedFilesAndCleansUpAfterTheShe
 TEST_F(LessonExportTest, StoppingDeletesWhatTheRunMadeAndSaysNothing)
 {
     QList<Lesson> three{lesson(ts("a.ts"), "A"), lesson(ts("b.ts"), "B"), lesson(ts("c.ts"), "C")};
-    QObject::connect(&exporter, &LessonExport::workChanged, [&] {
-        if (exporter.work() && exporter.work()->stage == QStringLiteral("Repackaging 2 of 3"))
-            exporter.stop();
-    });
+    // However far the run got by the time the stop lands, nothing is shared and nothing is left.
     exporter.share(three, true);
+    ASSERT_TRUE(exporter.work());
+    exporter.stop();
+    EXPECT_FALSE(exporter.work());
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(sheet.presented, 0);
     EXPECT_FALSE(exporter.failure());
