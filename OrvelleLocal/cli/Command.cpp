@@ -30,12 +30,14 @@ const QList<Command>& commands()
     static const QList<Command> list{
         {QStringLiteral("scan"), QStringLiteral("Read a library folder and list its courses, videos and commentaries."),
          runScan},
+        {QStringLiteral("catalogue"), QStringLiteral("Load the site's catalogue and list or search it."), runCatalogue},
         {QStringLiteral("library"), QStringLiteral("Show where the library is; choose or forget its folder."), runLibrary},
         {QStringLiteral("prefs"), QStringLiteral("Show or set the quality order."), runPrefs},
         {QStringLiteral("probe"), QStringLiteral("Read a transport stream's configurations, start and duration."), runProbe},
         {QStringLiteral("serve"), QStringLiteral("Serve transport-stream lessons as HLS on 127.0.0.1."), runServe},
         {QStringLiteral("remux"), QStringLiteral("Repackage a transport-stream lesson into an MP4."), runRemux},
         {QStringLiteral("export"), QStringLiteral("Share lessons into a folder, converting .ts to MP4 if asked."), runExport},
+        {QStringLiteral("demo-site"), QStringLiteral("Serve the embedded demo site on 127.0.0.1."), runDemoSite},
     };
     return list;
 }

@@ -45,5 +45,7 @@ int runProbe(Invocation& call);
 int runServe(Invocation& call);
 int runRemux(Invocation& call);
 int runExport(Invocation& call);
+int runCatalogue(Invocation& call);
+int runDemoSite(Invocation& call);
 
 } // namespace orvelle::cli
