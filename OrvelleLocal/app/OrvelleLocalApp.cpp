@@ -1,5 +1,8 @@
 #include "OrvelleLocalApp.h"
 
+#include "catalogue/CatalogService.h"
+#include "catalogue/CatalogueStore.h"
+#include "catalogue/DemoSite.h"
 #include "library/FolderPickerPresenter.h"
 #include "library/LibraryStore.h"
 #include "planning/PreferencesStore.h"
@@ -7,18 +10,36 @@
 #include "platform/AppFolders.h"
 #include "platform/Logging.h"
 #include "platform/QtScheduler.h"
+#include "platform/SiteSettings.h"
 
 namespace orvelle {
 
-OrvelleLocalApp::OrvelleLocalApp(QObject* parent)
+OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
     : QObject(parent), defaults(AppFolders::userDefaults(), QSettings::IniFormat)
 {
-    // Start-up order: library, player, preferences, catalogue, progress, downloads. The player,
-    // the catalogue and the downloads join here as they are built.
+    SiteSettings site = SiteSettings::load();
+    if (demo || !site.isConfigured()) {
+        demoSite = std::make_unique<DemoSite>();
+        site = demoSite->settings();
+        qCInfo(lcApp) << "using the embedded demo site on port" << demoSite->port();
+    }
+
+    // Start-up order: library, player, preferences, catalogue, progress, downloads. The player
+    // and the downloads join here as they are built.
     libraryStore = new LibraryStore(defaults, AppFolders::documents(), this);
     preferences = new PreferencesStore(PreferencesStore::defaultPath(), this);
+    catalogueStore = new CatalogueStore(std::make_shared<CatalogService>(HttpClient::shared(), SystemClock::shared(),
+                                                                          CatalogService::realSleep(), site.contentLocationUrl(),
+                                                                          CatalogService::defaultCachePath()),
+                                        this);
     progressStore = new ProgressStore(ProgressStore::defaultPath(), SystemClock::shared(), QtScheduler::main(), this);
     presenter = new FolderPickerPresenter(this);
+
+    // The library follows the catalogue's titles: its index is adopted now and whenever it changes.
+    connect(catalogueStore, &CatalogueStore::catalogChanged, libraryStore,
+            [this] { libraryStore->adopt(catalogueStore->index()); });
+    catalogueStore->load(false);
+    libraryStore->adopt(catalogueStore->index());
 }
 
 OrvelleLocalApp::~OrvelleLocalApp() = default;

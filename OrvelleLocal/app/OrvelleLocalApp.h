@@ -5,9 +5,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 namespace orvelle {
 
 class LibraryStore;
+class CatalogueStore;
+class DemoSite;
 class PreferencesStore;
 class ProgressStore;
 class FolderPickerPresenter;
@@ -19,11 +23,13 @@ class OrvelleLocalApp : public QObject
     Q_PROPERTY(QUrl documentsURL READ documentsURL CONSTANT)
     Q_PROPERTY(QString pickerNote READ pickerNote NOTIFY pickerNoteChanged)
 public:
-    explicit OrvelleLocalApp(QObject* parent = nullptr);
+    // `demo` starts the embedded demo site and uses it; without a configured site it is used anyway.
+    explicit OrvelleLocalApp(bool demo = false, QObject* parent = nullptr);
     ~OrvelleLocalApp() override;
 
     [[nodiscard]] LibraryStore* store() const { return libraryStore; }
     [[nodiscard]] PreferencesStore* prefs() const { return preferences; }
+    [[nodiscard]] CatalogueStore* catalogue() const { return catalogueStore; }
     [[nodiscard]] ProgressStore* progress() const { return progressStore; }
     [[nodiscard]] QUrl documentsURL() const;
     [[nodiscard]] QString pickerNote() const { return note; }
@@ -42,6 +48,8 @@ private:
     QSettings defaults;
     LibraryStore* libraryStore = nullptr;
     PreferencesStore* preferences = nullptr;
+    CatalogueStore* catalogueStore = nullptr;
+    std::unique_ptr<DemoSite> demoSite;
     ProgressStore* progressStore = nullptr;
     FolderPickerPresenter* presenter = nullptr;
     QString note;

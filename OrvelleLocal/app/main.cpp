@@ -1,5 +1,6 @@
 #include "LibraryOutline.h"
 #include "OrvelleLocalApp.h"
+#include "catalogue/CatalogueStore.h"
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
 
@@ -24,10 +25,12 @@ int main(int argc, char** argv)
         QStringLiteral("print-library"),
         QStringLiteral("Print what the window lists once the folder is read, then quit (for checks and scripts)."));
     parser.addOption(printOption);
+    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Use the embedded demo site (the default when no site is configured)."));
+    parser.addOption(demoOption);
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
 
-    orvelle::OrvelleLocalApp shell;
+    orvelle::OrvelleLocalApp shell(parser.isSet(demoOption));
     if (!positional.isEmpty())
         shell.open(positional.first());
     orvelle::LibraryOutline outline(shell.store());
@@ -36,6 +39,7 @@ int main(int argc, char** argv)
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue<QObject*>(&shell)},
                                  {QStringLiteral("store"), QVariant::fromValue<QObject*>(shell.store())},
+                                 {QStringLiteral("catalogue"), QVariant::fromValue<QObject*>(shell.catalogue())},
                                  {QStringLiteral("outline"), QVariant::fromValue<QObject*>(&outline)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);

@@ -17,6 +17,9 @@ struct HttpRequest
     QByteArray method = "GET"; // GET or HEAD
     QList<QPair<QByteArray, QByteArray>> headers;
     std::chrono::milliseconds timeout{45'000};
+
+    [[nodiscard]] static HttpRequest get(const QString& url) { return {url, "GET", {}, std::chrono::milliseconds{45'000}}; }
+    [[nodiscard]] static HttpRequest head(const QString& url) { return {url, "HEAD", {}, std::chrono::milliseconds{45'000}}; }
 };
 
 struct HttpResponse

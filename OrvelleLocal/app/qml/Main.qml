@@ -7,6 +7,7 @@ ApplicationWindow {
     id: window
     required property QtObject shell
     required property QtObject store
+    required property QtObject catalogue
     required property QtObject outline
 
     readonly property color brand: Qt.rgba(0.13, 0.88, 0.42, 1)
@@ -83,6 +84,16 @@ ApplicationWindow {
             wrapMode: Text.Wrap
             text: window.shell.pickerNote.length > 0 ? window.shell.pickerNote : window.store.message
             color: window.inkDim
+        }
+        Label {
+            width: parent.width
+            padding: 10
+            topPadding: 0
+            text: window.catalogue.loading ? "Loading the catalogue…"
+                : window.catalogue.error.length > 0 ? window.catalogue.error
+                : "Catalogue: " + window.catalogue.itemCount + " entries"
+            color: Qt.rgba(1, 1, 1, 0.5)
+            font.pixelSize: 12
         }
         Label {
             width: parent.width

@@ -1,0 +1,97 @@
+// Loads a large generated course dump through the catalogue service from a loopback site, builds
+// the catalogue, caches it and indexes it, and prints the time of each step (goal: under 1 s).
+#include "catalogue/CatalogIndex.h"
+#include "catalogue/CatalogService.h"
+#include "platform/JSONFile.h"
+#include "platform/LoopbackHttpServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace orvelle;
+
+namespace {
+
+QByteArray makeDump(int videos, int commentaries, int courses)
+{
+    const char* roles[] = {"all", "top", "jungle", "mid", "adc", "support"};
+    QByteArray d = R"({"seasonLabel":"Bench","patch":{"patchVal":"14.24"},"tagInfo":[)";
+    for (int t = 0; t < 40; ++t)
+        d += (t ? "," : "") + QByteArray(R"({"name":"Category )") + QByteArray::number(t) + "\"}";
+    d += R"(],"videos":[)";
+    for (int v = 0; v < videos; ++v) {
+        d += (v ? "," : "") + QByteArray(R"({"uuid":"video-)") + QByteArray::number(v) + R"(","title":"Lesson number )" +
+             QByteArray::number(v) + R"( about wave control and trading","role":")" + roles[v % 6] + R"(","tId":)" +
+             QByteArray::number(v % 40) + R"(,"durSec":)" + QByteArray::number(300 + v % 900) + R"(,"rDate":)" +
+             QByteArray::number(1600000000000LL + qint64(v) * 3600000) + R"(,"tSS":"https://cdn.example.com/thumbs/video-)" +
+             QByteArray::number(v) + R"(.jpg"})";
+    }
+    d += R"(],"commentaries":[)";
+    for (int c = 0; c < commentaries; ++c) {
+        d += (c ? "," : "") + QByteArray(R"({"uuid":"commentary-)") + QByteArray::number(c) + R"(","role":")" + roles[c % 6] +
+             R"(","tId":3,"durSec":1800,"rDate":)" + QByteArray::number(1600000000000LL + qint64(c) * 7200000) +
+             R"(,"tSS":"https://cdn.example.com/c.jpg","staff":"Coach )" + QByteArray::number(c % 20) +
+             R"(","yourChampion":"Ahri","theirChampion":"Zed","k":7,"d":2,"a":11})";
+    }
+    d += R"(],"courses":[)";
+    for (int k = 0; k < courses; ++k) {
+        d += (k ? "," : "") + QByteArray(R"({"uuid":"course-)") + QByteArray::number(k) + R"(","title":"Course )" + QByteArray::number(k) +
+             R"( {top}","role":"top","rDate":1650000000000,"tags":["Fundamentals","Laning"],"courseImage":"https://cdn.example.com/k.jpg"})";
+    }
+    d += R"(],"videosToCourses":{)";
+    const int perCourse = videos / std::max(courses, 1);
+    for (int k = 0; k < courses; ++k) {
+        d += (k ? "," : "") + QByteArray(R"("Course )") + QByteArray::number(k) + R"( {top}":{"chapters":[{"title":"All","vids":[)";
+        for (int l = 0; l < perCourse; ++l)
+            d += (l ? "," : "") + QByteArray(R"({"uuid":"video-)") + QByteArray::number(k * perCourse + l) + "\"}";
+        d += "]}]}";
+    }
+    return d + "}}";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int videos = argc > 1 ? atoi(argv[1]) : 40000;
+    const QByteArray dump = makeDump(videos, videos / 8, videos / 40);
+    LoopbackHttpServer site([&dump](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
+        return {200, "application/json", dump, {}, false, false};
+    });
+    QTemporaryDir dir;
+    // The content-location document points at the dump server.
+    LoopbackHttpServer lookup([&site](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
+        return {200, "application/json", R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})", {}, false,
+                false};
+    });
+    CatalogService service(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
+                           lookup.base() + QStringLiteral("/firestore/lookup"), dir.path() + QStringLiteral("/remote-catalog.json"));
+
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer step;
+    step.start();
+    const auto fetched = service.fetchDump();
+    const qint64 fetchMs = step.restart();
+    const auto& [decoded, url] = std::get<std::pair<Dump, QString>>(fetched);
+    const RemoteCatalog catalog = CatalogService::build(decoded, url, QDateTime::currentDateTimeUtc());
+    const qint64 buildMs = step.restart();
+    JSONFile::save(catalog.toJson(), service.cachePath());
+    const qint64 saveMs = step.restart();
+    const CatalogIndex index(catalog.items, catalog.generatedAt);
+    const qint64 indexMs = step.restart();
+    const qint64 totalMs = total.elapsed();
+    step.restart();
+    const auto reread = RemoteCatalog::decode(JSONFile::read(service.cachePath()));
+    const qint64 cacheMs = step.elapsed();
+    std::printf("%lld items, dump %.1f MB: fetch+decode %lld ms, build %lld ms, cache write %lld ms, index %lld ms = %lld ms "
+                "(goal < 1000 ms); reading the cache back %lld ms (%s)\n",
+                static_cast<long long>(catalog.items.size()), double(dump.size()) / 1e6, static_cast<long long>(fetchMs),
+                static_cast<long long>(buildMs), static_cast<long long>(saveMs), static_cast<long long>(indexMs),
+                static_cast<long long>(totalMs), static_cast<long long>(cacheMs), reread ? "ok" : "failed");
+    return index.byId().size() == catalog.items.size() ? 0 : 1;
+}
