@@ -67,16 +67,29 @@ CatalogIndex::CatalogIndex(const QList<CatalogItem>& items, std::optional<QDateT
     data->ordered = data->byId.values();
     std::sort(data->ordered.begin(), data->ordered.end(), idLess);
 
+    // Items share a handful of role and category folders: each distinct folder is sanitised once.
+    QHash<QString, QString> folders;
+    QStringList keys;
+    keys.reserve(data->ordered.size());
     for (const CatalogItem& item : std::as_const(data->ordered)) {
+        const QString shape = item.kind + QChar(1) + item.role + QChar(1) + (item.isCourse() ? item.title : QString()) + QChar(1) +
+                              item.category + QChar(1) + item.courseTitle.value_or(QString()) + QChar(1) +
+                              QChar(item.courseTitle ? u'1' : u'0');
+        auto found = folders.constFind(shape);
+        if (found == folders.cend())
+            found = folders.insert(shape, folderKey(item));
+        keys << found.value();
+    }
+    for (qsizetype i = 0; i < data->ordered.size(); ++i) {
+        const CatalogItem& item = data->ordered[i];
         if (item.isCourse())
             continue;
-        const QString key = folderKey(item);
-        data->byFolder[key].append(item.id);
-        const QString titleKey = key + keySeparator + CatalogIndex::titleKey(item.title);
+        data->byFolder[keys[i]].append(item.id);
+        const QString titleKey = keys[i] + keySeparator + CatalogIndex::titleKey(item.title);
         if (!data->byFolderTitle.contains(titleKey))
             data->byFolderTitle.insert(titleKey, item.id);
     }
-    data->numbers = fileNumbers(data->ordered);
+    data->numbers = numberFiles(data->ordered, keys);
     data->generatedAt = std::move(generatedAt);
     d = std::move(data);
 }
@@ -93,6 +106,15 @@ QString CatalogIndex::titleKey(const QString& title)
 
 QHash<QString, FileNumber> CatalogIndex::fileNumbers(const QList<CatalogItem>& items)
 {
+    QStringList keys;
+    keys.reserve(items.size());
+    for (const CatalogItem& item : items)
+        keys << folderKey(item);
+    return numberFiles(items, keys);
+}
+
+QHash<QString, FileNumber> CatalogIndex::numberFiles(const QList<CatalogItem>& items, const QStringList& keys)
+{
     QSet<QString> known;
     known.reserve(items.size());
     for (const CatalogItem& item : items)
@@ -100,10 +122,11 @@ QHash<QString, FileNumber> CatalogIndex::fileNumbers(const QList<CatalogItem>& i
 
     QHash<QString, FileNumber> numbers;
     QSet<QString> courseFolders;
-    for (const CatalogItem& item : items) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CatalogItem& item = items[i];
         if (!item.isCourse())
             continue;
-        courseFolders.insert(folderKey(item));
+        courseFolders.insert(keys[i]);
         const qint64 total = item.lessonIds.size();
         for (qsizetype j = 0; j < item.lessonIds.size(); ++j) {
             const QString& lesson = item.lessonIds[j];
@@ -115,10 +138,11 @@ QHash<QString, FileNumber> CatalogIndex::fileNumbers(const QList<CatalogItem>& i
     // Loose items are numbered within the folder they land in, unless a course owns that folder.
     QHash<QString, QList<const CatalogItem*>> groups;
     QStringList groupOrder;
-    for (const CatalogItem& item : items) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const CatalogItem& item = items[i];
         if (item.isCourse() || numbers.contains(item.id))
             continue;
-        const QString key = folderKey(item);
+        const QString& key = keys[i];
         if (courseFolders.contains(key))
             continue;
         auto& group = groups[key];
@@ -128,11 +152,27 @@ QHash<QString, FileNumber> CatalogIndex::fileNumbers(const QList<CatalogItem>& i
     }
     for (const QString& key : std::as_const(groupOrder)) {
         auto& group = groups[key];
-        std::stable_sort(group.begin(), group.end(),
-                         [](const CatalogItem* a, const CatalogItem* b) { return compareLessons(*a, *b) < 0; });
-        const qint64 total = group.size();
-        for (qsizetype i = 0; i < group.size(); ++i)
-            numbers.insert(group[i]->id, FileNumber{i + 1, total});
+        // compareLessons' order with each item's date and lower-cased title worked out once.
+        struct Keyed
+        {
+            qint64 date;
+            QString title;
+            const CatalogItem* item;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(std::size_t(group.size()));
+        for (const CatalogItem* item : std::as_const(group))
+            keyed.push_back({item->date ? item->date->toMSecsSinceEpoch() : 0, item->title.toLower(), item});
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            if (a.date != b.date)
+                return a.date > b.date;
+            if (a.title != b.title)
+                return a.title < b.title;
+            return a.item->id < b.item->id;
+        });
+        const qint64 total = qint64(keyed.size());
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            numbers.insert(keyed[i].item->id, FileNumber{qint64(i) + 1, total});
     }
     return numbers;
 }

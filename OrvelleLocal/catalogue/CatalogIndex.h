@@ -61,6 +61,7 @@ public:
     friend bool operator==(const CatalogIndex& a, const CatalogIndex& b);
 
 private:
+    static QHash<QString, FileNumber> numberFiles(const QList<CatalogItem>& items, const QStringList& keys);
     struct Data
     {
         QHash<QString, CatalogItem> byId;

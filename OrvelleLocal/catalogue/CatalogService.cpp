@@ -236,11 +236,17 @@ RemoteCatalog CatalogService::build(const Dump& dump, const QString& dumpUrl, co
         item.thumb = !c.courseImage3.isEmpty() ? c.courseImage3 : !c.courseImage2.isEmpty() ? c.courseImage2 : c.courseImage;
         items << item;
     }
-    std::stable_sort(items.begin(), items.end(), [](const CatalogItem& a, const CatalogItem& b) {
-        const qint64 x = a.date ? a.date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-        const qint64 y = b.date ? b.date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-        return x > y;
-    });
+    // Newest first, undated last, stable: sort positions, then move the items once.
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(std::size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        order.emplace_back(items[i].date ? items[i].date->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<CatalogItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [date, i] : order)
+        sorted.append(std::move(items[i]));
+    items = std::move(sorted);
     QSet<QString> tags;
     for (const CatalogItem& item : std::as_const(items)) {
         for (const QString& tag : item.tags) {

@@ -1,28 +1,42 @@
 #include "JsonWriter.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 namespace orvelle {
 
 QByteArray JsonWriter::take()
 {
-    QByteArray result(out.data(), qsizetype(out.size()));
-    out.clear();
+    QByteArray result(out.data(), qsizetype(used));
+    used = 0;
     return result;
+}
+
+char* JsonWriter::room(std::size_t n)
+{
+    if (used + n > out.size())
+        out.resize(std::max(out.size() * 2, used + n + 4096));
+    return out.data() + used;
+}
+
+void JsonWriter::put(const char* data, std::size_t n)
+{
+    std::memcpy(room(n), data, n);
+    used += n;
 }
 
 void JsonWriter::flush()
 {
-    if (!sink || out.empty())
+    if (!sink || used == 0)
         return;
-    std::fwrite(out.data(), 1, out.size(), sink);
-    out.clear();
+    std::fwrite(out.data(), 1, used, sink);
+    used = 0;
 }
 
 void JsonWriter::separate()
 {
-    if (sink && out.size() >= flushAt)
+    if (sink && used >= flushAt)
         flush();
     if (afterKey) {
         afterKey = false;
@@ -30,7 +44,7 @@ void JsonWriter::separate()
     }
     if (!firstInScope.empty()) {
         if (!firstInScope.back())
-            out += ',';
+            put(',');
         firstInScope.back() = false;
     }
 }
@@ -38,14 +52,14 @@ void JsonWriter::separate()
 JsonWriter& JsonWriter::beginObject()
 {
     separate();
-    out += '{';
+    put('{');
     firstInScope.push_back(true);
     return *this;
 }
 
 JsonWriter& JsonWriter::endObject()
 {
-    out += '}';
+    put('}');
     firstInScope.pop_back();
     return *this;
 }
@@ -53,14 +67,14 @@ JsonWriter& JsonWriter::endObject()
 JsonWriter& JsonWriter::beginArray()
 {
     separate();
-    out += '[';
+    put('[');
     firstInScope.push_back(true);
     return *this;
 }
 
 JsonWriter& JsonWriter::endArray()
 {
-    out += ']';
+    put(']');
     firstInScope.pop_back();
     return *this;
 }
@@ -69,9 +83,9 @@ JsonWriter& JsonWriter::key(std::string_view name)
 {
     separate();
     // Keys are the program's own ASCII names: nothing to escape.
-    out += '"';
-    out.append(name.data(), name.size());
-    out.append("\":", 2);
+    put('"');
+    put(name.data(), name.size());
+    put("\":", 2);
     afterKey = true;
     return *this;
 }
@@ -84,32 +98,31 @@ void JsonWriter::appendEscaped(const char* data, qsizetype size)
         const auto c = static_cast<unsigned char>(data[i]);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
-        out.append(data + start, std::size_t(i - start));
+        put(data + start, std::size_t(i - start));
         start = i + 1;
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
+        case '"': put("\\\"", 2); break;
+        case '\\': put("\\\\", 2); break;
+        case '\n': put("\\n", 2); break;
+        case '\r': put("\\r", 2); break;
+        case '\t': put("\\t", 2); break;
+        case '\b': put("\\b", 2); break;
+        case '\f': put("\\f", 2); break;
         default: {
             const char esc[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-            out.append(esc, 6);
+            put(esc, 6);
         }
         }
     }
-    out.append(data + start, std::size_t(size - start));
+    put(data + start, std::size_t(size - start));
 }
 
 JsonWriter& JsonWriter::value(const QString& text)
 {
     separate();
     // Encodes UTF-16 straight into the output: at most six bytes per unit ("\u001f"), plus quotes.
-    const std::size_t start = out.size();
-    out.resize(start + std::size_t(text.size()) * 6 + 2);
-    char* p = out.data() + start;
+    char* const start = room(std::size_t(text.size()) * 6 + 2);
+    char* p = start;
     *p++ = '"';
     const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* end = u + text.size();
@@ -156,16 +169,16 @@ JsonWriter& JsonWriter::value(const QString& text)
         *p++ = char(0x80 | (c & 0x3F));
     }
     *p++ = '"';
-    out.resize(std::size_t(p - out.data()));
+    used += std::size_t(p - start);
     return *this;
 }
 
 JsonWriter& JsonWriter::value(std::string_view text)
 {
     separate();
-    out += '"';
+    put('"');
     appendEscaped(text.data(), qsizetype(text.size()));
-    out += '"';
+    put('"');
     return *this;
 }
 
@@ -174,14 +187,14 @@ JsonWriter& JsonWriter::value(qint64 number)
     separate();
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    out.append(buffer, std::size_t(result.ptr - buffer));
+    put(buffer, std::size_t(result.ptr - buffer));
     return *this;
 }
 
 JsonWriter& JsonWriter::value(bool flag)
 {
     separate();
-    out.append(flag ? "true" : "false");
+    put(flag ? "true" : "false", flag ? 4 : 5);
     return *this;
 }
 
@@ -189,18 +202,22 @@ JsonWriter& JsonWriter::value(double number)
 {
     separate();
     if (!std::isfinite(number))
-        out.append("null");
-    else if (number == std::floor(number) && std::fabs(number) < 9e15)
-        out.append(std::to_string(qint64(number)));
-    else
-        out.append(QByteArray::number(number, 'g', 17).toStdString());
+        put("null", 4);
+    else if (number == std::floor(number) && std::fabs(number) < 9e15) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, qint64(number));
+        put(buffer, std::size_t(result.ptr - buffer));
+    } else {
+        const QByteArray text = QByteArray::number(number, 'g', 17);
+        put(text.constData(), std::size_t(text.size()));
+    }
     return *this;
 }
 
 JsonWriter& JsonWriter::null()
 {
     separate();
-    out.append("null");
+    put("null", 4);
     return *this;
 }
 
@@ -220,14 +237,14 @@ JsonWriter& JsonWriter::seconds(qint64 milliseconds)
             fraction %= unit;
         }
     }
-    out.append(buffer, std::size_t(p - buffer));
+    put(buffer, std::size_t(p - buffer));
     return *this;
 }
 
 JsonWriter& JsonWriter::raw(const QByteArray& json)
 {
     separate();
-    out.append(json.constData(), std::size_t(json.size()));
+    put(json.constData(), std::size_t(json.size()));
     return *this;
 }
 

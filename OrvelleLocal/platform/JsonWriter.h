@@ -50,15 +50,20 @@ public:
         return *this;
     }
 
-    [[nodiscard]] QByteArray data() const { return QByteArray(out.data(), qsizetype(out.size())); }
+    [[nodiscard]] QByteArray data() const { return QByteArray(out.data(), qsizetype(used)); }
     QByteArray take();
 
 private:
     void separate();
     void appendEscaped(const char* data, qsizetype size);
+    // Room for `n` more bytes at the end; the buffer grows geometrically and is never re-zeroed.
+    char* room(std::size_t n);
+    void put(const char* data, std::size_t n);
+    void put(char c) { *room(1) = c; ++used; }
 
     static constexpr std::size_t flushAt = 64 * 1024;
-    std::string out;
+    std::string out; // bytes [0, used) are the text
+    std::size_t used = 0;
     std::FILE* sink = nullptr;
     std::vector<bool> firstInScope;
     bool afterKey = false;

@@ -27,6 +27,8 @@ TEST(JsonWriter, KeepsKeyOrderAndEscapesText)
         .endArray()
         .optionalField("absent", std::optional<qint64>{})
         .optionalField("present", std::optional<QString>{QStringLiteral("x")})
+        .field("whole", 2.0)
+        .field("half", 0.5)
         .endObject();
     const QByteArray text = json.take();
     EXPECT_TRUE(text.startsWith("{\"z\":"));
@@ -37,6 +39,8 @@ TEST(JsonWriter, KeepsKeyOrderAndEscapesText)
     EXPECT_EQ(back.value(QLatin1String("list")).toArray().size(), 3);
     EXPECT_FALSE(back.contains(QLatin1String("absent")));
     EXPECT_EQ(back.value(QLatin1String("present")).toString(), QStringLiteral("x"));
+    EXPECT_EQ(back.value(QLatin1String("whole")).toDouble(), 2.0);
+    EXPECT_EQ(back.value(QLatin1String("half")).toDouble(), 0.5);
 }
 
 TEST(JsonWriter, WritesMillisecondsAsSeconds)
