@@ -74,11 +74,13 @@ protected:
         QFile::copy(QStringLiteral(ORVELLE_FIXTURES "/media/h264-aac.ts"), path);
         return path;
     }
+    int finishedRuns = 0;
+    void SetUp() override { QObject::connect(&exporter, &LessonExport::finished, [this] { ++finishedRuns; }); }
+    // Waits for the run in progress to end.
     bool waitFinished()
     {
-        bool done = false;
-        QObject::connect(&exporter, &LessonExport::finished, [&done] { done = true; });
-        return orvelle::testing::waitUntil([&done] { return done; });
+        const int before = finishedRuns;
+        return orvelle::testing::waitUntil([&] { return finishedRuns > before; });
     }
 };
 
