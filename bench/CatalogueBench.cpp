@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
     const qint64 totalMs = total.elapsed();
     step.restart();
     const auto reread = RemoteCatalog::decode(JSONFile::read(service.cachePath()));
+    if (qEnvironmentVariableIsSet("ORVELLE_BENCH_KEEP"))
+        QFile::copy(service.cachePath(), qEnvironmentVariable("ORVELLE_BENCH_KEEP"));
     const qint64 cacheMs = step.elapsed();
     std::printf("%lld items, dump %.1f MB: fetch+decode %lld ms, build %lld ms, cache write %lld ms, index %lld ms = %lld ms "
                 "(goal < 1000 ms); reading the cache back %lld ms (%s)\n",
