@@ -1,0 +1,67 @@
+#include "background/BackgroundJournal.h"
+#include "platform/JSONFile.h"
+#include "support/TempDir.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+
+namespace {
+
+TEST(BackgroundJournal, KeepsTheNewest240WholeLines)
+{
+    orvelle::testing::TempDir dir;
+    const QString path = dir / QStringLiteral("nested/background-journal.txt");
+    ManualClock clock(QDateTime(QDate(2026, 1, 2), QTime(21, 7, 45), Qt::LocalTime).toUTC());
+    BackgroundJournal journal(path, clock);
+    journal.record(QStringLiteral("pump: start Wave Management"));
+    EXPECT_EQ(JSONFile::read(path), QByteArray("21:07:45 pump: start Wave Management\n"));
+
+    for (int i = 2; i <= 241; ++i)
+        journal.record(QStringLiteral("entry %1").arg(i));
+    const QStringList all = journal.recent(1000);
+    ASSERT_EQ(all.size(), 240);
+    EXPECT_TRUE(all.first().endsWith(QLatin1String("entry 2")));
+    EXPECT_EQ(JSONFile::read(path).count('\n'), 240);
+    EXPECT_EQ(journal.recent(3).last(), all.last());
+
+    // A file with blank lines loads without them.
+    orvelle::testing::TempDir other;
+    other.write(QStringLiteral("j.txt"), "10:00:00 a\n\n\n10:00:01 b\n");
+    BackgroundJournal reread(other / QStringLiteral("j.txt"), clock);
+    EXPECT_EQ(reread.recent(16), (QStringList{QStringLiteral("10:00:00 a"), QStringLiteral("10:00:01 b")}));
+    reread.clear();
+    EXPECT_TRUE(JSONFile::read(other / QStringLiteral("j.txt")).isEmpty());
+    reread.record(QStringLiteral("after"));
+    EXPECT_EQ(reread.recent(16).size(), 1);
+}
+
+TEST(BackgroundJournal, ThreadsRecordingAtOnceLoseNothing)
+{
+    orvelle::testing::TempDir dir;
+    BackgroundJournal journal(dir / QStringLiteral("j.txt"));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&journal, t] {
+            for (int i = 0; i < 25; ++i)
+                journal.record(QStringLiteral("thread %1 line %2").arg(t).arg(i));
+        });
+    for (auto& thread : threads)
+        thread.join();
+    const QStringList lines = BackgroundJournal(dir / QStringLiteral("j.txt")).recent(240);
+    EXPECT_EQ(lines.size(), 100);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.contains(QLatin1String(" thread ")) && line.contains(QLatin1String(" line "))) << line.toStdString();
+}
+
+TEST(BackgroundJournal, Headlines)
+{
+    EXPECT_EQ(BackgroundJournal::headline(0, 240), QStringLiteral("Background queue (nothing recorded)"));
+    EXPECT_EQ(BackgroundJournal::headline(1, 240), QStringLiteral("Background queue (1 line)"));
+    EXPECT_EQ(BackgroundJournal::headline(12, 240), QStringLiteral("Background queue (12 lines)"));
+    EXPECT_EQ(BackgroundJournal::headline(240, 240), QStringLiteral("Background queue (last 240 lines, older ones dropped)"));
+}
+
+} // namespace
