@@ -1,0 +1,146 @@
+#include "downloads/DownloadTask.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+
+namespace {
+
+QDateTime at(int hour, int minute)
+{
+    return QDateTime(QDate(2026, 3, 1), QTime(hour, minute), Qt::UTC);
+}
+
+DownloadTask task(const char* uuid, DownloadState state, QDateTime created = at(10, 0))
+{
+    DownloadTask t;
+    t.uuid = QString::fromUtf8(uuid);
+    t.title = QStringLiteral("Lesson ") + t.uuid;
+    t.kind = QStringLiteral("video");
+    t.state = state;
+    t.createdAt = created;
+    return t;
+}
+
+TEST(DownloadTask, Fraction)
+{
+    DownloadTask t = task("a", DownloadState::Ready);
+    EXPECT_EQ(t.fraction(), 1.0);
+    t.state = DownloadState::Downloading;
+    EXPECT_EQ(t.fraction(), 0.0);
+    t.segmentsDone = 30;
+    t.segmentsTotal = 20;
+    EXPECT_EQ(t.fraction(), 1.0);
+}
+
+TEST(DownloadTask, QueueFileRoundTripsAndReadsStrictly)
+{
+    DownloadTask full = task("full", DownloadState::Ready);
+    full.courseTitle = QStringLiteral("Wave Control (Top)");
+    full.number = FileNumber{3, 12};
+    full.quality = QStringLiteral("1080p");
+    full.actualQuality = QStringLiteral("720p");
+    full.error = QStringLiteral("none");
+    full.finishedAt = at(11, 30);
+    full.path = QStringLiteral("/lib/a.ts");
+    full.createdAt = QDateTime::fromMSecsSinceEpoch(1700000000250, Qt::UTC);
+    const DownloadTask bare = task("bare", DownloadState::Paused);
+    const QByteArray file = DownloadTask::encode({full, bare});
+    EXPECT_EQ(DownloadTask::decode(file), (QList<DownloadTask>{full, bare}));
+    const QByteArray bareJson = DownloadTask::encode({bare});
+    for (const char* absent : {"courseTitle", "number", "quality", "actualQuality", "error", "finishedAt", "path", "null"})
+        EXPECT_FALSE(bareJson.contains(absent)) << absent;
+    EXPECT_TRUE(bareJson.startsWith(R"([{"uuid":"bare","title":"Lesson bare","kind":"video","role":"","category":"","durationSec":0,"state":"paused")"))
+        << bareJson.toStdString();
+
+    for (const char* broken : {R"([{"uuid":"x"}])", R"({"uuid":"x"})", "[1]", "nope",
+                               R"([{"uuid":"a","title":"","kind":"","role":"","category":"","durationSec":0,"state":"lost","segmentsDone":0,"segmentsTotal":0,"bytes":0,"createdAt":1}])"})
+        EXPECT_EQ(DownloadTask::decode(broken), std::nullopt) << broken;
+}
+
+TEST(DownloadTask, ReadingTheQueueRequeuesRunningTasksAndDropsVanishedFiles)
+{
+    orvelle::testing::TempDir dir;
+    DownloadTask remuxing = task("r", DownloadState::Remuxing);
+    DownloadTask kept = task("k", DownloadState::Ready);
+    kept.path = dir.write(QStringLiteral("kept.ts"));
+    DownloadTask gone = task("g", DownloadState::Ready);
+    gone.path = dir / QStringLiteral("gone.ts");
+    dir.write(QStringLiteral("downloads.json"), DownloadTask::encode({remuxing, kept, gone}));
+    const QList<DownloadTask> queue = DownloadTask::readQueue(dir / QStringLiteral("downloads.json"));
+    ASSERT_EQ(queue.size(), 2);
+    EXPECT_EQ(queue[0].state, DownloadState::Queued);
+    EXPECT_EQ(queue[1].uuid, QStringLiteral("k"));
+    dir.write(QStringLiteral("bad.json"), "{");
+    EXPECT_TRUE(DownloadTask::readQueue(dir / QStringLiteral("bad.json")).isEmpty());
+}
+
+TEST(QueueSummary, CondensesTheActiveQueue)
+{
+    EXPECT_EQ(QueueSummary::of({task("a", DownloadState::Ready), task("b", DownloadState::Failed)}), std::nullopt);
+
+    DownloadTask running = task("c", DownloadState::Downloading, at(10, 10));
+    running.segmentsDone = 4;
+    running.segmentsTotal = 10;
+    running.bytes = 4000;
+    running.courseTitle = QStringLiteral("Course");
+    const auto summary = QueueSummary::of({running, task("a", DownloadState::Queued, at(10, 0)), task("b", DownloadState::Queued, at(10, 5))});
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->lessonsLeft, 3);
+    EXPECT_EQ(summary->currentTitle, QStringLiteral("Lesson c"));
+    EXPECT_EQ(summary->currentCourse, QStringLiteral("Course"));
+    EXPECT_EQ(summary->segmentsTotal, 10);
+    EXPECT_EQ(summary->bytesDone, 4000);
+    EXPECT_FALSE(summary->paused);
+    EXPECT_FALSE(summary->timeLeft);
+
+    const auto paused = QueueSummary::of({task("late", DownloadState::Paused, at(11, 0)), task("early", DownloadState::Paused, at(9, 0))});
+    ASSERT_TRUE(paused);
+    EXPECT_TRUE(paused->paused);
+    EXPECT_EQ(paused->currentTitle, QStringLiteral("Lesson early"));
+}
+
+TEST(RowState, FollowsTheQueueThenTheLibrary)
+{
+    QList<DownloadTask> queue{task("q", DownloadState::Paused), task("f", DownloadState::Failed), task("x", DownloadState::Cancelled),
+                              task("r", DownloadState::Remuxing)};
+    DownloadTask d = task("d", DownloadState::Downloading);
+    d.segmentsDone = 999;
+    d.segmentsTotal = 1000;
+    queue << d;
+    auto taskFor = [&queue](const QString& uuid) -> std::optional<DownloadTask> {
+        for (const DownloadTask& t : queue) {
+            if (t.uuid == uuid)
+                return t;
+        }
+        return std::nullopt;
+    };
+    const QSet<QString> onDisk{QStringLiteral("x"), QStringLiteral("disk")};
+    struct Case { const char* uuid; const char* label; };
+    for (const Case& c : {Case{"q", "Queued"}, Case{"f", "Retry"}, Case{"x", "On disk"}, Case{"r", "Finishing"}, Case{"d", "99%"},
+                          Case{"disk", "On disk"}, Case{"other", "Download"}})
+        EXPECT_EQ(CatalogState::of(QString::fromUtf8(c.uuid), taskFor, onDisk).label(), QString::fromUtf8(c.label)) << c.uuid;
+    EXPECT_EQ(CatalogState::of(QStringLiteral("f"), taskFor, onDisk).message, QStringLiteral("Failed"));
+}
+
+TEST(DownloadRequest, FromACatalogueEntry)
+{
+    CatalogItem item;
+    item.id = QStringLiteral("v1");
+    item.title = QStringLiteral("One");
+    item.kind = QStringLiteral("video");
+    item.durationSec = 60;
+    CatalogItem course;
+    course.id = QStringLiteral("c");
+    course.kind = QStringLiteral("course");
+    course.lessonIds = {QStringLiteral("x"), QStringLiteral("v1")};
+    const CatalogIndex index({item, course}, std::nullopt);
+    const DownloadRequest request = DownloadRequest::of(item, QStringLiteral("Page Course"), index);
+    EXPECT_EQ(request.courseTitle, QStringLiteral("Page Course"));
+    EXPECT_EQ(request.number, (FileNumber{2, 2}));
+    item.courseTitle = QStringLiteral("Own Course");
+    EXPECT_EQ(DownloadRequest::of(item, QStringLiteral("Page Course"), index).courseTitle, QStringLiteral("Own Course"));
+}
+
+} // namespace
