@@ -2,6 +2,7 @@
 
 #include "TransportStream.h"
 #include "platform/Logging.h"
+#include "platform/SocketIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,20 +30,6 @@ QString makeSecret()
     quint64 words[2];
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray::fromRawData(reinterpret_cast<const char*>(words), sizeof words).toHex());
-}
-
-bool sendAll(int fd, const char* data, std::size_t n, bool more = false)
-{
-    while (n > 0) {
-        const ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        data += sent;
-        n -= std::size_t(sent);
-    }
-    return true;
 }
 
 QByteArray number(qint64 n)
@@ -336,21 +323,8 @@ void LessonServer::serve(int fd)
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 
-    QByteArray buffer;
-    qsizetype end = -1;
-    char block[65536];
-    while ((end = buffer.indexOf("\r\n\r\n")) < 0) {
-        if (std::size_t(buffer.size()) > headLimit)
-            break;
-        const ssize_t n = ::recv(fd, block, sizeof block, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        buffer.append(block, n);
-    }
-    if (end >= 0) {
-        Response r = respond(buffer.left(end));
+    if (const auto requestHead = SocketIo::readHead(fd, headLimit)) {
+        Response r = respond(*requestHead);
         int file = -1;
         if (r.sendBody && !r.file.isEmpty()) {
             file = ::open(QFile::encodeName(r.file).constData(), O_RDONLY | O_CLOEXEC);
@@ -360,9 +334,9 @@ void LessonServer::serve(int fd)
         const QByteArray head = r.head();
         // The head waits for the body's first bytes, so both leave in the same segments.
         const bool bodyFollows = r.sendBody && (file >= 0 || !r.text.isEmpty());
-        bool ok = sendAll(fd, head.constData(), std::size_t(head.size()), bodyFollows);
+        bool ok = SocketIo::sendAll(fd, head.constData(), std::size_t(head.size()), bodyFollows);
         if (ok && r.sendBody && !r.text.isEmpty())
-            ok = sendAll(fd, r.text.constData(), std::size_t(r.text.size()));
+            ok = SocketIo::sendAll(fd, r.text.constData(), std::size_t(r.text.size()));
         off_t offset = off_t(r.fileStart);
         qint64 remaining = r.length;
         // Streamed by the kernel in bounded pieces; the file is never read whole.

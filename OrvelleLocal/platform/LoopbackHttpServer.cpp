@@ -1,5 +1,7 @@
 #include "LoopbackHttpServer.h"
 
+#include "SocketIo.h"
+
 #include <QUrl>
 
 #include <arpa/inet.h>
@@ -45,36 +47,12 @@ QByteArray reason(int status)
     }
 }
 
-void sendAll(int fd, const QByteArray& bytes)
-{
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        at += n;
-    }
-}
-
 void serve(const std::shared_ptr<LoopbackHttpServer::State>& state, int fd)
 {
     timeval timeout{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    QByteArray buffer;
-    char block[16384];
-    qsizetype end = -1;
-    while ((end = buffer.indexOf("\r\n\r\n")) < 0 && buffer.size() < 65536) {
-        const ssize_t n = ::recv(fd, block, sizeof block, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        buffer.append(block, n);
-    }
-    if (end >= 0) {
-        const QList<QByteArray> lines = buffer.left(end).split('\n');
+    if (const auto requestHead = SocketIo::readHead(fd, 65536)) {
+        const QList<QByteArray> lines = requestHead->split('\n');
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         LoopbackHttpServer::Request request;
         request.method = first.value(0);
@@ -121,7 +99,8 @@ void serve(const std::shared_ptr<LoopbackHttpServer::State>& state, int fd)
             for (const auto& [name, value] : headers)
                 head += name + ": " + value + "\r\n";
             head += "Connection: close\r\n\r\n";
-            sendAll(fd, request.method == "HEAD" ? head : head + body);
+            const QByteArray reply = request.method == "HEAD" ? head : head + body;
+            SocketIo::sendAll(fd, reply.constData(), std::size_t(reply.size()));
         }
         ::shutdown(fd, SHUT_RDWR);
     }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <optional>
+
+namespace orvelle {
+
+// Blocking socket helpers shared by the loopback servers.
+struct SocketIo
+{
+    // Reads until the blank line that ends an HTTP request head; returns the bytes before it, or
+    // nothing when the peer stops, fails or sends more than `limit` bytes without one.
+    [[nodiscard]] static std::optional<QByteArray> readHead(int fd, std::size_t limit);
+    // Sends every byte (MSG_MORE when more follows at once); false when the peer is gone.
+    static bool sendAll(int fd, const char* data, std::size_t n, bool more = false);
+};
+
+} // namespace orvelle
