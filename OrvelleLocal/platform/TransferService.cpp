@@ -1,0 +1,286 @@
+#include "TransferService.h"
+
+#include "JSONFile.h"
+#include "JsonWriter.h"
+#include "Logging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <curl/curl.h>
+
+#include <cstdio>
+
+namespace orvelle {
+
+struct TransferService::Transfer
+{
+    Task task;
+    CURL* easy = nullptr;
+    std::FILE* file = nullptr;
+    QString path;
+    std::atomic<qint64> received{0};
+    bool cancelled = false;
+    curl_slist* headerList = nullptr;
+};
+
+namespace {
+
+// Appends to the transfer's file and counts what arrived (read by bytesReceived from other threads).
+size_t onData(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<std::pair<std::FILE*, std::atomic<qint64>*>*>(user);
+    const size_t written = std::fwrite(data, size, count, transfer->first);
+    transfer->second->fetch_add(qint64(written * size));
+    return written * size;
+}
+
+} // namespace
+
+TransferService::TransferService(QString folder, Delegate delegate, QList<QPair<QByteArray, QByteArray>> headers)
+    : folder(std::move(folder)), delegate(std::move(delegate)), headers(std::move(headers))
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    QDir().mkpath(this->folder);
+    multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, maxHostConnections);
+
+    // Transfers a previous process left pending start again under their old identifiers.
+    QJsonParseError error{};
+    const QJsonDocument table = QJsonDocument::fromJson(JSONFile::read(this->folder + QStringLiteral("/transfers.json")), &error);
+    for (const QJsonValue& v : table.array()) {
+        const QJsonObject o = v.toObject();
+        const TaskId id = TaskId(o.value(QLatin1String("id")).toInteger());
+        if (id == 0)
+            continue;
+        auto transfer = std::make_shared<Transfer>();
+        transfer->task = {id, o.value(QLatin1String("url")).toString(), o.value(QLatin1String("description")).toString()};
+        transfers.emplace(id, transfer);
+        toStart.push_back(transfer);
+        nextId = std::max(nextId, id + 1);
+    }
+    delegateThread = std::thread([this] { delegateLoop(); });
+    engineThread = std::thread([this] { engine(); });
+}
+
+TransferService::~TransferService()
+{
+    {
+        std::lock_guard guard(lock);
+        stopping = true;
+    }
+    curl_multi_wakeup(multi);
+    engineThread.join();
+    {
+        std::lock_guard guard(delegateLock);
+        delegateStopping = true;
+    }
+    delegateWake.notify_all();
+    delegateThread.join();
+    curl_multi_cleanup(multi);
+}
+
+void TransferService::saveTable()
+{
+    // Called under `lock`.
+    JsonWriter json;
+    json.beginArray();
+    for (const auto& [id, transfer] : transfers)
+        json.beginObject()
+            .field("id", qint64(id))
+            .field("url", transfer->task.url)
+            .field("description", transfer->task.description)
+            .endObject();
+    json.endArray();
+    JSONFile::save(json.take(), folder + QStringLiteral("/transfers.json"));
+}
+
+TransferService::TaskId TransferService::start(const QString& url, const QString& description)
+{
+    auto transfer = std::make_shared<Transfer>();
+    {
+        std::lock_guard guard(lock);
+        transfer->task = {nextId++, url, description};
+        transfers.emplace(transfer->task.id, transfer);
+        toStart.push_back(transfer);
+        saveTable();
+    }
+    curl_multi_wakeup(multi);
+    return transfer->task.id;
+}
+
+void TransferService::cancel(TaskId id)
+{
+    {
+        std::lock_guard guard(lock);
+        toCancel.push_back(id);
+    }
+    curl_multi_wakeup(multi);
+}
+
+std::optional<qint64> TransferService::bytesReceived(TaskId id) const
+{
+    std::lock_guard guard(lock);
+    const auto it = transfers.find(id);
+    if (it == transfers.end())
+        return std::nullopt;
+    return it->second->received.load();
+}
+
+QList<TransferService::Task> TransferService::allTasks() const
+{
+    std::lock_guard guard(lock);
+    QList<Task> out;
+    for (const auto& [id, transfer] : transfers)
+        out << transfer->task;
+    return out;
+}
+
+void TransferService::post(std::function<void()> call)
+{
+    {
+        std::lock_guard guard(delegateLock);
+        delegateQueue.push_back(std::move(call));
+    }
+    delegateWake.notify_all();
+}
+
+void TransferService::drain()
+{
+    std::unique_lock guard(delegateLock);
+    delegateIdle.wait(guard, [this] { return delegateQueue.empty() && !delegateBusy; });
+}
+
+void TransferService::delegateLoop()
+{
+    std::unique_lock guard(delegateLock);
+    for (;;) {
+        delegateWake.wait(guard, [this] { return delegateStopping || !delegateQueue.empty(); });
+        if (delegateQueue.empty()) {
+            if (delegateStopping)
+                return;
+            continue;
+        }
+        auto call = std::move(delegateQueue.front());
+        delegateQueue.pop_front();
+        delegateBusy = true;
+        guard.unlock();
+        call();
+        guard.lock();
+        delegateBusy = false;
+        delegateIdle.notify_all();
+    }
+}
+
+void TransferService::engine()
+{
+    std::map<CURL*, std::shared_ptr<Transfer>> running;
+    std::map<CURL*, std::pair<std::FILE*, std::atomic<qint64>*>> sinks;
+
+    auto finish = [&](const std::shared_ptr<Transfer>& t, CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        curl_slist_free_all(t->headerList);
+        sinks.erase(t->easy);
+        running.erase(t->easy);
+        t->easy = nullptr;
+        std::fclose(t->file);
+        t->file = nullptr;
+        {
+            std::lock_guard guard(lock);
+            transfers.erase(t->task.id);
+            saveTable();
+        }
+        const bool cancelled = t->cancelled;
+        const QString error = code == CURLE_OK ? QString() : QString::fromUtf8(curl_easy_strerror(code)) + QLatin1Char('.');
+        post([this, t, status, cancelled, error] {
+            if (!cancelled && error.isEmpty() && delegate.downloaded)
+                delegate.downloaded(t->task, status, t->path);
+            QFile::remove(t->path);
+            if (delegate.completed)
+                delegate.completed(t->task, cancelled ? QStringLiteral("cancelled") : error, cancelled);
+        });
+    };
+
+    for (;;) {
+        std::deque<std::shared_ptr<Transfer>> starting;
+        std::deque<TaskId> cancelling;
+        {
+            std::lock_guard guard(lock);
+            if (stopping)
+                break;
+            starting.swap(toStart);
+            cancelling.swap(toCancel);
+        }
+        for (const auto& t : starting) {
+            t->path = folder + QStringLiteral("/transfer-%1.part").arg(t->task.id);
+            t->file = std::fopen(QFile::encodeName(t->path).constData(), "wb");
+            if (!t->file) {
+                {
+                    std::lock_guard guard(lock);
+                    transfers.erase(t->task.id);
+                    saveTable();
+                }
+                post([this, t] {
+                    if (delegate.completed)
+                        delegate.completed(t->task, QStringLiteral("The download could not be stored."), false);
+                });
+                continue;
+            }
+            CURL* easy = curl_easy_init();
+            t->easy = easy;
+            for (const auto& [name, value] : headers)
+                t->headerList = curl_slist_append(t->headerList, (name + ": " + value).constData());
+            const QByteArray url = t->task.url.toUtf8();
+            sinks[easy] = {t->file, &t->received};
+            curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            // No bytes for this long ends the request, like the platform session's request time-out.
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, requestTimeoutSeconds);
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, requestTimeoutSeconds);
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sinks[easy]);
+            running[easy] = t;
+            curl_multi_add_handle(multi, easy);
+        }
+        for (const TaskId id : cancelling) {
+            for (const auto& [easy, t] : running) {
+                if (t->task.id == id) {
+                    t->cancelled = true;
+                    finish(std::shared_ptr<Transfer>(t), CURLE_ABORTED_BY_CALLBACK);
+                    break;
+                }
+            }
+        }
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            const auto it = running.find(message->easy_handle);
+            if (it != running.end())
+                finish(std::shared_ptr<Transfer>(it->second), message->data.result);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [easy, t] : std::map<CURL*, std::shared_ptr<Transfer>>(running)) {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(t->headerList);
+        std::fclose(t->file);
+        QFile::remove(t->path);
+    }
+}
+
+} // namespace orvelle

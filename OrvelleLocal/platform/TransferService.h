@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace orvelle {
+
+// Downloads files outside the caller's threads, the way a background transfer service does: each
+// transfer has an identifier and a description text, reports the bytes received so far, can be
+// cancelled, and ends with calls on one serial delegate thread. The table of pending transfers is
+// kept in a file, so a process started later lists them again and completes them.
+// A libcurl multi engine on a thread of its own; at most 8 connections per host.
+class TransferService
+{
+public:
+    using TaskId = quint64;
+
+    struct Task
+    {
+        TaskId id = 0;
+        QString url;
+        QString description;
+        friend bool operator==(const Task&, const Task&) = default;
+    };
+
+    // Called on the delegate thread, one call at a time. `downloaded` runs while the downloaded
+    // file still exists; it is deleted after the call unless the delegate moved it.
+    struct Delegate
+    {
+        std::function<void(const Task&, long status, const QString& file)> downloaded;
+        // `error` is empty on success; `cancelled` when the transfer was cancelled.
+        std::function<void(const Task&, const QString& error, bool cancelled)> completed;
+    };
+
+    static constexpr long maxHostConnections = 8;
+    static constexpr long requestTimeoutSeconds = 60;
+
+    // `folder` holds the task table and the files being downloaded.
+    TransferService(QString folder, Delegate delegate, QList<QPair<QByteArray, QByteArray>> headers = {});
+    ~TransferService();
+    TransferService(const TransferService&) = delete;
+    TransferService& operator=(const TransferService&) = delete;
+
+    TaskId start(const QString& url, const QString& description);
+    void cancel(TaskId id);
+    [[nodiscard]] std::optional<qint64> bytesReceived(TaskId id) const;
+    [[nodiscard]] QList<Task> allTasks() const;
+    // Blocks until every delegate call queued so far has run (tests, shutdown).
+    void drain();
+
+private:
+    struct Transfer;
+    void engine();
+    void post(std::function<void()> call);
+    void delegateLoop();
+    void saveTable();
+
+    const QString folder;
+    const Delegate delegate;
+    const QList<QPair<QByteArray, QByteArray>> headers;
+
+    mutable std::mutex lock;
+    std::map<TaskId, std::shared_ptr<Transfer>> transfers; // pending, by identifier
+    std::deque<std::shared_ptr<Transfer>> toStart;
+    std::deque<TaskId> toCancel;
+    TaskId nextId = 1;
+    bool stopping = false;
+    void* multi = nullptr;
+    std::thread engineThread;
+
+    std::mutex delegateLock;
+    std::condition_variable delegateWake;
+    std::condition_variable delegateIdle;
+    std::deque<std::function<void()>> delegateQueue;
+    bool delegateBusy = false;
+    bool delegateStopping = false;
+    std::thread delegateThread;
+};
+
+} // namespace orvelle
