@@ -1,4 +1,6 @@
 #include "background/BackgroundJournal.h"
+#include "background/BackgroundSegment.h"
+#include "downloads/DownloadError.h"
 #include "platform/JSONFile.h"
 #include "support/TempDir.h"
 
@@ -62,6 +64,29 @@ TEST(BackgroundJournal, Headlines)
     EXPECT_EQ(BackgroundJournal::headline(1, 240), QStringLiteral("Background queue (1 line)"));
     EXPECT_EQ(BackgroundJournal::headline(12, 240), QStringLiteral("Background queue (12 lines)"));
     EXPECT_EQ(BackgroundJournal::headline(240, 240), QStringLiteral("Background queue (last 240 lines, older ones dropped)"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BackgroundSegment, DescriptionRoundTripsAndNamesThePartFile)
+{
+    const BackgroundSegment part{QStringLiteral("6f1c"), QStringLiteral("/cache/jobs/6f1c"), 7};
+    EXPECT_EQ(part.encoded(), QStringLiteral(R"({"uuid":"6f1c","jobFolder":"/cache/jobs/6f1c","index":7})"));
+    EXPECT_EQ(BackgroundSegment::decode(part.encoded()), part);
+    EXPECT_EQ(part.partPath(), QStringLiteral("/cache/jobs/6f1c/00007.ts"));
+    for (const char* bad : {"", "{}", R"({"uuid":"a","jobFolder":"b","index":1.5})", R"({"uuid":"a","index":1})", "[1]"})
+        EXPECT_EQ(BackgroundSegment::decode(QString::fromUtf8(bad)), std::nullopt) << bad;
+}
+
+TEST(DownloadError, Texts)
+{
+    using K = DownloadError::Kind;
+    EXPECT_EQ((DownloadError{K::Segment, 4, 503}.description()), QStringLiteral("Part 4 failed (HTTP 503)."));
+    EXPECT_EQ((DownloadError{K::Segment, 2, -1}.description()), QStringLiteral("Part 2 failed (HTTP -1)."));
+    EXPECT_EQ((DownloadError{K::EmptySegment, 9, 0}.description()), QStringLiteral("Part 9 came back empty."));
+    EXPECT_EQ((DownloadError{K::Storage, 0, 0}.description()), QStringLiteral("Not enough space to save this lesson."));
 }
 
 } // namespace

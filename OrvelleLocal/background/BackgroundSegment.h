@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace orvelle {
+
+// The identity of one lesson part in the transfer service: its transfer's description, so a part
+// is recognised even by a process started after the one that asked for it.
+struct BackgroundSegment
+{
+    QString uuid;
+    QString jobFolder;
+    qint64 index = 0;
+
+    friend bool operator==(const BackgroundSegment&, const BackgroundSegment&) = default;
+
+    // Compact JSON, keys in field order.
+    [[nodiscard]] QString encoded() const;
+    [[nodiscard]] static std::optional<BackgroundSegment> decode(const QString& text);
+    // Where the part lands: the job folder / the index in five digits + ".ts".
+    [[nodiscard]] QString partPath() const;
+};
+
+} // namespace orvelle
