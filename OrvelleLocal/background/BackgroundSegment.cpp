@@ -1,4 +1,5 @@
 #include "BackgroundSegment.h"
+#include "platform/JsonValues.h"
 
 #include "platform/JsonWriter.h"
 
@@ -25,9 +26,10 @@ std::optional<BackgroundSegment> BackgroundSegment::decode(const QString& text)
     const QJsonObject o = doc.object();
     const QJsonValue uuid = o.value(QLatin1String("uuid")), folder = o.value(QLatin1String("jobFolder")),
                      index = o.value(QLatin1String("index"));
-    if (!uuid.isString() || !folder.isString() || !index.isDouble() || std::trunc(index.toDouble()) != index.toDouble())
+    const auto number = jsonInteger(index);
+    if (!uuid.isString() || !folder.isString() || !number)
         return std::nullopt;
-    return BackgroundSegment{uuid.toString(), folder.toString(), index.toInteger()};
+    return BackgroundSegment{uuid.toString(), folder.toString(), *number};
 }
 
 QString BackgroundSegment::partPath() const

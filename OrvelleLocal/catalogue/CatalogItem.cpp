@@ -1,4 +1,5 @@
 #include "CatalogItem.h"
+#include "platform/JsonValues.h"
 
 #include "platform/JsonWriter.h"
 
@@ -26,13 +27,7 @@ std::optional<QString> optionalText(const QJsonObject& o, QLatin1String key)
 
 qint64 integer(const QJsonObject& o, QLatin1String key)
 {
-    const QJsonValue v = o.value(key);
-    if (!v.isDouble())
-        return 0;
-    const double d = v.toDouble();
-    if (std::trunc(d) != d || std::fabs(d) >= 9.2e18)
-        return 0;
-    return qint64(d);
+    return jsonInteger(o.value(key)).value_or(0);
 }
 
 QStringList texts(const QJsonObject& o, QLatin1String key)

@@ -1,4 +1,5 @@
 #include "Dump.h"
+#include "platform/JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,11 +19,7 @@ QString text(const QJsonObject& o, const char* key, const QString& fallback = {}
 
 qint64 integer(const QJsonObject& o, const char* key)
 {
-    const QJsonValue v = o.value(QLatin1String(key));
-    if (!v.isDouble())
-        return 0;
-    const double d = v.toDouble();
-    return std::trunc(d) == d && std::fabs(d) < 9.2e18 ? qint64(d) : 0;
+    return jsonInteger(o.value(QLatin1String(key))).value_or(0);
 }
 
 double number(const QJsonObject& o, const char* key)

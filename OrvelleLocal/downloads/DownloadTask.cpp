@@ -1,4 +1,5 @@
 #include "DownloadTask.h"
+#include "platform/JsonValues.h"
 
 #include "platform/JSONFile.h"
 #include "platform/JsonWriter.h"
@@ -41,9 +42,9 @@ struct Reader
     }
     qint64 integer(const char* key)
     {
-        const QJsonValue v = o.value(QLatin1String(key));
-        ok = ok && v.isDouble() && std::trunc(v.toDouble()) == v.toDouble();
-        return v.toInteger();
+        const auto v = jsonInteger(o.value(QLatin1String(key)));
+        ok = ok && v.has_value();
+        return v.value_or(0);
     }
     std::optional<QDateTime> date(const char* key, bool required)
     {

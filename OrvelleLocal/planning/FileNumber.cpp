@@ -1,4 +1,5 @@
 #include "FileNumber.h"
+#include "platform/JsonValues.h"
 
 #include "platform/JsonWriter.h"
 
@@ -20,12 +21,10 @@ std::optional<FileNumber> FileNumber::fromJson(const QJsonValue& value)
     const QJsonObject o = value.toObject();
     const QJsonValue i = o.value(QLatin1String("index"));
     const QJsonValue t = o.value(QLatin1String("total"));
-    auto integral = [](const QJsonValue& v) {
-        return v.isDouble() && std::trunc(v.toDouble()) == v.toDouble() && std::fabs(v.toDouble()) < 9.2e18;
-    };
-    if (!integral(i) || !integral(t))
+    const auto index = jsonInteger(i), total = jsonInteger(t);
+    if (!index || !total)
         return std::nullopt;
-    return FileNumber{i.toInteger(), t.toInteger()};
+    return FileNumber{*index, *total};
 }
 
 } // namespace orvelle
