@@ -1,0 +1,83 @@
+#pragma once
+
+#include "BackgroundJournal.h"
+#include "BackgroundSegment.h"
+#include "downloads/DownloadError.h"
+#include "platform/Clock.h"
+#include "platform/TransferService.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stop_token>
+
+namespace orvelle {
+
+// The app's one client of the transfer service for lesson parts: starts a transfer per part,
+// places each finished part in its lesson's job folder, hands the result to whoever waits for it
+// (or parks it until someone does), gives up on a transfer that stays silent too long, and tells
+// the app when nothing is left and when a part landed that nobody in this process waited for.
+class BackgroundTransfer
+{
+public:
+    using Id = TransferService::TaskId;
+    using Sleeper = std::function<void(std::chrono::milliseconds, std::stop_token)>;
+    static constexpr std::chrono::milliseconds checkEvery{5000};
+
+    struct Outcome
+    {
+        enum class Kind { Bytes, Download, TimedOut, Cancelled, Failed };
+        Kind kind = Kind::Failed;
+        qint64 bytes = 0;
+        DownloadError error;
+        QString message; // Failed: the network's or file system's words
+    };
+
+    // `folder` holds the transfer service's table and files.
+    BackgroundTransfer(QString folder, BackgroundJournal& journal, const Clock& clock, Sleeper sleep);
+    ~BackgroundTransfer();
+    static BackgroundTransfer& shared();
+
+    // None when `stop` was already requested.
+    std::optional<Id> start(const QString& url, const BackgroundSegment& part, std::stop_token stop = {});
+    // Blocks until the part lies in its job folder (its size), or why not. Call off the main thread.
+    Outcome wait(Id id, double silentSeconds, std::stop_token stop = {});
+    void cancel(Id id);
+    // Cancels every transfer of the lesson, those of earlier processes included.
+    void cancelLesson(const QString& uuid);
+    // Desktop processes are not relaunched for transfer events: a handler is called at once.
+    void store(std::function<void()> eventsCompletion);
+
+    std::function<void()> onUnattendedPart;
+    std::function<void()> onWentIdle;
+
+private:
+    struct Slot
+    {
+        std::mutex lock;
+        std::condition_variable_any ready;
+        std::optional<Outcome> result;
+    };
+    void downloaded(const TransferService::Task& task, long status, const QString& file);
+    void completed(const TransferService::Task& task, const QString& error, bool cancelled);
+    void settle(Id id, const Outcome& outcome);
+    void expire(Id id, double limit, qint64 count);
+    void monitor(Id id, double limit, std::stop_token stop);
+
+    BackgroundJournal& journal;
+    const Clock& clock;
+    Sleeper sleep;
+    std::mutex lock;
+    std::map<Id, std::shared_ptr<Slot>> waiters;
+    std::map<Id, Outcome> landed;
+    std::set<Id> inFlight;
+    std::map<Id, BackgroundSegment> parts;
+    std::unique_ptr<TransferService> service; // last: its threads call back into the members above
+};
+
+} // namespace orvelle

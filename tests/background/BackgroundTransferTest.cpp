@@ -1,0 +1,177 @@
+#include "background/BackgroundTransfer.h"
+#include "platform/LoopbackHttpServer.h"
+#include "support/TempDir.h"
+#include "support/Wait.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A CDN on loopback: /part-N answers at once, /empty with nothing, /held only once released.
+class Cdn
+{
+public:
+    std::mutex lock;
+    std::condition_variable released;
+    bool open = false;
+    LoopbackHttpServer server{[this](const LoopbackHttpServer::Request& r) -> LoopbackHttpServer::Reply {
+        if (r.path == QLatin1String("/held")) {
+            std::unique_lock guard(lock);
+            released.wait(guard, [this] { return open; });
+            return {200, "video/mp2t", "late part", {}, false, false};
+        }
+        if (r.path == QLatin1String("/empty"))
+            return {200, "video/mp2t", {}, {}, false, false};
+        if (r.path.startsWith(QLatin1String("/part-")))
+            return {200, "video/mp2t", "part bytes " + r.path.toUtf8(), {}, false, false};
+        return {404, "text/plain", "missing", {}, false, false};
+    }};
+    QString url(const char* path) const { return server.base() + QLatin1String(path); }
+    void release()
+    {
+        {
+            std::lock_guard guard(lock);
+            open = true;
+        }
+        released.notify_all();
+    }
+    ~Cdn() { release(); }
+};
+
+// A sleeper that never wakes by itself: the silence monitor stays quiet.
+void never(std::chrono::milliseconds, std::stop_token stop)
+{
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::unique_lock guard(m);
+    cv.wait(guard, stop, [] { return false; });
+}
+
+class BackgroundTransferTest : public ::testing::Test
+{
+protected:
+    Cdn cdn;
+    orvelle::testing::TempDir dir;
+    ManualClock clock;
+    BackgroundJournal journal{dir / QStringLiteral("journal.txt"), clock};
+    BackgroundSegment part(qint64 index) const { return {QStringLiteral("lesson"), dir / QStringLiteral("job"), index}; }
+};
+
+TEST_F(BackgroundTransferTest, PlacesPartsAndReportsFailures)
+{
+    BackgroundTransfer transfer(dir / QStringLiteral("service"), journal, clock, never);
+    const auto ok = transfer.start(cdn.url("/part-3"), part(3));
+    const auto missing = transfer.start(cdn.url("/gone"), part(4));
+    const auto empty = transfer.start(cdn.url("/empty"), part(5));
+    ASSERT_TRUE(ok && missing && empty);
+
+    const auto bytes = transfer.wait(*ok, 30);
+    ASSERT_EQ(bytes.kind, BackgroundTransfer::Outcome::Kind::Bytes);
+    QFile placed(dir / QStringLiteral("job/00003.ts"));
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), QByteArray("part bytes /part-3"));
+    EXPECT_EQ(bytes.bytes, 18);
+
+    const auto notFound = transfer.wait(*missing, 30);
+    ASSERT_EQ(notFound.kind, BackgroundTransfer::Outcome::Kind::Download);
+    EXPECT_EQ(notFound.error.description(), QStringLiteral("Part 4 failed (HTTP 404)."));
+    EXPECT_FALSE(QFile::exists(dir / QStringLiteral("job/00004.ts")));
+    EXPECT_EQ(transfer.wait(*empty, 30).error.description(), QStringLiteral("Part 5 came back empty."));
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_FALSE(transfer.start(cdn.url("/part-6"), part(6), stopped.get_token()));
+}
+
+TEST_F(BackgroundTransferTest, APartThatLandedFirstIsDeliveredToTheLaterWait)
+{
+    BackgroundTransfer transfer(dir / QStringLiteral("service"), journal, clock, never);
+    std::atomic<int> idle{0};
+    transfer.onWentIdle = [&idle] { ++idle; };
+    // Both are held until both were started, so the second cannot start after the first ended.
+    const auto a = transfer.start(cdn.url("/held"), part(1));
+    const auto b = transfer.start(cdn.url("/held"), part(2));
+    cdn.release();
+    ASSERT_TRUE(orvelle::testing::waitUntil([&] {
+        return QFile::exists(dir / QStringLiteral("job/00001.ts")) && QFile::exists(dir / QStringLiteral("job/00002.ts")) && idle > 0;
+    }));
+    EXPECT_EQ(transfer.wait(*a, 30).kind, BackgroundTransfer::Outcome::Kind::Bytes);
+    EXPECT_EQ(transfer.wait(*b, 30).bytes, 9);
+    EXPECT_EQ(idle, 1) << "the last tracked transfer ending goes idle once";
+}
+
+TEST_F(BackgroundTransferTest, AWaitCancelledBeforeItRegistersCancelsTheTransfer)
+{
+    BackgroundTransfer transfer(dir / QStringLiteral("service"), journal, clock, never);
+    const auto held = transfer.start(cdn.url("/held"), part(7));
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(transfer.wait(*held, 30, stop.get_token()).kind, BackgroundTransfer::Outcome::Kind::Cancelled);
+    cdn.release();
+    // The cancelled transfer never places its part.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(QFile::exists(dir / QStringLiteral("job/00007.ts")));
+}
+
+TEST_F(BackgroundTransferTest, ASilentTransferIsHandedOverAfterItsLimit)
+{
+    // Each check advances the clock by its interval, so the monitor runs through 35 s at once.
+    BackgroundTransfer transfer(dir / QStringLiteral("service"), journal, clock,
+                                [this](std::chrono::milliseconds d, std::stop_token) { clock.advance(d); });
+    const auto held = transfer.start(cdn.url("/held"), part(4));
+    const QDateTime began = clock.now();
+    const auto outcome = transfer.wait(*held, 30);
+    EXPECT_EQ(outcome.kind, BackgroundTransfer::Outcome::Kind::TimedOut);
+    EXPECT_EQ(began.secsTo(clock.now()), 35);
+    ASSERT_FALSE(journal.recent(1).isEmpty());
+    EXPECT_TRUE(journal.recent(1).first().endsWith(
+        QStringLiteral("part 4 received no bytes for 30 s (0 bytes) \u2014 handing it over again")))
+        << journal.recent(1).first().toStdString();
+}
+
+TEST_F(BackgroundTransferTest, APartOfAnEarlierProcessLandsUnattended)
+{
+    const QString service = dir / QStringLiteral("service");
+    {
+        BackgroundTransfer earlier(service, journal, clock, never);
+        ASSERT_TRUE(earlier.start(cdn.url("/held"), part(9)));
+    }
+    BackgroundTransfer later(service, journal, clock, never);
+    std::atomic<int> unattended{0}, idle{0};
+    later.onUnattendedPart = [&unattended] { ++unattended; };
+    later.onWentIdle = [&idle] { ++idle; };
+    cdn.release();
+    ASSERT_TRUE(orvelle::testing::waitUntil([&] { return unattended > 0; }));
+    QFile placed(dir / QStringLiteral("job/00009.ts"));
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), QByteArray("late part"));
+    EXPECT_EQ(idle, 0) << "an untracked transfer never makes this process go idle";
+}
+
+TEST_F(BackgroundTransferTest, CancelLessonReachesTransfersOfEarlierProcesses)
+{
+    const QString service = dir / QStringLiteral("service");
+    {
+        BackgroundTransfer earlier(service, journal, clock, never);
+        ASSERT_TRUE(earlier.start(cdn.url("/held"), part(2)));
+    }
+    BackgroundTransfer later(service, journal, clock, never);
+    std::atomic<int> unattended{0};
+    later.onUnattendedPart = [&unattended] { ++unattended; };
+    later.cancelLesson(QStringLiteral("lesson"));
+    cdn.release();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(unattended, 0);
+    EXPECT_FALSE(QFile::exists(dir / QStringLiteral("job/00002.ts")));
+}
+
+} // namespace
