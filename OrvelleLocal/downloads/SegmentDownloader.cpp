@@ -1,0 +1,411 @@
+#include "SegmentDownloader.h"
+
+#include "planning/DownloadPlan.h"
+#include "planning/HlsManifest.h"
+#include "planning/QualityPlan.h"
+#include "planning/QualityTier.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <condition_variable>
+#include <deque>
+#include <thread>
+#include <unistd.h>
+
+namespace orvelle {
+
+namespace {
+
+QString partFile(const QString& jobDir, qint64 n)
+{
+    return jobDir + QLatin1Char('/') + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')) + QStringLiteral(".ts");
+}
+
+qint64 sizeOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+SegmentDownloader::Failure error(DownloadError::Kind kind, qint64 index = 0, qint64 status = 0)
+{
+    return {DownloadError{kind, index, status}, {}};
+}
+
+} // namespace
+
+SegmentDownloader::SegmentDownloader(QString cdnBase, HttpClient& http, BackgroundTransfer& transfer, BackgroundJournal& journal,
+                                     Sleeper sleep)
+    : cdnBase(std::move(cdnBase)), http(http), transfer(transfer), journal(journal), sleep(std::move(sleep))
+{
+}
+
+QString SegmentDownloader::partUrl(const QString& uuid, qint64 qualityId, qint64 n) const
+{
+    return cdnBase + uuid + QStringLiteral("/HIDDEN") + QString::number(qualityId) + QLatin1Char('-') +
+           QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')) + QStringLiteral(".ts");
+}
+
+bool SegmentDownloader::head(const QString& url, std::stop_token stop)
+{
+    HttpRequest request = HttpRequest::head(url);
+    request.timeout = probeTimeout;
+    auto answer = http.send(request, stop);
+    if (const auto* r = std::get_if<HttpResponse>(&answer); r && (r->status == 405 || r->status == 501)) {
+        HttpRequest ranged = HttpRequest::get(url);
+        ranged.timeout = probeTimeout;
+        ranged.headers.append(QPair<QByteArray, QByteArray>("Range", "bytes=0-0"));
+        answer = http.send(ranged, stop);
+    }
+    const auto* r = std::get_if<HttpResponse>(&answer);
+    return r && r->status >= 200 && r->status <= 399;
+}
+
+QStringList SegmentDownloader::availableQualities(const QString& uuid, std::stop_token stop)
+{
+    {
+        std::lock_guard guard(cacheLock);
+        if (qualityCache.contains(uuid))
+            return qualityCache.value(uuid);
+    }
+    QList<QualityTier> tiers = QualityTier::standard();
+    std::stable_sort(tiers.begin(), tiers.end(), [](const QualityTier& a, const QualityTier& b) { return a.height > b.height; });
+    QStringList found;
+    for (const QualityTier& tier : tiers) {
+        if (head(partUrl(uuid, tier.id, 1), stop))
+            found << tier.label;
+    }
+    std::lock_guard guard(cacheLock);
+    qualityCache.insert(uuid, found);
+    return found;
+}
+
+std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::segmentCount(const QString& uuid, qint64 qualityId,
+                                                                                 qint64 durationSec, std::stop_token stop)
+{
+    const QString key = uuid + QLatin1Char(':') + QString::number(qualityId);
+    {
+        std::lock_guard guard(cacheLock);
+        if (countCache.contains(key))
+            return countCache.value(key);
+    }
+    auto remember = [&](qint64 count) {
+        std::lock_guard guard(cacheLock);
+        countCache.insert(key, count);
+        return count;
+    };
+    if (const auto playlist = HlsManifest::url(cdnBase, uuid, qualityId)) {
+        HttpRequest request = HttpRequest::get(*playlist);
+        request.timeout = probeTimeout;
+        request.headers.append(HttpClient::userAgent());
+        const auto answer = http.send(request, stop);
+        if (const auto* r = std::get_if<HttpResponse>(&answer); r && r->status >= 200 && r->status <= 299) {
+            if (const auto listing = HlsManifest::listing(QString::fromUtf8(r->body)); listing && listing->parts >= 1)
+                return remember(listing->parts);
+        }
+    }
+    if (!head(partUrl(uuid, qualityId, 1), stop))
+        return error(DownloadError::Kind::QualityUnavailable);
+    qint64 step = std::max<qint64>(1, (std::max<qint64>(durationSec, 0) + 9) / 10);
+    qint64 lo = 1, hi = 0;
+    for (;;) {
+        const qint64 probe = lo + step;
+        if (probe > probeLimit) {
+            hi = probeLimit + 1;
+            break;
+        }
+        if (!head(partUrl(uuid, qualityId, probe), stop)) {
+            hi = probe;
+            break;
+        }
+        lo = probe;
+        step *= 2;
+    }
+    while (hi - lo > 1) {
+        const qint64 mid = (lo + hi) / 2;
+        if (head(partUrl(uuid, qualityId, mid), stop))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return remember(lo);
+}
+
+std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::partSize(qint64 n, BackgroundTransfer::Id task, const QString& uuid,
+                                                                             qint64 qualityId, const QString& jobDir,
+                                                                             std::stop_token stop)
+{
+    qint64 status = -1;
+    for (int attempt = 1;; ++attempt) {
+        const auto outcome = transfer.wait(task, silence[attempt - 1], stop);
+        using Kind = BackgroundTransfer::Outcome::Kind;
+        if (outcome.kind == Kind::Bytes)
+            return outcome.bytes;
+        if (stop.stop_requested() || outcome.kind == Kind::Cancelled)
+            return error(DownloadError::Kind::Cancelled);
+        if (outcome.kind == Kind::Download) {
+            const DownloadError& e = outcome.error;
+            const bool retry = e.kind == DownloadError::Kind::Segment &&
+                               (e.status == 403 || e.status == 408 || e.status == 429 || e.status >= 500);
+            if (!retry)
+                return Failure{e, {}};
+            status = e.status;
+        } else {
+            if (outcome.kind == Kind::TimedOut)
+                journal.record(QStringLiteral("part %1 hand-over %2 of 3 went unanswered").arg(n).arg(attempt));
+            status = -1;
+        }
+        if (attempt == 3)
+            return error(DownloadError::Kind::Segment, n, status);
+        sleep(std::chrono::milliseconds(300 * attempt), stop);
+        if (stop.stop_requested())
+            return error(DownloadError::Kind::Cancelled);
+        const auto next = transfer.start(partUrl(uuid, qualityId, n), BackgroundSegment{uuid, jobDir, n}, stop);
+        if (!next)
+            return error(DownloadError::Kind::Segment, n, status);
+        task = *next;
+    }
+}
+
+std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(const QString& uuid, qint64 qualityId, qint64 total,
+                                                                               const QString& jobDir,
+                                                                               const std::function<void(const Progress&)>& onProgress,
+                                                                               std::stop_token stop)
+{
+    qint64 bytes = 0;
+    std::deque<qint64> missing;
+    for (qint64 n = 1; n <= total; ++n) {
+        const qint64 size = sizeOf(partFile(jobDir, n));
+        if (size >= 1)
+            bytes += size;
+        else
+            missing.push_back(n);
+    }
+    const qint64 missingCount = qint64(missing.size());
+    qint64 done = total - missingCount;
+    auto report = [&] {
+        if (onProgress)
+            onProgress({Progress::Phase::Downloading, done, total, bytes});
+    };
+    if (missing.empty()) {
+        report();
+        return bytes;
+    }
+
+    struct Yield
+    {
+        qint64 n;
+        std::variant<qint64, Failure> result;
+        qint64 ms;
+    };
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::deque<Yield> yields;
+    std::stop_source children;
+    std::stop_callback forward(stop, [&children] { children.request_stop(); });
+    std::vector<std::jthread> running;
+    int inFlight = 0, peak = 0;
+    QElapsedTimer started;
+    started.start();
+    QStringList timings;
+    std::optional<Failure> failed;
+
+    auto startNext = [&]() -> bool {
+        while (inFlight < window && !missing.empty()) {
+            if (stop.stop_requested()) {
+                failed = error(DownloadError::Kind::Cancelled);
+                return false;
+            }
+            const qint64 n = missing.front();
+            missing.pop_front();
+            const auto task = transfer.start(partUrl(uuid, qualityId, n), BackgroundSegment{uuid, jobDir, n}, stop);
+            if (!task) {
+                failed = error(DownloadError::Kind::Cancelled);
+                return false;
+            }
+            ++inFlight;
+            peak = std::max(peak, inFlight);
+            running.emplace_back([&, n, task = *task, token = children.get_token()] {
+                QElapsedTimer own;
+                own.start();
+                auto result = partSize(n, task, uuid, qualityId, jobDir, token);
+                std::lock_guard guard(lock);
+                yields.push_back({n, std::move(result), own.elapsed()});
+                arrived.notify_all();
+            });
+        }
+        return true;
+    };
+
+
+    if (startNext()) {
+        journal.record(QStringLiteral("handed over %1 of %2 missing parts").arg(inFlight).arg(missingCount));
+        report();
+
+        while (inFlight > 0 && !failed) {
+            Yield y;
+            {
+                std::unique_lock guard(lock);
+                arrived.wait(guard, [&] { return !yields.empty(); });
+                y = std::move(yields.front());
+                yields.pop_front();
+            }
+            --inFlight;
+            if (const auto* f = std::get_if<Failure>(&y.result)) {
+                failed = *f;
+                break;
+            }
+            ++done;
+            bytes += std::get<qint64>(y.result);
+            if (timings.size() < 6)
+                timings << QString::number(y.ms);
+            report();
+            if (done % 8 == 0)
+                journal.record(QStringLiteral("%1/%2 parts landed").arg(done).arg(total));
+            if (stop.stop_requested()) {
+                failed = error(DownloadError::Kind::Cancelled);
+                break;
+            }
+            if (!startNext())
+                break;
+        }
+    }
+    if (failed) {
+        children.request_stop();
+        running.clear(); // joins every child
+        return *failed;
+    }
+    running.clear();
+    const qint64 ms = started.elapsed();
+    journal.record(QStringLiteral("%1 parts in %2 ms (%3 ms/part, window %4 of 8, first settles %5 ms)")
+                       .arg(missingCount)
+                       .arg(ms)
+                       .arg(ms / std::max<qint64>(missingCount, 1))
+                       .arg(peak)
+                       .arg(timings.join(QLatin1Char('/'))));
+    return bytes;
+}
+
+std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total, const QString& jobDir, const QString& merged)
+{
+    const QString temporary = merged + QStringLiteral(".part");
+    QFile::remove(temporary);
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly))
+        return error(DownloadError::Kind::Storage);
+    qint64 written = 0;
+    QByteArray chunk(1024 * 1024, Qt::Uninitialized);
+    for (qint64 n = 1; n <= total; ++n) {
+        QFile in(partFile(jobDir, n));
+        if (!in.open(QIODevice::ReadOnly)) {
+            out.close();
+            QFile::remove(temporary);
+            return error(DownloadError::Kind::Segment, n, 0);
+        }
+        for (qint64 got; (got = in.read(chunk.data(), chunk.size())) > 0;) {
+            if (out.write(chunk.constData(), got) != got) {
+                const QString why = out.errorString();
+                out.close();
+                QFile::remove(temporary);
+                return Failure{std::nullopt, why};
+            }
+            written += got;
+        }
+    }
+    if (!out.flush()) {
+        const QString why = out.errorString();
+        out.close();
+        QFile::remove(temporary);
+        return Failure{std::nullopt, why};
+    }
+    ::fsync(out.handle());
+    out.close();
+    if (written == 0) {
+        QFile::remove(temporary);
+        return error(DownloadError::Kind::NoSegments);
+    }
+    QFile::remove(merged);
+    if (!QFile::rename(temporary, merged))
+        return Failure{std::nullopt, QStringLiteral("The joined lesson could not be kept.")};
+    return std::nullopt;
+}
+
+void SegmentDownloader::discardStaleSiblings(const QString& destination)
+{
+    const QFileInfo info(destination);
+    const QString stem = info.completeBaseName();
+    const QDir folder = info.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (name == info.fileName())
+            continue;
+        if (QFileInfo(name).completeBaseName() == stem)
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> SegmentDownloader::download(
+    const DownloadRequest& request, const std::optional<QString>& requestedQuality, const QStringList& priority,
+    const QString& scratchRoot, const QString& destinationRoot, const std::function<void(const Progress&)>& onProgress,
+    std::stop_token stop)
+{
+    const QStringList available = availableQualities(request.uuid, stop);
+    const auto label = QualityPlan::pick(requestedQuality, priority, available);
+    if (!label)
+        return error(DownloadError::Kind::QualityUnavailable);
+    const auto tier = QualityTier::byLabel(*label);
+    if (!tier)
+        return error(DownloadError::Kind::QualityUnavailable);
+    const auto counted = segmentCount(request.uuid, tier->id, request.durationSec, stop);
+    if (const auto* f = std::get_if<Failure>(&counted))
+        return *f;
+    const qint64 total = std::get<qint64>(counted);
+
+    const QString jobDir = scratchRoot + QLatin1Char('/') + request.uuid;
+    QDir().mkpath(jobDir);
+    const QString merged = jobDir + QStringLiteral("/merged-%1.ts").arg(total);
+    auto report = [&](Progress::Phase phase, qint64 bytes) {
+        if (onProgress)
+            onProgress({phase, total, total, bytes});
+    };
+    if (sizeOf(merged) >= 1) {
+        report(Progress::Phase::Downloading, sizeOf(merged));
+        report(Progress::Phase::Remuxing, sizeOf(merged));
+    } else {
+        const auto fetched = fetchParts(request.uuid, tier->id, total, jobDir, onProgress, stop);
+        if (const auto* f = std::get_if<Failure>(&fetched))
+            return *f;
+        const qint64 bytes = std::get<qint64>(fetched);
+        report(Progress::Phase::Remuxing, bytes);
+        if (const auto f = merge(total, jobDir, merged))
+            return *f;
+        for (qint64 n = 1; n <= total; ++n)
+            QFile::remove(partFile(jobDir, n));
+        report(Progress::Phase::Remuxing, bytes);
+    }
+
+    const QStringList components = DownloadPlan::folder({request.kind, request.title, request.role, request.category, request.courseTitle});
+    QString root = destinationRoot;
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    const QString name = DownloadPlan::lessonFileName(request.number, request.title, *label, root, components);
+    const QString folder = root + QLatin1Char('/') + components.join(QLatin1Char('/'));
+    const QString destination = folder + QLatin1Char('/') + name;
+    if (!QDir().mkpath(folder))
+        return error(DownloadError::Kind::Storage);
+    if (QFileInfo::exists(destination) && !QFile::remove(destination))
+        return error(DownloadError::Kind::Storage);
+    if (!QFile::rename(merged, destination)) {
+        // Another file system: copy, then drop the source.
+        if (!QFile::copy(merged, destination))
+            return error(DownloadError::Kind::Storage);
+        QFile::remove(merged);
+    }
+    discardStaleSiblings(destination);
+    QDir(jobDir).removeRecursively();
+    return Outcome{destination, *label, sizeOf(destination), total};
+}
+
+} // namespace orvelle

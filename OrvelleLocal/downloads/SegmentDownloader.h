@@ -1,0 +1,91 @@
+#pragma once
+
+#include "DownloadError.h"
+#include "DownloadTask.h"
+#include "background/BackgroundJournal.h"
+#include "background/BackgroundTransfer.h"
+#include "platform/HttpClient.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <variant>
+
+namespace orvelle {
+
+// Fetches one lesson from the CDN into the library: picks the rendition by the user's order, finds
+// its part count, fetches the missing parts eight at a time through the background transfer
+// service (parts on disk from an earlier attempt are reused), joins them and places the file.
+// Blocking; call it off the main thread. A stop request cancels it.
+class SegmentDownloader
+{
+public:
+    struct Progress
+    {
+        enum class Phase { Downloading, Remuxing };
+        Phase phase = Phase::Downloading;
+        qint64 segmentsDone = 0;
+        qint64 segmentsTotal = 0;
+        qint64 bytes = 0;
+        friend bool operator==(const Progress&, const Progress&) = default;
+    };
+    struct Outcome
+    {
+        QString path;
+        QString qualityLabel;
+        qint64 bytes = 0;
+        qint64 segments = 0;
+    };
+    // A DownloadError, or another failure in its own words.
+    struct Failure
+    {
+        std::optional<DownloadError> error;
+        QString message;
+        [[nodiscard]] QString description() const { return error ? error->description() : message; }
+        [[nodiscard]] bool cancelled() const { return error && error->kind == DownloadError::Kind::Cancelled; }
+    };
+    using Sleeper = std::function<void(std::chrono::milliseconds, std::stop_token)>;
+
+    static constexpr int window = 8;
+    static constexpr qint64 probeLimit = 20000;
+    static constexpr std::chrono::seconds probeTimeout{20};
+    static constexpr double silence[3] = {30, 60, 120};
+
+    SegmentDownloader(QString cdnBase, HttpClient& http, BackgroundTransfer& transfer, BackgroundJournal& journal, Sleeper sleep);
+
+    [[nodiscard]] std::variant<Outcome, Failure> download(const DownloadRequest& request, const std::optional<QString>& requestedQuality,
+                                                          const QStringList& priority, const QString& scratchRoot,
+                                                          const QString& destinationRoot,
+                                                          const std::function<void(const Progress&)>& onProgress,
+                                                          std::stop_token stop = {});
+    [[nodiscard]] QStringList availableQualities(const QString& uuid, std::stop_token stop = {});
+    [[nodiscard]] std::variant<qint64, Failure> segmentCount(const QString& uuid, qint64 qualityId, qint64 durationSec,
+                                                             std::stop_token stop = {});
+    [[nodiscard]] QString partUrl(const QString& uuid, qint64 qualityId, qint64 n) const;
+    [[nodiscard]] bool head(const QString& url, std::stop_token stop = {});
+    // The joined file's place in the library has a twin under another extension: removed.
+    static void discardStaleSiblings(const QString& destination);
+
+private:
+    std::variant<qint64, Failure> fetchParts(const QString& uuid, qint64 qualityId, qint64 total, const QString& jobDir,
+                                             const std::function<void(const Progress&)>& onProgress, std::stop_token stop);
+    std::variant<qint64, Failure> partSize(qint64 n, BackgroundTransfer::Id task, const QString& uuid, qint64 qualityId,
+                                           const QString& jobDir, std::stop_token stop);
+    std::optional<Failure> merge(qint64 total, const QString& jobDir, const QString& merged);
+
+    const QString cdnBase;
+    HttpClient& http;
+    BackgroundTransfer& transfer;
+    BackgroundJournal& journal;
+    Sleeper sleep;
+    std::mutex cacheLock;
+    QHash<QString, QStringList> qualityCache;
+    QHash<QString, qint64> countCache;
+};
+
+} // namespace orvelle
