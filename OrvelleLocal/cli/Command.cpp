@@ -31,6 +31,7 @@ const QList<Command>& commands()
         {QStringLiteral("scan"), QStringLiteral("Read a library folder and list its courses, videos and commentaries."),
          runScan},
         {QStringLiteral("catalogue"), QStringLiteral("Load the site's catalogue and list or search it."), runCatalogue},
+        {QStringLiteral("fetch"), QStringLiteral("Download one lesson of the catalogue into the library."), runFetch},
         {QStringLiteral("library"), QStringLiteral("Show where the library is; choose or forget its folder."), runLibrary},
         {QStringLiteral("prefs"), QStringLiteral("Show or set the quality order."), runPrefs},
         {QStringLiteral("probe"), QStringLiteral("Read a transport stream's configurations, start and duration."), runProbe},

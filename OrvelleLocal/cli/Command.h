@@ -47,5 +47,6 @@ int runRemux(Invocation& call);
 int runExport(Invocation& call);
 int runCatalogue(Invocation& call);
 int runDemoSite(Invocation& call);
+int runFetch(Invocation& call);
 
 } // namespace orvelle::cli

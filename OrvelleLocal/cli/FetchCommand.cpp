@@ -1,0 +1,93 @@
+#include "Command.h"
+
+#include "Interrupt.h"
+#include "Progress.h"
+#include "catalogue/CatalogService.h"
+#include "catalogue/DemoSite.h"
+#include "downloads/SegmentDownloader.h"
+#include "library/LibraryRoot.h"
+#include "planning/PreferencesStore.h"
+#include "platform/AppFolders.h"
+#include "platform/SiteSettings.h"
+
+#include <QCommandLineParser>
+#include <QSettings>
+#include <QTextStream>
+
+#include <thread>
+
+namespace orvelle::cli {
+
+int runFetch(Invocation& call)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Downloads one lesson of the site's catalogue into the library (parts eight at a time, joined and named\n"
+        "as the library layout says) and prints where it was placed. Ctrl-C stops it; running it again resumes\n"
+        "from the parts already fetched."));
+    parser.addPositionalArgument(QStringLiteral("UUID"), QStringLiteral("The lesson's identifier in the catalogue."));
+    const QCommandLineOption qualityOption(QStringLiteral("quality"), QStringLiteral("The rendition to ask for first."),
+                                           QStringLiteral("LABEL"));
+    const QCommandLineOption libraryOption(QStringLiteral("library"), QStringLiteral("The library folder (default: the app's)."),
+                                           QStringLiteral("DIR"));
+    parser.addOptions({qualityOption, libraryOption});
+    if (const auto status = parse(parser, call))
+        return *status;
+    if (parser.positionalArguments().size() != 1)
+        return fail(call, QStringLiteral("fetch takes one lesson identifier (see 'orvelle fetch --help')"), Usage);
+    const QString uuid = parser.positionalArguments().first();
+
+    SiteSettings settings = SiteSettings::load();
+    std::unique_ptr<DemoSite> demo;
+    if (!settings.isConfigured()) {
+        demo = std::make_unique<DemoSite>();
+        settings = demo->settings();
+    }
+    CatalogService service(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(), settings.contentLocationUrl(),
+                           CatalogService::defaultCachePath());
+    const auto loaded = service.load(false);
+    if (const auto* error = std::get_if<CatalogError>(&loaded))
+        return fail(call, error->description());
+    const RemoteCatalog& catalog = std::get<RemoteCatalog>(loaded);
+    const CatalogIndex index(catalog.items, catalog.generatedAt);
+    const CatalogItem* item = index.item(uuid);
+    if (!item || item->isCourse())
+        return fail(call, QStringLiteral("the catalogue has no lesson %1").arg(uuid));
+
+    QString library = parser.value(libraryOption);
+    if (library.isEmpty()) {
+        QSettings defaults(AppFolders::userDefaults(), QSettings::IniFormat);
+        library = LibraryRoot::resolve(defaults, AppFolders::documents()).value_or(LibraryRoot{AppFolders::ensureDocuments(), false}).url;
+    }
+    const PreferencesStore prefs;
+    SegmentDownloader downloader(settings.cdnBase, HttpClient::shared(), BackgroundTransfer::shared(), BackgroundJournal::shared(),
+                                 CatalogService::realSleep());
+
+    Interrupt::install();
+    std::stop_source stop;
+    std::jthread watch([&stop](std::stop_token done) {
+        while (!done.stop_requested()) {
+            if (Interrupt::raised()) {
+                stop.request_stop();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    Progress bar(QStringLiteral("Downloading"));
+    const auto outcome = downloader.download(
+        DownloadRequest::of(*item, std::nullopt, index),
+        parser.isSet(qualityOption) ? std::optional<QString>(parser.value(qualityOption)) : std::nullopt, prefs.qualityPriority(),
+        AppFolders::caches() + QStringLiteral("/jobs"), library,
+        [&bar](const SegmentDownloader::Progress& p) {
+            bar.update(p.segmentsTotal > 0 ? double(p.segmentsDone) / double(p.segmentsTotal) : 0);
+        },
+        stop.get_token());
+    bar.done();
+    if (const auto* failure = std::get_if<SegmentDownloader::Failure>(&outcome))
+        return fail(call, failure->description());
+    call.out << std::get<SegmentDownloader::Outcome>(outcome).path << '\n';
+    return Success;
+}
+
+} // namespace orvelle::cli
