@@ -8,8 +8,8 @@
 
 namespace {
 
-// `orvelle fetch` places a demo lesson in the library layout under its catalogue name, and a
-// second run of a placed lesson's neighbour finds nothing left to do but its own parts.
+// `orvelle fetch` places a demo lesson in the library layout under its catalogue name, and the scan
+// shows it; an unknown lesson is a one-line error.
 TEST(FetchCommand, PlacesADemoLessonThatTheScanShows)
 {
     orvelle::testing::TempDir home;
