@@ -17,12 +17,9 @@ namespace orvelle {
 OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
     : QObject(parent), defaults(AppFolders::userDefaults(), QSettings::IniFormat)
 {
-    SiteSettings site = SiteSettings::load();
-    if (demo || !site.isConfigured()) {
-        demoSite = std::make_unique<DemoSite>();
-        site = demoSite->settings();
+    const SiteSettings site = DemoSite::siteOrDemo(demoSite, demo);
+    if (demoSite)
         qCInfo(lcApp) << "using the embedded demo site on port" << demoSite->port();
-    }
 
     // Start-up order: library, player, preferences, catalogue, progress, downloads. The player
     // and the downloads join here as they are built.

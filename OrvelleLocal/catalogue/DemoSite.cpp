@@ -54,6 +54,15 @@ DemoSite::DemoSite(quint16 port)
 {
 }
 
+SiteSettings DemoSite::siteOrDemo(std::unique_ptr<DemoSite>& holder, bool forceDemo)
+{
+    const SiteSettings configured = SiteSettings::load();
+    if (configured.isConfigured() && !forceDemo)
+        return configured;
+    holder = std::make_unique<DemoSite>();
+    return holder->settings();
+}
+
 SiteSettings DemoSite::settings() const
 {
     const QString base = server.base();

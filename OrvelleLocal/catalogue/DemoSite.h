@@ -3,6 +3,8 @@
 #include "platform/LoopbackHttpServer.h"
 #include "platform/SiteSettings.h"
 
+#include <memory>
+
 namespace orvelle {
 
 // The embedded demo site on 127.0.0.1: a content-location document, a course dump and CDN
@@ -15,6 +17,9 @@ public:
     static constexpr const char* key = "orvelle-demo-key";
 
     explicit DemoSite(quint16 port = 0);
+    // The configured site, or the demo site (started into `holder`) when none is configured or
+    // `forceDemo` is set.
+    [[nodiscard]] static SiteSettings siteOrDemo(std::unique_ptr<DemoSite>& holder, bool forceDemo = false);
     [[nodiscard]] quint16 port() const { return server.port(); }
     [[nodiscard]] SiteSettings settings() const;
 

@@ -39,12 +39,8 @@ int runCatalogue(Invocation& call)
     if (const auto status = parse(parser, call))
         return *status;
 
-    SiteSettings settings = SiteSettings::load();
     std::unique_ptr<DemoSite> demo;
-    if (!settings.isConfigured()) {
-        demo = std::make_unique<DemoSite>();
-        settings = demo->settings();
-    }
+    const SiteSettings settings = DemoSite::siteOrDemo(demo);
     CatalogService service(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(), settings.contentLocationUrl(),
                            CatalogService::defaultCachePath());
     const auto outcome = service.load(parser.isSet(force));

@@ -37,12 +37,8 @@ int runFetch(Invocation& call)
         return fail(call, QStringLiteral("fetch takes one lesson identifier (see 'orvelle fetch --help')"), Usage);
     const QString uuid = parser.positionalArguments().first();
 
-    SiteSettings settings = SiteSettings::load();
     std::unique_ptr<DemoSite> demo;
-    if (!settings.isConfigured()) {
-        demo = std::make_unique<DemoSite>();
-        settings = demo->settings();
-    }
+    const SiteSettings settings = DemoSite::siteOrDemo(demo);
     CatalogService service(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(), settings.contentLocationUrl(),
                            CatalogService::defaultCachePath());
     const auto loaded = service.load(false);
