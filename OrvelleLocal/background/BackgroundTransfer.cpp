@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/HttpClient.h"
+#include "platform/InterruptibleSleep.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +32,7 @@ BackgroundTransfer::~BackgroundTransfer()
 BackgroundTransfer& BackgroundTransfer::shared()
 {
     static auto* transfer = new BackgroundTransfer(AppFolders::caches() + QStringLiteral("/transfers"), BackgroundJournal::shared(),
-                                                   SystemClock::shared(), [](std::chrono::milliseconds d, std::stop_token stop) {
-                                                       std::mutex m;
-                                                       std::condition_variable_any cv;
-                                                       std::unique_lock guard(m);
-                                                       cv.wait_for(guard, stop, d, [] { return false; });
-                                                   });
+                                                   SystemClock::shared(), interruptibleSleep);
     return *transfer;
 }
 

@@ -1,6 +1,7 @@
 #include "CatalogService.h"
 
 #include "platform/AppFolders.h"
+#include "platform/InterruptibleSleep.h"
 #include "platform/JSONFile.h"
 #include "platform/Logging.h"
 
@@ -11,8 +12,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 
 namespace orvelle {
 
@@ -60,12 +59,7 @@ QString CatalogService::defaultCachePath()
 
 CatalogService::Sleeper CatalogService::realSleep()
 {
-    return [](std::chrono::milliseconds interval, std::stop_token stop) {
-        std::mutex mutex;
-        std::condition_variable_any woken;
-        std::unique_lock lock(mutex);
-        woken.wait_for(lock, stop, interval, [] { return false; });
-    };
+    return interruptibleSleep;
 }
 
 std::variant<QByteArray, CatalogError> CatalogService::get(const QString& url, std::stop_token stop)

@@ -1,9 +1,8 @@
 #include "CloudFile.h"
 
-#include <QFileInfo>
+#include "platform/InterruptibleSleep.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <QFileInfo>
 
 namespace orvelle {
 
@@ -54,12 +53,7 @@ CloudFile::Reader CloudFile::localFiles()
 
 CloudFile::Sleeper CloudFile::realSleep()
 {
-    return [](std::chrono::milliseconds interval, std::stop_token stop) {
-        std::mutex mutex;
-        std::condition_variable_any woken;
-        std::unique_lock lock(mutex);
-        woken.wait_for(lock, stop, interval, [] { return false; });
-    };
+    return interruptibleSleep;
 }
 
 } // namespace orvelle
