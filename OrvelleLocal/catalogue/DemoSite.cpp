@@ -15,7 +15,7 @@ QByteArray resource(const QString& path)
 
 LoopbackHttpServer::Reply notFound()
 {
-    return {404, "text/plain", "not found", {}, false, false};
+    return {404, "text/plain", "not found", {}, false, false, {}};
 }
 
 } // namespace
@@ -26,18 +26,18 @@ DemoSite::DemoSite(quint16 port)
               const QString base = server.base();
               const QString path = request.path;
               if (request.method != "GET" && request.method != "HEAD")
-                  return {405, "text/plain", {}, {}, false, false};
+                  return {405, "text/plain", {}, {}, false, false, {}};
               if (path == QStringLiteral("/firestore/v1/projects/%1/databases/(default)/documents/content-location/lol-content-location")
                               .arg(QLatin1String(project))) {
                   if (QUrlQuery(request.query).queryItemValue(QStringLiteral("key")) != QLatin1String(key))
-                      return {403, "application/json", R"({"error":{"code":403,"status":"PERMISSION_DENIED"}})", {}, false, false};
+                      return {403, "application/json", R"({"error":{"code":403,"status":"PERMISSION_DENIED"}})", {}, false, false, {}};
                   const QByteArray body = R"({"name":"projects/orvelle-demo/databases/(default)/documents/content-location/lol-content-location",)"
                                           R"("fields":{"dumpUrl":{"stringValue":")" +
                                           base.toUtf8() + R"(/dump/orvelle-demo-dump.json"}}})";
-                  return {200, "application/json", body, {}, false, false};
+                  return {200, "application/json", body, {}, false, false, {}};
               }
               if (path == QLatin1String("/dump/orvelle-demo-dump.json"))
-                  return {200, "application/json", resource(QStringLiteral("dump.json")).replace("{base}", base.toUtf8()), {}, false, false};
+                  return {200, "application/json", resource(QStringLiteral("dump.json")).replace("{base}", base.toUtf8()), {}, false, false, {}};
               for (const auto& [prefix, folder, type] : {std::tuple{"/cdn/", "cdn/", "video/mp2t"}, std::tuple{"/art/", "art/", "image/jpeg"}}) {
                   if (!path.startsWith(QLatin1String(prefix)) || path.contains(QLatin1String("..")))
                       continue;
@@ -46,7 +46,7 @@ DemoSite::DemoSite(quint16 port)
                   if (body.isEmpty())
                       return notFound();
                   const QByteArray contentType = relative.endsWith(QLatin1String(".m3u8")) ? "application/vnd.apple.mpegurl" : type;
-                  return {200, contentType, body, {}, true, false};
+                  return {200, contentType, body, {}, true, false, {}};
               }
               return notFound();
           },

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 
 namespace orvelle {
 
@@ -31,12 +33,13 @@ class ManualClock final : public Clock
 public:
     explicit ManualClock(QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
     [[nodiscard]] QDateTime now() const override;
-    [[nodiscard]] std::chrono::milliseconds monotonic() const override { return elapsed; }
-    void advance(std::chrono::milliseconds by) { elapsed += by; }
+    [[nodiscard]] std::chrono::milliseconds monotonic() const override { return std::chrono::milliseconds(elapsed.load()); }
+    // Safe from any thread: monitors on worker threads read the clock a test advances.
+    void advance(std::chrono::milliseconds by) { elapsed += by.count(); }
 
 private:
     QDateTime start;
-    std::chrono::milliseconds elapsed{0};
+    std::atomic<std::int64_t> elapsed{0};
 };
 
 } // namespace orvelle

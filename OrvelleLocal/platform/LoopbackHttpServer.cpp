@@ -99,8 +99,14 @@ void serve(const std::shared_ptr<LoopbackHttpServer::State>& state, int fd)
             for (const auto& [name, value] : headers)
                 head += name + ": " + value + "\r\n";
             head += "Connection: close\r\n\r\n";
-            const QByteArray reply = request.method == "HEAD" ? head : head + body;
-            SocketIo::sendAll(fd, reply.constData(), std::size_t(reply.size()));
+            if (request.method == "HEAD")
+                body.clear();
+            const qsizetype half = reply.midway ? body.size() / 2 : body.size();
+            const QByteArray first = head + body.left(half);
+            if (SocketIo::sendAll(fd, first.constData(), std::size_t(first.size())) && reply.midway) {
+                reply.midway();
+                SocketIo::sendAll(fd, body.constData() + half, std::size_t(body.size() - half));
+            }
         }
         ::shutdown(fd, SHUT_RDWR);
     }

@@ -33,6 +33,9 @@ public:
         bool ranges = false;
         // Close the connection without answering (a peer that resets).
         bool hangUp = false;
+        // Called after the head and the first half of the body went out; the rest follows when it
+        // returns (a peer that pauses or trickles).
+        std::function<void()> midway;
     };
     using Handler = std::function<Reply(const Request&)>;
 

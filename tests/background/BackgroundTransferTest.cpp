@@ -27,13 +27,13 @@ public:
         if (r.path == QLatin1String("/held")) {
             std::unique_lock guard(lock);
             released.wait(guard, [this] { return open; });
-            return {200, "video/mp2t", "late part", {}, false, false};
+            return {200, "video/mp2t", "late part", {}, false, false, {}};
         }
         if (r.path == QLatin1String("/empty"))
-            return {200, "video/mp2t", {}, {}, false, false};
+            return {200, "video/mp2t", {}, {}, false, false, {}};
         if (r.path.startsWith(QLatin1String("/part-")))
-            return {200, "video/mp2t", "part bytes " + r.path.toUtf8(), {}, false, false};
-        return {404, "text/plain", "missing", {}, false, false};
+            return {200, "video/mp2t", "part bytes " + r.path.toUtf8(), {}, false, false, {}};
+        return {404, "text/plain", "missing", {}, false, false, {}};
     }};
     QString url(const char* path) const { return server.base() + QLatin1String(path); }
     void release()

@@ -128,8 +128,8 @@ public:
     Site()
     {
         lookupReply = {200, "application/json",
-                       R"({"fields":{"dumpUrl":{"stringValue":")" + server.base().toUtf8() + R"(/dump.json"}}})", {}, false, false};
-        dumpReply = {200, "application/json", R"({"seasonLabel":"Live","videos":[{"uuid":"v1","title":"One"}]})", {}, false, false};
+                       R"({"fields":{"dumpUrl":{"stringValue":")" + server.base().toUtf8() + R"(/dump.json"}}})", {}, false, false, {}};
+        dumpReply = {200, "application/json", R"({"seasonLabel":"Live","videos":[{"uuid":"v1","title":"One"}]})", {}, false, false, {}};
     }
     QString location() const
     {
@@ -154,7 +154,7 @@ protected:
 
 TEST_F(CatalogServiceTest, RetriesTwiceThenReportsWhichRequestFailed)
 {
-    site.lookupReply = {404, "text/plain", {}, {}, false, false};
+    site.lookupReply = {404, "text/plain", {}, {}, false, false, {}};
     auto outcome = service.load(false);
     ASSERT_TRUE(std::holds_alternative<CatalogError>(outcome));
     EXPECT_EQ(std::get<CatalogError>(outcome).description(), QStringLiteral("The content location answered HTTP 404."));
@@ -162,8 +162,8 @@ TEST_F(CatalogServiceTest, RetriesTwiceThenReportsWhichRequestFailed)
     EXPECT_EQ(waits, (QList<std::chrono::milliseconds>{400ms, 800ms}));
 
     site.lookupReply = {200, "application/json", R"({"fields":{"dumpUrl":{"stringValue":")" + site.server.base().toUtf8() + R"(/d"}}})",
-                        {}, false, false};
-    site.dumpReply = {503, "text/plain", {}, {}, false, false};
+                        {}, false, false, {}};
+    site.dumpReply = {503, "text/plain", {}, {}, false, false, {}};
     outcome = service.load(true);
     EXPECT_EQ(std::get<CatalogError>(outcome).description(), QStringLiteral("The course dump answered HTTP 503."));
     EXPECT_EQ(site.dumps, 3);
@@ -175,7 +175,7 @@ TEST_F(CatalogServiceTest, RetriesTwiceThenReportsWhichRequestFailed)
             site.lookupReply.body = c.lookup;
         else
             site.lookupReply.body = R"({"fields":{"dumpUrl":{"stringValue":")" + site.server.base().toUtf8() + R"(/d"}}})";
-        site.dumpReply = {200, "application/json", c.dump, {}, false, false};
+        site.dumpReply = {200, "application/json", c.dump, {}, false, false, {}};
         outcome = service.load(true);
         EXPECT_EQ(std::get<CatalogError>(outcome).description(), QStringLiteral("The course dump did not look like a catalogue."))
             << c.lookup.toStdString();
@@ -199,7 +199,7 @@ TEST_F(CatalogServiceTest, AnswersFromTheCacheWhileFreshAndWheneverTheSiteFails)
     EXPECT_EQ(site.lookups, 2) << "a 31-minute-old cache is fetched again";
 
     clock.advance(31min);
-    site.lookupReply = {500, "text/plain", {}, {}, false, false};
+    site.lookupReply = {500, "text/plain", {}, {}, false, false, {}};
     const auto fallback = service.load(true);
     ASSERT_TRUE(std::holds_alternative<RemoteCatalog>(fallback)) << "the site fails: the old cache answers";
     EXPECT_EQ(std::get<RemoteCatalog>(fallback).season, QStringLiteral("Newer"));
@@ -230,7 +230,7 @@ TEST_F(CatalogServiceTest, StoreRunsOneLoadAtATime)
     ASSERT_TRUE(orvelle::testing::waitUntil([&] { return !store.loading(); }));
     EXPECT_EQ(site.lookups, 2);
 
-    site.lookupReply = {503, "text/plain", {}, {}, false, false};
+    site.lookupReply = {503, "text/plain", {}, {}, false, false, {}};
     CatalogueStore failing(std::make_shared<CatalogService>(HttpClient::shared(), clock,
                                                             [](std::chrono::milliseconds, std::stop_token) {}, site.location(),
                                                             dir / QStringLiteral("none.json")));

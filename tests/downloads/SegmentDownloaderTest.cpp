@@ -5,9 +5,11 @@
 #include "platform/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -18,34 +20,87 @@ namespace {
 
 void noSleep(std::chrono::milliseconds, std::stop_token) {}
 
+// How a part misbehaves. Silent: no answer until the test ends. Paused: half the body, then the rest
+// once the transfer's silence monitor has checked `pauseChecks` more times.
+enum class Fault { None, Empty, Reset, Silent, Paused };
+
 // A CDN for lesson "L" in rendition 2500 with `parts` parts, whose answers tests can change, and
 // which records every request.
 class FaultCdn
 {
 public:
     std::mutex lock;
+    std::condition_variable_any changed;
     qint64 parts = 12;
     bool playlist = true;
     std::map<qint64, int> statusOf; // part → status to answer
+    std::map<qint64, Fault> faultOf;
+    int pauseChecks = 0;
+    int holding = 0;    // requests the CDN is keeping waiting
+    int checks = 0;     // silence checks made while it does
+    bool ending = false;
     QStringList requests;
+    ~FaultCdn()
+    {
+        {
+            std::lock_guard guard(lock);
+            ending = true;
+        }
+        changed.notify_all();
+    }
+    // The transfer's silence monitor sleeps here: while the CDN keeps a request waiting, each check
+    // is five seconds of the injected clock.
+    void check(ManualClock& clock, std::chrono::milliseconds interval, std::stop_token stop)
+    {
+        {
+            std::unique_lock guard(lock);
+            changed.wait_for(guard, stop, std::chrono::milliseconds(5), [] { return false; });
+            if (stop.stop_requested() || holding == 0)
+                return;
+            ++checks;
+            clock.advance(interval);
+        }
+        changed.notify_all();
+    }
+    void hold(int forChecks)
+    {
+        std::unique_lock guard(lock);
+        ++holding;
+        const int until = checks + forChecks;
+        changed.wait(guard, [&] { return ending || (forChecks > 0 && checks >= until); });
+        --holding;
+    }
     LoopbackHttpServer server{[this](const LoopbackHttpServer::Request& r) -> LoopbackHttpServer::Reply {
-        std::lock_guard guard(lock);
+        std::unique_lock guard(lock);
         requests << QString::fromUtf8(r.method) + QLatin1Char(' ') + r.path;
         if (r.path == QLatin1String("/cdn/L/HIDDEN2500.m3u8") && playlist) {
             QByteArray text = "#EXTM3U\n";
             for (qint64 n = 1; n <= parts; ++n)
                 text += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
-            return {200, "application/vnd.apple.mpegurl", text, {}, false, false};
+            return {200, "application/vnd.apple.mpegurl", text, {}, false, false, {}};
         }
         const QString prefix = QStringLiteral("/cdn/L/HIDDEN2500-");
-        if (r.path.startsWith(prefix) && r.path.endsWith(QLatin1String(".ts"))) {
-            const qint64 n = r.path.mid(prefix.size(), r.path.size() - prefix.size() - 3).toLongLong();
-            if (n >= 1 && n <= parts) {
-                const int status = statusOf.count(n) ? statusOf[n] : 200;
-                return {status, "video/mp2t", "part " + QByteArray::number(n) + ";", {}, true, false};
-            }
+        if (!r.path.startsWith(prefix) || !r.path.endsWith(QLatin1String(".ts")))
+            return {404, "text/plain", {}, {}, false, false, {}};
+        const qint64 n = r.path.mid(prefix.size(), r.path.size() - prefix.size() - 3).toLongLong();
+        if (n < 1 || n > parts)
+            return {404, "text/plain", {}, {}, false, false, {}};
+        LoopbackHttpServer::Reply reply{200, "video/mp2t", "part " + QByteArray::number(n) + ";", {}, true, false, {}};
+        if (r.method != "GET") // faults are the parts' own; the renditions' probes stay answered
+            return reply;
+        reply.status = statusOf.count(n) ? statusOf[n] : 200;
+        switch (faultOf.count(n) ? faultOf[n] : Fault::None) {
+        case Fault::None: break;
+        case Fault::Empty: reply.body.clear(); break;
+        case Fault::Reset: reply.hangUp = true; break;
+        case Fault::Silent:
+            guard.unlock();
+            hold(0);
+            reply.hangUp = true;
+            break;
+        case Fault::Paused: reply.midway = [this] { hold(pauseChecks); }; break;
         }
-        return {404, "text/plain", {}, {}, false, false};
+        return reply;
     }};
     QString base() const { return server.base() + QStringLiteral("/cdn/"); }
     int count(const QString& prefix)
@@ -182,6 +237,65 @@ TEST_F(SegmentDownloaderTest, PlacesAJoinedFileLeftBehindAndRemovesStaleTwins)
     EXPECT_EQ(placed.readAll(), QByteArray("joined earlier"));
     EXPECT_FALSE(QFile::exists(dir / folder + QStringLiteral("03 - Wave Management 1080p.mp4")));
     EXPECT_TRUE(QFile::exists(dir / folder + QStringLiteral("03 - Wave Management 720p.ts")));
+}
+
+// A misbehaving CDN, the one part of a lesson at a time, with the silence limits run through an
+// injected clock: what the user is told and how often the part was asked for.
+TEST_F(SegmentDownloaderTest, CdnFaults)
+{
+    struct Case
+    {
+        const char* name;
+        Fault fault;
+        int status;
+        int pauseChecks;
+        const char* failure; // empty: the lesson is placed
+        int requests;
+        QStringList journalHas;
+    };
+    const QList<Case> cases = {
+        {"0 bytes", Fault::Empty, 200, 0, "Part 1 came back empty.", 1, {}},
+        {"connection reset", Fault::Reset, 200, 0, "Part 1 failed (HTTP -1).", 3, {}},
+        {"forbidden, handed over", Fault::None, 403, 0, "Part 1 failed (HTTP 403).", 3, {}},
+        {"silence", Fault::Silent, 200, 0, "Part 1 failed (HTTP -1).", 3,
+         {QStringLiteral("part 1 received no bytes for 30 s"), QStringLiteral("part 1 received no bytes for 60 s"),
+          QStringLiteral("part 1 received no bytes for 120 s"), QStringLiteral("part 1 hand-over 3 of 3 went unanswered")}},
+        // 20 s without a byte mid-part stays under the 30 s limit: slow, not silent.
+        {"slow bytes", Fault::Paused, 200, 4, "", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvelle::testing::TempDir root;
+        FaultCdn cdn;
+        cdn.parts = 1;
+        cdn.faultOf[1] = c.fault;
+        cdn.statusOf[1] = c.status;
+        cdn.pauseChecks = c.pauseChecks;
+        ManualClock faultClock;
+        BackgroundJournal faultJournal(root / QStringLiteral("journal.txt"), faultClock);
+        BackgroundTransfer faultTransfer(root / QStringLiteral("service"), faultJournal, faultClock,
+                                         [&](std::chrono::milliseconds d, std::stop_token stop) { cdn.check(faultClock, d, stop); });
+        SegmentDownloader downloader(cdn.base(), HttpClient::shared(), faultTransfer, faultJournal, noSleep);
+        const auto outcome = downloader.download(lesson(), std::nullopt, {}, root / QStringLiteral("scratch"), root / QStringLiteral("library"), {});
+        if (*c.failure) {
+            ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Failure>(outcome));
+            EXPECT_EQ(std::get<SegmentDownloader::Failure>(outcome).description(), QString::fromUtf8(c.failure));
+            EXPECT_TRUE(QDir(root / QStringLiteral("library")).isEmpty()) << "nothing is placed";
+        } else {
+            ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(outcome))
+                << std::get<SegmentDownloader::Failure>(outcome).description().toStdString();
+            QFile placed(std::get<SegmentDownloader::Outcome>(outcome).path);
+            ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+            EXPECT_EQ(placed.readAll(), QByteArray("part 1;"));
+        }
+        EXPECT_EQ(cdn.count(QStringLiteral("GET /cdn/L/HIDDEN2500-00001")), c.requests);
+        const QString journalText = faultJournal.recent(240).join(QLatin1Char('\n'));
+        for (const QString& line : c.journalHas)
+            EXPECT_TRUE(journalText.contains(line)) << journalText.toStdString();
+        if (c.journalHas.isEmpty()) {
+            EXPECT_FALSE(journalText.contains(QLatin1String("received no bytes"))) << journalText.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -72,11 +72,11 @@ public:
         if (r.path == QLatin1String("/held")) {
             std::unique_lock guard(lock);
             released.wait(guard, [this] { return open; });
-            return {200, "video/mp2t", "held bytes", {}, false, false};
+            return {200, "video/mp2t", "held bytes", {}, false, false, {}};
         }
         if (r.path.startsWith(QLatin1String("/part-")))
-            return {200, "video/mp2t", QByteArray(100000, 'p') + r.path.toUtf8(), {}, false, false};
-        return {404, "text/plain", "missing", {}, false, false};
+            return {200, "video/mp2t", QByteArray(100000, 'p') + r.path.toUtf8(), {}, false, false, {}};
+        return {404, "text/plain", "missing", {}, false, false, {}};
     }};
     void release()
     {
