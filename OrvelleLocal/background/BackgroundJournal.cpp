@@ -32,8 +32,9 @@ QStringList& BackgroundJournal::load()
 
 void BackgroundJournal::write(const QStringList& lines)
 {
-    // The same atomic replace as the stores' files: the journal is always a whole list.
-    JSONFile::save(lines.isEmpty() ? QByteArray() : (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), path);
+    // Always a whole list; rewritten for every line, so not flushed to the disk each time.
+    JSONFile::save(lines.isEmpty() ? QByteArray() : (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), path,
+                   JSONFile::Durability::Replaced);
 }
 
 void BackgroundJournal::record(const QString& message)

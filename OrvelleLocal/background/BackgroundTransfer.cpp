@@ -20,12 +20,21 @@ BackgroundTransfer::BackgroundTransfer(QString folder, BackgroundJournal& journa
         TransferService::Delegate{[this](const TransferService::Task& t, long status, const QString& file) { downloaded(t, status, file); },
                                   [this](const TransferService::Task& t, const QString& error, bool cancelled) {
                                       completed(t, error, cancelled);
+                                  },
+                                  // The table may list a part that landed just before the process
+                                  // ended: it is not fetched again.
+                                  [](const TransferService::Task& t) {
+                                      const auto part = BackgroundSegment::decode(t.description);
+                                      return !part || QFileInfo(part->partPath()).size() < 1;
                                   }},
         QList<QPair<QByteArray, QByteArray>>{HttpClient::userAgent()});
 }
 
 BackgroundTransfer::~BackgroundTransfer()
 {
+    monitorThread.request_stop();
+    if (monitorThread.joinable())
+        monitorThread.join();
     service.reset();
 }
 
@@ -77,50 +86,80 @@ BackgroundTransfer::Outcome BackgroundTransfer::wait(Id id, double silentSeconds
             landed.erase(it);
             return outcome;
         }
-        if (!stop.stop_requested())
+        if (!stop.stop_requested()) {
             waiters[id] = slot;
+            watched[id] = Watch{silentSeconds, -1, clock.now()};
+            if (!monitorThread.joinable())
+                monitorThread = std::jthread([this](std::stop_token s) { monitor(s); });
+        }
     }
+    watchAdded.notify_all();
     if (stop.stop_requested()) {
         service->cancel(id);
         return {Outcome::Kind::Cancelled, 0, {}, {}};
     }
 
-    std::jthread silence([this, id, silentSeconds](std::stop_token monitorStop) { monitor(id, silentSeconds, monitorStop); });
     std::unique_lock guard(slot->lock);
     slot->ready.wait(guard, stop, [&slot] { return slot->result.has_value(); });
-    if (!slot->result) {
-        // The waiting job was cancelled: the transfer goes too.
-        guard.unlock();
-        {
-            std::lock_guard mapGuard(lock);
+    const bool cancelled = !slot->result;
+    guard.unlock();
+    {
+        std::lock_guard mapGuard(lock);
+        watched.erase(id);
+        if (cancelled)
             waiters.erase(id);
-        }
+    }
+    if (cancelled) {
+        // The waiting job was cancelled: the transfer goes too.
         service->cancel(id);
         return {Outcome::Kind::Cancelled, 0, {}, {}};
     }
     return *slot->result;
 }
 
-void BackgroundTransfer::monitor(Id id, double limit, std::stop_token stop)
+void BackgroundTransfer::monitor(std::stop_token stop)
 {
-    qint64 lastBytes = -1;
-    QDateTime spokeAt = clock.now();
+    // One thread watches every waited-for transfer: each check notes which ones received bytes
+    // since the last, and hands back those silent for their wait's limit.
     for (;;) {
+        {
+            std::unique_lock guard(lock);
+            watchAdded.wait(guard, stop, [this] { return !watched.empty(); });
+        }
+        if (stop.stop_requested())
+            return;
         sleep(checkEvery, stop);
         if (stop.stop_requested())
             return;
-        const auto bytes = service->bytesReceived(id);
-        if (!bytes)
-            return; // it ended
-        if (*bytes != lastBytes) {
-            lastBytes = *bytes;
-            spokeAt = clock.now();
-            continue;
+        std::vector<Id> ids;
+        {
+            std::lock_guard guard(lock);
+            for (const auto& [id, watch] : watched)
+                ids.push_back(id);
         }
-        if (double(spokeAt.msecsTo(clock.now())) / 1000.0 >= limit) {
-            expire(id, limit, *bytes);
-            return;
+        std::vector<std::pair<Id, std::optional<qint64>>> counts;
+        for (const Id id : ids)
+            counts.emplace_back(id, service->bytesReceived(id));
+        std::vector<std::tuple<Id, double, qint64>> silent;
+        {
+            std::lock_guard guard(lock);
+            const QDateTime now = clock.now();
+            for (const auto& [id, bytes] : counts) {
+                const auto it = watched.find(id);
+                if (it == watched.end() || !bytes)
+                    continue; // settled meanwhile, or ended
+                Watch& watch = it->second;
+                if (*bytes != watch.lastBytes) {
+                    watch.lastBytes = *bytes;
+                    watch.spokeAt = now;
+                } else if (double(watch.spokeAt.msecsTo(now)) / 1000.0 >= watch.limit) {
+                    silent.emplace_back(id, watch.limit, *bytes);
+                    watched.erase(it);
+                }
+            }
         }
+        for (const auto& [id, limit, bytes] : silent)
+            expire(id, limit, bytes);
     }
 }
 

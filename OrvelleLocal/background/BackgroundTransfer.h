@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <stop_token>
+#include <thread>
 
 namespace orvelle {
 
@@ -67,7 +68,7 @@ private:
     void completed(const TransferService::Task& task, const QString& error, bool cancelled);
     void settle(Id id, const Outcome& outcome);
     void expire(Id id, double limit, qint64 count);
-    void monitor(Id id, double limit, std::stop_token stop);
+    void monitor(std::stop_token stop);
 
     BackgroundJournal& journal;
     const Clock& clock;
@@ -77,7 +78,16 @@ private:
     std::map<Id, Outcome> landed;
     std::set<Id> inFlight;
     std::map<Id, BackgroundSegment> parts;
-    std::unique_ptr<TransferService> service; // last: its threads call back into the members above
+    struct Watch
+    {
+        double limit = 0;
+        qint64 lastBytes = -1;
+        QDateTime spokeAt;
+    };
+    std::map<Id, Watch> watched; // waits the silence monitor checks
+    std::condition_variable_any watchAdded;
+    std::unique_ptr<TransferService> service; // its threads call back into the members above
+    std::jthread monitorThread;               // started by the first wait; reads `service`
 };
 
 } // namespace orvelle

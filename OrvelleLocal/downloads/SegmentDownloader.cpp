@@ -13,6 +13,9 @@
 #include <condition_variable>
 #include <deque>
 #include <thread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace orvelle {
@@ -195,6 +198,8 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
         return bytes;
     }
 
+    // Eight workers, each starting the next missing part and waiting for it; this thread takes
+    // their results in the order they settle, so progress and failures are handled in one place.
     struct Yield
     {
         qint64 n;
@@ -206,79 +211,73 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
     std::deque<Yield> yields;
     std::stop_source children;
     std::stop_callback forward(stop, [&children] { children.request_stop(); });
-    std::vector<std::jthread> running;
     int inFlight = 0, peak = 0;
     QElapsedTimer started;
     started.start();
     QStringList timings;
     std::optional<Failure> failed;
 
-    auto startNext = [&]() -> bool {
-        while (inFlight < window && !missing.empty()) {
-            if (stop.stop_requested()) {
-                failed = error(DownloadError::Kind::Cancelled);
-                return false;
-            }
-            const qint64 n = missing.front();
-            missing.pop_front();
-            const auto task = transfer.start(partUrl(uuid, qualityId, n), BackgroundSegment{uuid, jobDir, n}, stop);
-            if (!task) {
-                failed = error(DownloadError::Kind::Cancelled);
-                return false;
-            }
-            ++inFlight;
-            peak = std::max(peak, inFlight);
-            running.emplace_back([&, n, task = *task, token = children.get_token()] {
-                QElapsedTimer own;
-                own.start();
-                auto result = partSize(n, task, uuid, qualityId, jobDir, token);
-                std::lock_guard guard(lock);
-                yields.push_back({n, std::move(result), own.elapsed()});
-                arrived.notify_all();
-            });
-        }
-        return true;
-    };
-
-
-    if (startNext()) {
-        journal.record(QStringLiteral("handed over %1 of %2 missing parts").arg(inFlight).arg(missingCount));
-        report();
-
-        while (inFlight > 0 && !failed) {
-            Yield y;
+    auto worker = [&](std::stop_token token) {
+        for (;;) {
+            qint64 n = 0;
             {
-                std::unique_lock guard(lock);
-                arrived.wait(guard, [&] { return !yields.empty(); });
-                y = std::move(yields.front());
-                yields.pop_front();
+                std::lock_guard guard(lock);
+                if (missing.empty() || token.stop_requested())
+                    return;
+                n = missing.front();
+                missing.pop_front();
+                ++inFlight;
+                peak = std::max(peak, inFlight);
             }
+            QElapsedTimer own;
+            own.start();
+            const auto task = transfer.start(partUrl(uuid, qualityId, n), BackgroundSegment{uuid, jobDir, n}, token);
+            auto result = task ? partSize(n, *task, uuid, qualityId, jobDir, token)
+                               : std::variant<qint64, Failure>(error(DownloadError::Kind::Cancelled));
+            std::lock_guard guard(lock);
             --inFlight;
-            if (const auto* f = std::get_if<Failure>(&y.result)) {
-                failed = *f;
-                break;
-            }
-            ++done;
-            bytes += std::get<qint64>(y.result);
-            if (timings.size() < 6)
-                timings << QString::number(y.ms);
-            report();
-            if (done % 8 == 0)
-                journal.record(QStringLiteral("%1/%2 parts landed").arg(done).arg(total));
-            if (stop.stop_requested()) {
-                failed = error(DownloadError::Kind::Cancelled);
-                break;
-            }
-            if (!startNext())
-                break;
+            yields.push_back({n, std::move(result), own.elapsed()});
+            arrived.notify_all();
         }
+    };
+    const int workers = int(std::min<qint64>(window, missingCount));
+    std::vector<std::jthread> running;
+    running.reserve(std::size_t(workers));
+    if (stop.stop_requested()) {
+        failed = error(DownloadError::Kind::Cancelled);
+    } else {
+        for (int i = 0; i < workers; ++i)
+            running.emplace_back([&worker, token = children.get_token()] { worker(token); });
+        journal.record(QStringLiteral("handed over %1 of %2 missing parts").arg(workers).arg(missingCount));
+        report();
     }
-    if (failed) {
-        children.request_stop();
-        running.clear(); // joins every child
+
+    while (!failed && done < total) {
+        Yield y;
+        {
+            std::unique_lock guard(lock);
+            arrived.wait(guard, [&] { return !yields.empty(); });
+            y = std::move(yields.front());
+            yields.pop_front();
+        }
+        if (const auto* f = std::get_if<Failure>(&y.result)) {
+            failed = *f;
+            break;
+        }
+        ++done;
+        bytes += std::get<qint64>(y.result);
+        if (timings.size() < 6)
+            timings << QString::number(y.ms);
+        report();
+        if (done % 8 == 0)
+            journal.record(QStringLiteral("%1/%2 parts landed").arg(done).arg(total));
+        if (stop.stop_requested())
+            failed = error(DownloadError::Kind::Cancelled);
+    }
+    children.request_stop();
+    running.clear(); // joins every worker
+    if (failed)
         return *failed;
-    }
-    running.clear();
     const qint64 ms = started.elapsed();
     journal.record(QStringLiteral("%1 parts in %2 ms (%3 ms/part, window %4 of 8, first settles %5 ms)")
                        .arg(missingCount)
@@ -296,7 +295,7 @@ std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total,
     QFile out(temporary);
     if (!out.open(QIODevice::WriteOnly))
         return error(DownloadError::Kind::Storage);
-    qint64 written = 0;
+    qint64 written = 0, startedBack = 0;
     QByteArray chunk(1024 * 1024, Qt::Uninitialized);
     for (qint64 n = 1; n <= total; ++n) {
         QFile in(partFile(jobDir, n));
@@ -313,15 +312,20 @@ std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total,
                 return Failure{std::nullopt, why};
             }
             written += got;
+            // Start writing back what is joined so far, so the flush at the end waits only for
+            // the tail instead of the whole lesson.
+            if (written - startedBack >= 8 * chunk.size() && out.flush()) {
+                ::sync_file_range(out.handle(), startedBack, written - startedBack, SYNC_FILE_RANGE_WRITE);
+                startedBack = written;
+            }
         }
     }
-    if (!out.flush()) {
-        const QString why = out.errorString();
+    if (!out.flush() || ::fsync(out.handle()) != 0) {
+        const QString why = out.error() != QFileDevice::NoError ? out.errorString() : QString::fromLocal8Bit(std::strerror(errno));
         out.close();
         QFile::remove(temporary);
         return Failure{std::nullopt, why};
     }
-    ::fsync(out.handle());
     out.close();
     if (written == 0) {
         QFile::remove(temporary);

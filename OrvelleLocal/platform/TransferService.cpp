@@ -12,6 +12,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace orvelle {
@@ -59,9 +60,13 @@ TransferService::TransferService(QString folder, Delegate delegate, QList<QPair<
             continue;
         auto transfer = std::make_shared<Transfer>();
         transfer->task = {id, o.value(QLatin1String("url")).toString(), o.value(QLatin1String("description")).toString()};
+        nextId = std::max(nextId, id + 1);
+        if (this->delegate.stillWanted && !this->delegate.stillWanted(transfer->task)) {
+            tableDirty = true;
+            continue;
+        }
         transfers.emplace(id, transfer);
         toStart.push_back(transfer);
-        nextId = std::max(nextId, id + 1);
     }
     delegateThread = std::thread([this] { delegateLoop(); });
     engineThread = std::thread([this] { engine(); });
@@ -86,17 +91,26 @@ TransferService::~TransferService()
 
 void TransferService::saveTable()
 {
-    // Called under `lock`.
-    JsonWriter json;
-    json.beginArray();
-    for (const auto& [id, transfer] : transfers)
-        json.beginObject()
-            .field("id", qint64(id))
-            .field("url", transfer->task.url)
-            .field("description", transfer->task.description)
-            .endObject();
-    json.endArray();
-    JSONFile::save(json.take(), folder + QStringLiteral("/transfers.json"));
+    QByteArray table;
+    {
+        std::lock_guard guard(lock);
+        if (!tableDirty)
+            return;
+        tableDirty = false;
+        JsonWriter json;
+        json.beginArray();
+        for (const auto& [id, transfer] : transfers)
+            json.beginObject()
+                .field("id", qint64(id))
+                .field("url", transfer->task.url)
+                .field("description", transfer->task.description)
+                .endObject();
+        json.endArray();
+        table = json.take();
+    }
+    // Written after every batch of starts and ends; it only spares a later process the parts
+    // already under way, so a rename without a flush to the disk is enough.
+    JSONFile::save(table, folder + QStringLiteral("/transfers.json"), JSONFile::Durability::Replaced);
 }
 
 TransferService::TaskId TransferService::start(const QString& url, const QString& description)
@@ -107,7 +121,7 @@ TransferService::TaskId TransferService::start(const QString& url, const QString
         transfer->task = {nextId++, url, description};
         transfers.emplace(transfer->task.id, transfer);
         toStart.push_back(transfer);
-        saveTable();
+        tableDirty = true;
     }
     curl_multi_wakeup(multi);
     return transfer->task.id;
@@ -180,6 +194,7 @@ void TransferService::engine()
 {
     std::map<CURL*, std::shared_ptr<Transfer>> running;
     std::map<CURL*, std::pair<std::FILE*, std::atomic<qint64>*>> sinks;
+    std::chrono::steady_clock::time_point savedAt{};
 
     auto finish = [&](const std::shared_ptr<Transfer>& t, CURLcode code) {
         long status = 0;
@@ -195,7 +210,7 @@ void TransferService::engine()
         {
             std::lock_guard guard(lock);
             transfers.erase(t->task.id);
-            saveTable();
+            tableDirty = true;
         }
         const bool cancelled = t->cancelled;
         const QString error = code == CURLE_OK ? QString() : QString::fromUtf8(curl_easy_strerror(code)) + QLatin1Char('.');
@@ -225,7 +240,7 @@ void TransferService::engine()
                 {
                     std::lock_guard guard(lock);
                     transfers.erase(t->task.id);
-                    saveTable();
+                    tableDirty = true;
                 }
                 post([this, t] {
                     if (delegate.completed)
@@ -248,6 +263,7 @@ void TransferService::engine()
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, requestTimeoutSeconds);
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, requestTimeoutSeconds);
+            curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024); // parts are hundreds of KB: fewer, larger writes
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sinks[easy]);
             running[easy] = t;
@@ -272,8 +288,15 @@ void TransferService::engine()
             if (it != running.end())
                 finish(std::shared_ptr<Transfer>(it->second), message->data.result);
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        // At most twice a second: a table a moment behind costs a later process a part fetched
+        // again, never a part lost.
+        if (const auto now = std::chrono::steady_clock::now(); now - savedAt >= std::chrono::milliseconds(500)) {
+            saveTable();
+            savedAt = now;
+        }
+        curl_multi_poll(multi, nullptr, 0, 500, nullptr);
     }
+    saveTable();
     for (auto& [easy, t] : std::map<CURL*, std::shared_ptr<Transfer>>(running)) {
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);

@@ -41,6 +41,9 @@ public:
         std::function<void(const Task&, long status, const QString& file)> downloaded;
         // `error` is empty on success; `cancelled` when the transfer was cancelled.
         std::function<void(const Task&, const QString& error, bool cancelled)> completed;
+        // Asked, in the constructor, for each transfer an earlier process left pending: false
+        // drops it instead of starting it again (what it fetches is already in place).
+        std::function<bool(const Task&)> stillWanted;
     };
 
     static constexpr long maxHostConnections = 8;
@@ -75,6 +78,7 @@ private:
     std::deque<std::shared_ptr<Transfer>> toStart;
     std::deque<TaskId> toCancel;
     TaskId nextId = 1;
+    bool tableDirty = false; // the file lags the map until the engine's next turn
     bool stopping = false;
     void* multi = nullptr;
     std::thread engineThread;

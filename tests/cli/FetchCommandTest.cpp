@@ -1,6 +1,12 @@
+#include "catalogue/DemoSite.h"
+#include "support/Nginx.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QThread>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -39,6 +45,71 @@ TEST(FetchCommand, PlacesADemoLessonThatTheScanShows)
                                                                   QStringLiteral("--library"), library});
     EXPECT_EQ(missingStatus, 1);
     EXPECT_TRUE(missingErr.startsWith("orvelle: ")) << missingErr.toStdString();
+}
+
+// A fetch killed with SIGKILL mid-lesson and run again asks the CDN for none of the parts it had
+// on disk, and places the same bytes an uninterrupted download gives.
+TEST(FetchCommand, AKilledFetchResumesWithoutFetchingItsPartsAgain)
+{
+    orvelle::testing::TempDir home;
+    QByteArray whole;
+    QByteArray playlist = "#EXTM3U\n";
+    const int parts = 96;
+    for (int n = 1; n <= parts; ++n) {
+        QByteArray part(16000 + 37 * n, char('A' + n % 26));
+        part.prepend("part " + QByteArray::number(n));
+        home.write(QStringLiteral("cdn/demo-wave-1/HIDDEN2500-%1.ts").arg(n, 5, 10, QLatin1Char('0')), part);
+        whole += part;
+        playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
+    }
+    home.write(QStringLiteral("cdn/demo-wave-1/HIDDEN2500.m3u8"), playlist);
+    // About a quarter of a second per part, so the kill lands mid-lesson.
+    orvelle::testing::Nginx nginx(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 64k;");
+    ASSERT_FALSE(nginx.base().isEmpty()) << nginx.error().toStdString();
+    orvelle::DemoSite site; // the catalogue; the parts come from nginx
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        env.insert(QString::fromLatin1(variable), home / QString::fromLatin1(variable).toLower());
+    env.insert(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"), site.settings().firestoreEndpoint);
+    env.insert(QStringLiteral("ORVELLE_API_KEY"), site.settings().apiKey);
+    env.insert(QStringLiteral("ORVELLE_CDN_BASE"), nginx.base() + QLatin1Char('/'));
+    const QString library = home / QStringLiteral("library");
+    const QStringList fetch{QStringLiteral("fetch"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library};
+    const QDir job(home / QStringLiteral("xdg_cache_home/orvelle-local/jobs/demo-wave-1"));
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(ORVELLE_CLI), fetch);
+    QElapsedTimer waited;
+    waited.start();
+    while (job.entryList({QStringLiteral("*.ts")}, QDir::Files).size() < parts / 3 && waited.elapsed() < 60000 &&
+           first.state() != QProcess::NotRunning)
+        QThread::msleep(10);
+    first.kill(); // SIGKILL
+    first.waitForFinished();
+    const QStringList onDisk = job.entryList({QStringLiteral("*.ts")}, QDir::Files);
+    ASSERT_GE(onDisk.size(), parts / 3);
+    ASSERT_LT(onDisk.size(), parts) << "the kill came after the lesson was fetched";
+    const qsizetype before = nginx.requests().size();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(ORVELLE_CLI), fetch);
+    ASSERT_TRUE(second.waitForFinished(120000));
+    ASSERT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    const QString placed = QString::fromUtf8(second.readAllStandardOutput().trimmed());
+    QFile file(placed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << placed.toStdString();
+    EXPECT_EQ(file.readAll(), whole);
+
+    const QStringList again = nginx.requests().mid(before);
+    for (const QString& name : onDisk) {
+        const QString path = QStringLiteral("GET /demo-wave-1/HIDDEN2500-") + name;
+        EXPECT_TRUE(again.filter(path).isEmpty()) << "fetched again: " << path.toStdString();
+    }
+    EXPECT_LE(again.filter(QRegularExpression(QStringLiteral("^GET /demo-wave-1/HIDDEN2500-\\d+\\.ts"))).size(),
+              parts - onDisk.size() + 8) << "at most the parts in flight at the kill are fetched twice";
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "downloads/SegmentDownloader.h"
 #include "library/LibraryScanner.h"
 #include "platform/LoopbackHttpServer.h"
+#include "support/Nginx.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <condition_variable>
@@ -296,6 +298,53 @@ TEST_F(SegmentDownloaderTest, CdnFaults)
             EXPECT_FALSE(journalText.contains(QLatin1String("received no bytes"))) << journalText.toStdString();
         }
     }
+}
+
+// A static CDN folder behind nginx: the rendition with a playlist, and one whose part count is
+// found with HEAD requests against a real server's answers.
+TEST_F(SegmentDownloaderTest, DownloadsFromNginx)
+{
+    orvelle::testing::TempDir cdnRoot;
+    QByteArray full, low;
+    QByteArray playlist = "#EXTM3U\r\n#EXT-X-TARGETDURATION:10\r\n";
+    for (int n = 1; n <= 40; ++n) {
+        QByteArray part(20000 + 997 * n, char('a' + n % 26));
+        part.prepend(QByteArray::number(n));
+        cdnRoot.write(QStringLiteral("cdn/L/HIDDEN2500-%1.ts").arg(n, 5, 10, QLatin1Char('0')), part);
+        full += part;
+        playlist += "#EXTINF:10.0,\r\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\r\n";
+    }
+    cdnRoot.write(QStringLiteral("cdn/L/HIDDEN2500.m3u8"), playlist + "#EXT-X-ENDLIST\r\n");
+    for (int n = 1; n <= 13; ++n) {
+        const QByteArray part = "low " + QByteArray::number(n) + ";";
+        cdnRoot.write(QStringLiteral("cdn/L/HIDDEN1500-%1.ts").arg(n, 5, 10, QLatin1Char('0')), part);
+        low += part;
+    }
+    orvelle::testing::Nginx nginx(cdnRoot.path());
+    ASSERT_FALSE(nginx.base().isEmpty()) << nginx.error().toStdString();
+    SegmentDownloader downloader(nginx.base() + QStringLiteral("/cdn/"), HttpClient::shared(), transfer, journal, noSleep);
+
+    EXPECT_EQ(downloader.availableQualities(QStringLiteral("L")), (QStringList{QStringLiteral("1080p"), QStringLiteral("720p")}));
+    const auto best = downloader.download(lesson(), std::nullopt, {}, dir / QStringLiteral("scratch"), dir / QStringLiteral("library"), {});
+    ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(best))
+        << std::get<SegmentDownloader::Failure>(best).description().toStdString();
+    QFile placed(std::get<SegmentDownloader::Outcome>(best).path);
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), full);
+    EXPECT_EQ(std::get<SegmentDownloader::Outcome>(best).segments, 40);
+
+    // 720p has no playlist: 13 parts are found by probing from the lesson's length.
+    const auto lower = downloader.download(lesson(), QStringLiteral("720p"), {}, dir / QStringLiteral("scratch"), dir / QStringLiteral("library"), {});
+    ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(lower))
+        << std::get<SegmentDownloader::Failure>(lower).description().toStdString();
+    QFile placedLow(std::get<SegmentDownloader::Outcome>(lower).path);
+    ASSERT_TRUE(placedLow.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placedLow.readAll(), low);
+    EXPECT_TRUE(placedLow.fileName().endsWith(QLatin1String("03 - Wave Management 720p.ts"))) << placedLow.fileName().toStdString();
+    EXPECT_TRUE(QFile::exists(placed.fileName())) << "another rendition is not a stale twin";
+    const QStringList requests = nginx.requests();
+    EXPECT_EQ(requests.filter(QRegularExpression(QStringLiteral("^GET /cdn/L/HIDDEN2500-\\d+\\.ts 200$"))).size(), 40);
+    EXPECT_EQ(requests.filter(QRegularExpression(QStringLiteral("^GET /cdn/L/HIDDEN1500-\\d+\\.ts 200$"))).size(), 13);
 }
 
 } // namespace

@@ -29,6 +29,7 @@ struct Recorder
 {
     std::mutex lock;
     std::map<QString, Outcome> outcomes;
+    std::function<bool(const TransferService::Task&)> stillWanted;
     TransferService::Delegate delegate()
     {
         return {[this](const TransferService::Task& task, long status, const QString& file) {
@@ -47,7 +48,8 @@ struct Recorder
                     o.error = error;
                     o.cancelled = cancelled;
                     o.completed = true;
-                }};
+                },
+                stillWanted};
     }
     bool done(const QString& description)
     {
@@ -134,10 +136,12 @@ TEST(TransferService, ALaterProcessListsAndCompletesPendingTransfers)
         Recorder first;
         TransferService service(dir.path(), first.delegate());
         id = service.start(cdn.server.base() + QStringLiteral("/held"), QStringLiteral("{\"uuid\":\"a\",\"index\":4}"));
+        service.start(cdn.server.base() + QStringLiteral("/held"), QStringLiteral("landed already"));
         ASSERT_TRUE(orvelle::testing::waitUntil([&] { return service.bytesReceived(id).has_value(); }));
-    } // the process ends with the transfer pending
+    } // the process ends with the transfers pending
     cdn.release();
     Recorder second;
+    second.stillWanted = [](const TransferService::Task& task) { return task.description != QLatin1String("landed already"); };
     TransferService later(dir.path(), second.delegate());
     const QString description = QStringLiteral("{\"uuid\":\"a\",\"index\":4}");
     ASSERT_TRUE(orvelle::testing::waitUntil([&] { return second.done(description); }));
@@ -146,6 +150,8 @@ TEST(TransferService, ALaterProcessListsAndCompletesPendingTransfers)
     EXPECT_EQ(outcome.status, 200);
     EXPECT_EQ(outcome.body, QByteArray("held bytes"));
     EXPECT_TRUE(later.allTasks().isEmpty());
+    later.drain();
+    EXPECT_FALSE(second.outcomes.count(QStringLiteral("landed already"))) << "a transfer no longer wanted is dropped";
     EXPECT_NE(later.start(cdn.server.base() + QStringLiteral("/part-1"), QStringLiteral("next")), id) << "identifiers stay unique";
 }
 
