@@ -220,7 +220,10 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
     auto worker = [&](std::stop_token token) {
         for (;;) {
             qint64 n = 0;
+            std::optional<BackgroundTransfer::Id> task;
+            QElapsedTimer own;
             {
+                // Started under the lock, so parts go out in ascending order.
                 std::lock_guard guard(lock);
                 if (missing.empty() || token.stop_requested())
                     return;
@@ -228,10 +231,9 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
                 missing.pop_front();
                 ++inFlight;
                 peak = std::max(peak, inFlight);
+                own.start();
+                task = transfer.start(partUrl(uuid, qualityId, n), BackgroundSegment{uuid, jobDir, n}, token);
             }
-            QElapsedTimer own;
-            own.start();
-            const auto task = transfer.start(partUrl(uuid, qualityId, n), BackgroundSegment{uuid, jobDir, n}, token);
             auto result = task ? partSize(n, *task, uuid, qualityId, jobDir, token)
                                : std::variant<qint64, Failure>(error(DownloadError::Kind::Cancelled));
             std::lock_guard guard(lock);

@@ -35,6 +35,7 @@ public:
     std::condition_variable_any changed;
     qint64 parts = 12;
     bool playlist = true;
+    qint64 listed = -1; // parts the playlist lists; -1: all of them
     std::map<qint64, int> statusOf; // part → status to answer
     std::map<qint64, Fault> faultOf;
     int pauseChecks = 0;
@@ -77,7 +78,7 @@ public:
         requests << QString::fromUtf8(r.method) + QLatin1Char(' ') + r.path;
         if (r.path == QLatin1String("/cdn/L/HIDDEN2500.m3u8") && playlist) {
             QByteArray text = "#EXTM3U\n";
-            for (qint64 n = 1; n <= parts; ++n)
+            for (qint64 n = 1; n <= (listed < 0 ? parts : listed); ++n)
                 text += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
             return {200, "application/vnd.apple.mpegurl", text, {}, false, false, {}};
         }
@@ -169,24 +170,43 @@ TEST_F(SegmentDownloaderTest, DownloadsADemoLessonIntoTheLibraryLayout)
     EXPECT_EQ(scan.courses.first().lessons.first().itemId, QStringLiteral("demo-wave-2"));
 }
 
-TEST_F(SegmentDownloaderTest, ProbesThePartCountWhenThereIsNoPlaylist)
+TEST_F(SegmentDownloaderTest, ProbesThePartCountWhenThereIsNoUsablePlaylist)
 {
-    FaultCdn cdn;
-    cdn.parts = 61;
-    cdn.playlist = false;
-    SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep);
-    EXPECT_EQ(std::get<qint64>(downloader.segmentCount(QStringLiteral("L"), 2500, 300)), 61);
-    QStringList heads;
-    for (const QString& r : cdn.requests) {
-        if (r.startsWith(QLatin1String("HEAD")))
-            heads << r.section(QLatin1Char('-'), -1).chopped(3);
+    struct Case
+    {
+        const char* name;
+        bool playlist;
+        qint64 parts, durationSec;
+        QList<const char*> firstHeads;
+    };
+    const QList<Case> cases = {
+        {"no playlist, 300 s", false, 61, 300, {"00001", "00031", "00091"}},
+        {"a playlist of 0 parts, 300 s", true, 61, 300, {"00001", "00031", "00091"}},
+        {"no playlist, duration 0", false, 5, 0, {"00001", "00002", "00004", "00008"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultCdn cdn;
+        cdn.parts = c.parts;
+        cdn.playlist = c.playlist;
+        cdn.listed = 0;
+        SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep);
+        EXPECT_EQ(std::get<qint64>(downloader.segmentCount(QStringLiteral("L"), 2500, c.durationSec)), c.parts);
+        QStringList heads;
+        for (const QString& r : cdn.requests) {
+            if (r.startsWith(QLatin1String("HEAD")))
+                heads << r.section(QLatin1Char('-'), -1).chopped(3);
+        }
+        QStringList expected;
+        for (const char* head : c.firstHeads)
+            expected << QString::fromLatin1(head);
+        EXPECT_EQ(heads.mid(0, expected.size()), expected);
+        const int before = cdn.count(QStringLiteral("HEAD"));
+        EXPECT_EQ(std::get<qint64>(downloader.segmentCount(QStringLiteral("L"), 2500, c.durationSec)), c.parts);
+        EXPECT_EQ(cdn.count(QStringLiteral("HEAD")), before) << "counts are cached";
+        EXPECT_EQ(std::get<SegmentDownloader::Failure>(downloader.segmentCount(QStringLiteral("L"), 4500, c.durationSec)).description(),
+                  QStringLiteral("This lesson is no longer published on the CDN."));
     }
-    EXPECT_EQ(heads.mid(0, 3), (QStringList{QStringLiteral("00001"), QStringLiteral("00031"), QStringLiteral("00091")}));
-    const int before = cdn.count(QStringLiteral("HEAD"));
-    EXPECT_EQ(std::get<qint64>(downloader.segmentCount(QStringLiteral("L"), 2500, 300)), 61);
-    EXPECT_EQ(cdn.count(QStringLiteral("HEAD")), before) << "counts are cached";
-    EXPECT_EQ(std::get<SegmentDownloader::Failure>(downloader.segmentCount(QStringLiteral("L"), 4500, 300)).description(),
-              QStringLiteral("This lesson is no longer published on the CDN."));
 }
 
 TEST_F(SegmentDownloaderTest, ReusesPartsOnDiskAndFailsOnAPartThatIsGone)
