@@ -1,0 +1,30 @@
+#include "BackgroundHold.h"
+
+namespace orvelle {
+
+BackgroundHold::BackgroundHold(std::chrono::milliseconds retryAfter, const Clock& clock, Make make)
+    : retryAfter(retryAfter), clock(clock), make(std::move(make))
+{
+}
+
+void BackgroundHold::renew(const QString& name)
+{
+    if (holdsValidLease())
+        return;
+    if (refusedAt && refusedAt->msecsTo(clock.now()) < retryAfter.count())
+        return;
+    lease = make(name);
+    if (lease && lease->valid())
+        refusedAt.reset();
+    else
+        refusedAt = clock.now();
+}
+
+void BackgroundHold::release()
+{
+    if (lease)
+        lease->end();
+    lease.reset();
+}
+
+} // namespace orvelle

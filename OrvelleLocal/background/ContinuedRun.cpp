@@ -1,0 +1,120 @@
+#include "ContinuedRun.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvelle {
+
+qint64 ContinuedRun::total() const
+{
+    qint64 sum = 0;
+    for (const qint64 n : planned)
+        sum += n;
+    return sum;
+}
+
+qint64 ContinuedRun::completed() const
+{
+    qint64 sum = 0;
+    for (auto it = planned.cbegin(); it != planned.cend(); ++it)
+        sum += std::min(it.value(), done.value(it.key(), 0));
+    return sum;
+}
+
+std::optional<double> ContinuedRun::secondsLeft() const
+{
+    const qint64 left = total() - completed();
+    if (left > 0 && bytesPerPart > 0 && bytesPerSecond > 1)
+        return double(left) * double(bytesPerPart) / bytesPerSecond;
+    return std::nullopt;
+}
+
+QString ContinuedRun::title() const
+{
+    if (!currentTitle.isEmpty())
+        return QStringLiteral("Downloading ") + currentTitle;
+    if (currentCourse && !currentCourse->isEmpty())
+        return QStringLiteral("Downloading ") + *currentCourse;
+    return QStringLiteral("Downloading lessons");
+}
+
+QString ContinuedRun::whatIsLeft() const
+{
+    const qint64 left = planned.size() - landed.size();
+    if (left < 1)
+        return QStringLiteral("Nothing left");
+    if (left == 1)
+        return QStringLiteral("Last lesson");
+    return QStringLiteral("%1 lessons left").arg(left);
+}
+
+QString ContinuedRun::subtitle() const
+{
+    QStringList pieces{whatIsLeft()};
+    if (const auto seconds = secondsLeft())
+        pieces << duration(*seconds) + QStringLiteral(" left");
+    if (!currentTitle.isEmpty() && currentCourse && !currentCourse->isEmpty())
+        pieces << *currentCourse;
+    return pieces.join(QStringLiteral(" \u00b7 "));
+}
+
+void ContinuedRun::observe(const QList<DownloadTask>& tasks, double speed)
+{
+    QSet<QString> seen;
+    for (const DownloadTask& task : tasks) {
+        if (!planned.contains(task.uuid)) {
+            if (task.state == DownloadState::Ready || task.state == DownloadState::Failed || task.state == DownloadState::Cancelled)
+                continue;
+            planned[task.uuid] = task.segmentsTotal >= 1
+                                     ? task.segmentsTotal
+                                     : std::max<qint64>(1, qint64(std::ceil(double(task.durationSec) / 9.0)));
+        }
+        seen.insert(task.uuid);
+        if (task.state == DownloadState::Ready) {
+            landed.insert(task.uuid);
+            done[task.uuid] = planned[task.uuid];
+        } else {
+            done[task.uuid] = task.segmentsDone;
+        }
+    }
+    for (const QString& uuid : planned.keys()) {
+        if (!seen.contains(uuid)) {
+            planned.remove(uuid);
+            done.remove(uuid);
+            landed.remove(uuid);
+        }
+    }
+    QList<const DownloadTask*> active;
+    for (const DownloadTask& task : tasks) {
+        if (isActive(task.state))
+            active << &task;
+    }
+    std::stable_sort(active.begin(), active.end(), [](const DownloadTask* a, const DownloadTask* b) { return a->createdAt < b->createdAt; });
+    const DownloadTask* current = nullptr;
+    for (const DownloadTask* task : active) {
+        if (task->state == DownloadState::Downloading || task->state == DownloadState::Remuxing) {
+            current = task;
+            break;
+        }
+    }
+    if (!current && !active.isEmpty())
+        current = active.first();
+    currentTitle = current ? current->title : QString();
+    currentCourse = current ? current->courseTitle : std::nullopt;
+    bytesPerSecond = std::max(0.0, speed);
+    if (current && current->segmentsDone >= 1 && current->bytes > 0)
+        bytesPerPart = std::max<qint64>(1, current->bytes / current->segmentsDone);
+}
+
+QString ContinuedRun::duration(double seconds)
+{
+    if (std::isnan(seconds) || seconds < 45)
+        return QStringLiteral("under a minute");
+    const qint64 minutes = qint64(std::llround(seconds / 60.0));
+    if (minutes < 60)
+        return QStringLiteral("~%1 min").arg(minutes);
+    const qint64 hours = minutes / 60, rest = minutes % 60;
+    return rest == 0 ? QStringLiteral("~%1 hr").arg(hours) : QStringLiteral("~%1 hr %2 min").arg(hours).arg(rest);
+}
+
+} // namespace orvelle

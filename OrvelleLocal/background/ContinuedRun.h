@@ -1,0 +1,39 @@
+#pragma once
+
+#include "downloads/DownloadTask.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace orvelle {
+
+// Progress of the lessons downloaded since the queue last became empty, in the words and numbers a
+// continued-processing task shows.
+struct ContinuedRun
+{
+    QHash<QString, qint64> planned;
+    QHash<QString, qint64> done;
+    QSet<QString> landed;
+    QString currentTitle;
+    std::optional<QString> currentCourse;
+    qint64 bytesPerPart = 0;
+    double bytesPerSecond = 0;
+
+    [[nodiscard]] qint64 total() const;
+    [[nodiscard]] qint64 completed() const;
+    [[nodiscard]] std::optional<double> secondsLeft() const;
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString whatIsLeft() const;
+    [[nodiscard]] QString subtitle() const;
+    [[nodiscard]] qint64 lessonsLeft() const { return std::max<qint64>(0, planned.size() - landed.size()); }
+    // Folds the queue in: new lessons planned at first sight, parts done, finished ones landed,
+    // lessons no longer listed dropped, the current lesson and the speed.
+    void observe(const QList<DownloadTask>& tasks, double bytesPerSecond);
+    // "under a minute", "~12 min", "~1 hr 5 min", "~2 hr".
+    [[nodiscard]] static QString duration(double seconds);
+};
+
+} // namespace orvelle

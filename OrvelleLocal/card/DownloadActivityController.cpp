@@ -1,0 +1,128 @@
+#include "DownloadActivityController.h"
+
+#include <cmath>
+
+namespace orvelle {
+
+namespace {
+
+DownloadActivityAttributes::ContentState stateOf(const QueueSummary& s)
+{
+    return {s.lessonsLeft, s.segmentsDone, s.segmentsTotal, s.bytesDone, s.currentTitle, s.currentCourse, s.paused, s.timeLeft};
+}
+
+} // namespace
+
+DownloadActivityController::DownloadActivityController(ActivityService& service, const Clock& clock, std::function<bool()> isForeground)
+    : service(service), clock(clock), isForeground(std::move(isForeground))
+{
+}
+
+QString DownloadActivityController::offText()
+{
+    return QStringLiteral("Live Activities are off for Orvelle Local \u2014 turn on Settings \u203a Orvelle Local \u203a Live Activities.");
+}
+
+void DownloadActivityController::appBecameActive()
+{
+    if (lastSummary)
+        show(*lastSummary);
+}
+
+std::optional<ActivityService::Id> DownloadActivityController::liveActivity()
+{
+    const auto running = [this](ActivityService::Id id) {
+        const auto s = service.state(id);
+        return s == ActivityService::State::Active || s == ActivityService::State::Stale;
+    };
+    if (activity && !running(*activity))
+        activity.reset();
+    const QList<ActivityService::Id> all = service.activities();
+    if (!activity) {
+        for (const auto id : all) {
+            if (running(id)) {
+                activity = id;
+                break;
+            }
+        }
+    }
+    // Finished cards would otherwise stay on the lock screen.
+    for (const auto id : all) {
+        if (!running(id))
+            service.end(id, std::nullopt, {});
+    }
+    return activity;
+}
+
+bool DownloadActivityController::due(const DownloadActivityAttributes::ContentState& state, const QDateTime& now) const
+{
+    if (state.currentTitle != lastTitle || state.paused != lastPaused)
+        return true;
+    const double before = lastState ? lastState->fraction() : -1.0;
+    if (std::abs(state.fraction() - before) < visibleStep)
+        return false;
+    return lastUpdate.isNull() || lastUpdate.msecsTo(now) >= std::chrono::milliseconds(updateEvery).count();
+}
+
+void DownloadActivityController::remember(const DownloadActivityAttributes::ContentState& state, const QDateTime& now)
+{
+    lastUpdate = now;
+    lastTitle = state.currentTitle;
+    lastPaused = state.paused;
+    lastState = state;
+}
+
+void DownloadActivityController::show(const QueueSummary& summary)
+{
+    lastSummary = summary;
+    if (!service.areActivitiesEnabled()) {
+        troubleText = offText();
+        return;
+    }
+    const auto state = stateOf(summary);
+    const QDateTime now = clock.now();
+    const ActivityService::Content content{state.encode(), now.addSecs(staleAfter.count()), 0};
+    if (const auto running = liveActivity()) {
+        if (due(state, now)) {
+            remember(state, now);
+            service.update(*running, content);
+        }
+    } else {
+        if (!isForeground || !isForeground())
+            return;
+        remember(state, now);
+        const auto requested = service.request(DownloadActivityAttributes{now}.encode(), content);
+        if (const auto* why = std::get_if<QString>(&requested)) {
+            troubleText = QStringLiteral("The download card could not start: ") + *why;
+            return;
+        }
+        activity = std::get<ActivityService::Id>(requested);
+    }
+    troubleText.reset();
+}
+
+void DownloadActivityController::finish()
+{
+    DownloadActivityAttributes::ContentState closing;
+    if (lastState) {
+        closing = *lastState;
+        closing.lessonsLeft = 0;
+        if (closing.segmentsTotal != 0)
+            closing.segmentsDone = closing.segmentsTotal;
+        closing.paused = false;
+    } else {
+        closing.currentTitle = QStringLiteral("Downloads finished");
+    }
+    const QList<ActivityService::Id> all = service.activities();
+    activity.reset();
+    lastSummary.reset();
+    lastState.reset();
+    lastTitle.clear();
+    lastPaused = false;
+    troubleText.reset();
+    const ActivityService::Content content{closing.encode(), std::nullopt, 0};
+    for (const auto id : all)
+        service.end(id, content, {clock.now().addSecs(finishedStaysFor.count())});
+}
+
+} // namespace orvelle
