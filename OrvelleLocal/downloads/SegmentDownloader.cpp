@@ -1,5 +1,7 @@
 #include "SegmentDownloader.h"
 
+#include "TransferWatchdog.h"
+
 #include "planning/DownloadPlan.h"
 #include "planning/HlsManifest.h"
 #include "planning/QualityPlan.h"
@@ -157,7 +159,7 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::partSize(qin
                 return Failure{e, {}};
             status = e.status;
         } else {
-            if (outcome.kind == Kind::TimedOut)
+            if (TransferWatchdog::isLost(outcome))
                 journal.record(QStringLiteral("part %1 hand-over %2 of 3 went unanswered").arg(n).arg(attempt));
             status = -1;
         }

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "DownloadTask.h"
+#include "SegmentDownloader.h"
+#include "background/BackgroundHold.h"
+#include "background/ContinuedProcessing.h"
+#include "background/ContinuedRun.h"
+#include "card/DownloadActivityController.h"
+#include "library/LibraryRoot.h"
+#include "platform/Scheduler.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSettings>
+#include <QUuid>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <thread>
+
+namespace orvelle {
+
+// Owns the download queue and drives it on the main thread: lessons start one at a time, oldest
+// request first, on the segment downloader (which runs on a thread of its own); progress, results
+// and the user's actions are applied here and the queue file is saved 0.3 s after each change.
+// Around that it keeps the download card, the background-time holds and the stall watchdog.
+class DownloadManager : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds saveDelay{300};
+    static constexpr std::chrono::seconds checkEvery{20};
+    static constexpr std::chrono::seconds fetchSilenceLimit{240};
+    static constexpr std::chrono::seconds joinSilenceLimit{900};
+    static constexpr qint64 restartsBeforeGivingUp = 2;
+
+    // What the manager runs on; the app and the command line pass the real ones, tests their own.
+    struct Services
+    {
+        const Clock& clock;
+        Scheduler& scheduler;
+        BackgroundJournal& journal;
+        BackgroundTransfer& transfer;
+        SegmentDownloader& downloader;
+        ContinuedProcessing& continued;
+        ActivityService& activities;
+        BackgroundAssertions& assertions;
+        std::function<bool()> isForeground;
+        QString storePath;   // the queue file
+        QString scratch;     // root of the job folders
+        QString defaultsPath; // the user defaults the library root is resolved from
+    };
+
+    DownloadManager(const QString& root, Services services, QObject* parent = nullptr);
+    ~DownloadManager() override;
+    // The one manager of this process, once created.
+    static DownloadManager* instance();
+
+    // Observable, on the main thread.
+    [[nodiscard]] const QList<DownloadTask>& tasks() const { return list; }
+    [[nodiscard]] double bytesPerSecond() const { return speed; }
+    [[nodiscard]] const std::optional<QString>& activityTrouble() const { return trouble; }
+
+    std::function<void()> onChange;
+    QStringList qualityPriority{QStringLiteral("1080p"), QStringLiteral("720p"), QStringLiteral("4K")};
+    QString root;
+    bool rootIsResolved = false;
+    bool held = false;
+    // False in a process that only steers the queue file: nothing starts, nothing is journalled.
+    bool startsLessons = true;
+    [[nodiscard]] const std::optional<QString>& running() const { return runningLesson; }
+
+    [[nodiscard]] std::optional<DownloadTask> task(const QString& uuid) const;
+    [[nodiscard]] bool isReady(const QString& uuid) const;
+    [[nodiscard]] qint64 activeCount() const;
+    [[nodiscard]] qint64 readyBytes() const;
+    [[nodiscard]] QList<DownloadTask> queue() const;
+    [[nodiscard]] QList<DownloadTask> finished() const;
+    [[nodiscard]] QList<DownloadTask> failed() const;
+
+    void enqueue(const QList<DownloadRequest>& requests, const std::optional<QString>& quality = std::nullopt);
+    void pause(const QString& uuid);
+    void resume(const QString& uuid);
+    void retry(const QString& uuid);
+    void cancel(const QString& uuid);
+    void removeFile(const QString& uuid);
+    void clearFinished();
+    void relocate(const QString& from, const QString& to);
+    void wake();
+    void transferWentIdle();
+    void continuedWasTakenAway();
+    void startActivityNow();
+    void pump();
+    void recoverIfStalled();
+    // Writes a pending save now (before the process ends).
+    void flush();
+    // A progress report of the running lesson's fetch (forwarded from the fetch's thread).
+    void apply(const SegmentDownloader::Progress& report, const QString& uuid);
+
+signals:
+    void tasksChanged();
+    void bytesPerSecondChanged();
+    void activityTroubleChanged();
+
+private:
+    struct Runner
+    {
+        std::stop_source stop;
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+    };
+
+    DownloadTask* find(const QString& uuid);
+    void changed();
+    void setSpeed(double value);
+    void persist();
+    void refreshCard();
+    void refreshContinued();
+    void renewLessonHold();
+    void releaseHolds();
+    void holdForMerge();
+    void startRunner(const DownloadTask& task);
+    void stopRunner();
+    void reapRunners();
+    void updateSpeed(qint64 bytes);
+    void finish(const QString& uuid, const QUuid& token, const SegmentDownloader::Outcome& outcome);
+    void interrupt(const QString& uuid, const QUuid& token, const std::optional<QString>& reason);
+    void startTicker();
+    void tick();
+    void stopWaiting(const QString& uuid, qint64 seconds, bool givingUp);
+    [[nodiscard]] bool anyQueuedOrDownloading() const;
+
+    Services services;
+    QList<DownloadTask> list;
+    double speed = 0;
+    std::optional<QString> trouble;
+    const QString ownRoot;
+    std::optional<LibraryRoot> adopted;
+    std::unique_ptr<Runner> runner;
+    std::list<std::unique_ptr<Runner>> retired; // cancelled fetches winding down
+    std::optional<QString> runningLesson;
+    std::optional<Scheduler::TaskId> saveTask;
+    std::optional<std::pair<QDateTime, qint64>> sample;
+    QUuid attempt = QUuid::createUuid();
+    std::optional<QDateTime> lastProgressAt;
+    qint64 stallRestarts = 0;
+    std::optional<QString> stalling;
+    std::optional<Scheduler::TaskId> ticker;
+    DownloadActivityController activity;
+    BackgroundHold mergeHold;
+    BackgroundHold lessonHold;
+    ContinuedRun continuedRun;
+};
+
+} // namespace orvelle

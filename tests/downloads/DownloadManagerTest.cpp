@@ -1,0 +1,402 @@
+#include "downloads/DownloadManager.h"
+#include "downloads/TransferWatchdog.h"
+#include "platform/InProcessActivityService.h"
+#include "platform/JSONFile.h"
+#include "platform/ManualScheduler.h"
+#include "support/LessonCdn.h"
+#include "support/TempDir.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <condition_variable>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using namespace std::chrono_literals;
+using orvelle::testing::LessonCdn;
+using orvelle::testing::waitUntil;
+
+namespace {
+
+class GrantingAssertions final : public BackgroundAssertions
+{
+public:
+    Token next = 1;
+    Token begin(const QString&, std::function<void()>) override { return next++; }
+    void end(Token) override {}
+};
+
+void never(std::chrono::milliseconds, std::stop_token stop)
+{
+    std::mutex m;
+    std::condition_variable_any cv;
+    std::unique_lock guard(m);
+    cv.wait(guard, stop, [] { return false; });
+}
+
+void noSleep(std::chrono::milliseconds, std::stop_token) {}
+
+class DownloadManagerTest : public ::testing::Test
+{
+protected:
+    orvelle::testing::TempDir dir;
+    LessonCdn cdn;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    BackgroundJournal journal{dir / QStringLiteral("journal.txt"), clock};
+    BackgroundTransfer transfer{dir / QStringLiteral("transfers"), journal, clock, never};
+    SegmentDownloader downloader{cdn.base(), HttpClient::shared(), transfer, journal, noSleep};
+    ContinuedProcessing continued{journal};
+    InProcessActivityService activities{clock};
+    GrantingAssertions assertions;
+    std::unique_ptr<DownloadManager> manager;
+    int changes = 0;
+
+    DownloadManager::Services services()
+    {
+        return {clock,      scheduler,   journal,     transfer,
+                downloader, continued,   activities,  assertions,
+                [] { return true; },     dir / QStringLiteral("data/downloads.json"),
+                dir / QStringLiteral("scratch"), dir / QStringLiteral("defaults.ini")};
+    }
+    void make(bool resolved = true)
+    {
+        manager = std::make_unique<DownloadManager>(dir / QStringLiteral("library"), services());
+        manager->rootIsResolved = resolved;
+        manager->onChange = [this] { ++changes; };
+    }
+    static DownloadRequest lesson(const char* uuid, int number = 1)
+    {
+        return {QString::fromLatin1(uuid), QStringLiteral("Lesson ") + QString::fromLatin1(uuid), QStringLiteral("video"),
+                QStringLiteral("top"), QString(), QStringLiteral("Wave Control (Top)"), 30, FileNumber{number, 3}};
+    }
+    // Enqueues one at a time, a second apart, so their creation times order them.
+    void enqueue(std::initializer_list<const char*> uuids)
+    {
+        for (const char* uuid : uuids) {
+            manager->enqueue({lesson(uuid, int(manager->tasks().size()) + 1)});
+            clock.advance(1s);
+        }
+    }
+    DownloadState stateOf(const char* uuid) { return manager->task(QString::fromLatin1(uuid)).value_or(DownloadTask{}).state; }
+    bool settled(const char* uuid)
+    {
+        const auto s = stateOf(uuid);
+        return s == DownloadState::Ready || s == DownloadState::Failed;
+    }
+    QStringList lines(const QString& containing)
+    {
+        QStringList out;
+        for (const QString& line : journal.recent(240)) {
+            if (line.contains(containing))
+                out << line.mid(9);
+        }
+        return out;
+    }
+};
+
+TEST_F(DownloadManagerTest, LessonsStartOneAfterAnotherOldestFirst)
+{
+    for (const char* uuid : {"A", "B", "C", "D"})
+        cdn.parts[QString::fromLatin1(uuid)] = 3;
+    cdn.hold(QStringLiteral("A"));
+    make();
+    enqueue({"A", "B", "C"});
+    EXPECT_EQ(manager->running(), QStringLiteral("A"));
+    EXPECT_EQ(stateOf("B"), DownloadState::Queued) << "one lesson at a time";
+    enqueue({"D"});
+    cdn.hold(QStringLiteral("A"), false);
+    ASSERT_TRUE(waitUntil([&] { return settled("D"); }));
+    EXPECT_EQ(lines(QStringLiteral("pump: start")),
+              (QStringList{QStringLiteral("pump: start Lesson A"), QStringLiteral("pump: start Lesson B"),
+                           QStringLiteral("pump: start Lesson C"), QStringLiteral("pump: start Lesson D")}));
+    for (const DownloadTask& t : manager->tasks()) {
+        ASSERT_EQ(t.state, DownloadState::Ready) << t.uuid.toStdString();
+        QFile placed(*t.path);
+        ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(placed.readAll(), LessonCdn::bytesOf(t.uuid, 3));
+        EXPECT_EQ(t.actualQuality, QStringLiteral("1080p"));
+        EXPECT_EQ(t.segmentsDone, 3);
+    }
+    EXPECT_EQ(changes, 4) << "the library rescans after every placed lesson";
+    EXPECT_EQ(manager->running(), std::nullopt);
+    EXPECT_EQ(manager->bytesPerSecond(), 0);
+
+    // The queue file is written 0.3 s after the last change, and reads back as it is.
+    EXPECT_FALSE(QFile::exists(dir / QStringLiteral("data/downloads.json")));
+    scheduler.advance(300ms);
+    EXPECT_EQ(DownloadTask::readQueue(dir / QStringLiteral("data/downloads.json")), manager->tasks());
+
+    // The leases: fetching under "lesson", joining under "merge", nothing held after.
+    const QStringList leases = lines(QStringLiteral("lease"));
+    ASSERT_GE(leases.size(), 3);
+    EXPECT_EQ(leases.mid(0, 3), (QStringList{QStringLiteral("lease +lesson"), QStringLiteral("lease -lesson"), QStringLiteral("lease +merge")}));
+    EXPECT_EQ(leases.last(), QStringLiteral("lease -merge"));
+    EXPECT_EQ(leases.count(QStringLiteral("lease +lesson")) + leases.count(QStringLiteral("lease +merge")),
+              leases.count(QStringLiteral("lease -lesson")) + leases.count(QStringLiteral("lease -merge")));
+}
+
+TEST_F(DownloadManagerTest, AQueueReadAtStartRunsWhatWasRunning)
+{
+    cdn.parts[QStringLiteral("A")] = 2;
+    DownloadTask running;
+    running.uuid = QStringLiteral("A");
+    running.title = QStringLiteral("Wave Management");
+    running.kind = QStringLiteral("video");
+    running.role = QStringLiteral("top");
+    running.state = DownloadState::Downloading;
+    running.segmentsDone = 1;
+    running.createdAt = clock.now();
+    DownloadTask gone = running;
+    gone.uuid = QStringLiteral("B");
+    gone.state = DownloadState::Ready;
+    gone.path = dir / QStringLiteral("library/missing.ts");
+    ASSERT_TRUE(JSONFile::save(DownloadTask::encode({running, gone}), dir / QStringLiteral("data/downloads.json")));
+    make(false);
+    ASSERT_EQ(manager->tasks().size(), 1) << "a finished lesson whose file is gone is dropped";
+    EXPECT_EQ(stateOf("A"), DownloadState::Queued);
+    manager->pump();
+    EXPECT_EQ(lines(QStringLiteral("pump")), (QStringList{QStringLiteral("pump: library not resolved")}));
+    manager->rootIsResolved = true;
+    manager->held = true;
+    manager->pump();
+    EXPECT_EQ(manager->running(), std::nullopt);
+    manager->held = false;
+    manager->pump();
+    ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
+    EXPECT_EQ(stateOf("A"), DownloadState::Ready);
+    EXPECT_EQ(lines(QStringLiteral("pump")), (QStringList{QStringLiteral("pump: library not resolved"), QStringLiteral("pump: held for the library move"),
+                                                          QStringLiteral("pump: start Wave Management")}));
+    EXPECT_TRUE(lines(QStringLiteral("repair")).isEmpty());
+}
+
+TEST_F(DownloadManagerTest, PausingTheRunningLessonStartsTheNextAndResumeKeepsItsPlace)
+{
+    cdn.parts[QStringLiteral("A")] = 4;
+    cdn.parts[QStringLiteral("B")] = 2;
+    cdn.parts[QStringLiteral("C")] = 2;
+    cdn.hold(QStringLiteral("A"));
+    cdn.hold(QStringLiteral("C"));
+    make();
+    enqueue({"A", "B"});
+    ASSERT_TRUE(waitUntil([&] { return cdn.waiting() > 0; }));
+    manager->pause(QStringLiteral("A"));
+    EXPECT_EQ(stateOf("A"), DownloadState::Paused);
+    EXPECT_EQ(manager->running(), QStringLiteral("B"));
+    ASSERT_TRUE(waitUntil([&] { return settled("B"); }));
+
+    enqueue({"C"});
+    EXPECT_EQ(manager->running(), QStringLiteral("C"));
+    manager->resume(QStringLiteral("A"));
+    EXPECT_EQ(stateOf("A"), DownloadState::Queued);
+    cdn.hold(QStringLiteral("A"), false);
+    cdn.hold(QStringLiteral("C"), false);
+    ASSERT_TRUE(waitUntil([&] { return settled("A") && settled("C"); }));
+    const QStringList starts = lines(QStringLiteral("pump: start"));
+    EXPECT_EQ(starts.mid(2), (QStringList{QStringLiteral("pump: start Lesson C"), QStringLiteral("pump: start Lesson A")}))
+        << "C was running when A resumed; A, the older, comes next";
+
+    // Pausing a finished lesson changes nothing, yet saves.
+    const auto before = manager->tasks();
+    manager->pause(QStringLiteral("B"));
+    EXPECT_EQ(manager->tasks(), before);
+}
+
+TEST_F(DownloadManagerTest, FailuresRetryResumeCancelRemoveAndClear)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    cdn.parts[QStringLiteral("B")] = 2;
+    cdn.statusOf[QStringLiteral("A:2")] = 404;
+    make();
+    enqueue({"A"});
+    ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
+    auto a = *manager->task(QStringLiteral("A"));
+    EXPECT_EQ(a.state, DownloadState::Failed);
+    EXPECT_EQ(a.error, QStringLiteral("Part 2 failed (HTTP 404)."));
+    EXPECT_EQ(manager->failed().size(), 1);
+    EXPECT_EQ(lines(QStringLiteral("stopped")).last(), QStringLiteral("stopped Lesson A: Part 2 failed (HTTP 404)."));
+    EXPECT_TRUE(QDir(dir / QStringLiteral("scratch/A")).exists()) << "the parts that landed are kept for a retry";
+
+    cdn.statusOf.clear();
+    manager->retry(QStringLiteral("A"));
+    a = *manager->task(QStringLiteral("A"));
+    EXPECT_EQ(a.error, std::nullopt);
+    EXPECT_EQ(a.bytes, 0) << "retry zeroes the counters";
+    ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
+    EXPECT_EQ(stateOf("A"), DownloadState::Ready);
+    const QString placed = *manager->task(QStringLiteral("A"))->path;
+
+    // Cancelling a queued lesson drops it and its job folder; cancelling a finished one keeps the file.
+    cdn.hold(QStringLiteral("B"));
+    enqueue({"B"});
+    ASSERT_TRUE(waitUntil([&] { return QDir(dir / QStringLiteral("scratch/B")).exists(); }));
+    manager->cancel(QStringLiteral("B"));
+    EXPECT_EQ(manager->task(QStringLiteral("B")), std::nullopt);
+    EXPECT_FALSE(QDir(dir / QStringLiteral("scratch/B")).exists());
+    EXPECT_EQ(manager->running(), std::nullopt);
+
+    const int before = changes;
+    manager->clearFinished();
+    EXPECT_TRUE(manager->tasks().isEmpty());
+    EXPECT_TRUE(QFile::exists(placed)) << "clearing removes records, not files";
+    EXPECT_EQ(changes, before);
+
+    cdn.hold(QStringLiteral("B"), false);
+    enqueue({"B"});
+    ASSERT_TRUE(waitUntil([&] { return settled("B"); }));
+    const QString file = *manager->task(QStringLiteral("B"))->path;
+    manager->removeFile(QStringLiteral("B"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(manager->task(QStringLiteral("B")), std::nullopt);
+    EXPECT_EQ(changes, before + 2);
+
+    // Enqueuing a lesson that failed queues it again; one already queued or finished is left alone.
+    cdn.statusOf[QStringLiteral("B:1")] = 404;
+    enqueue({"B"});
+    ASSERT_TRUE(waitUntil([&] { return settled("B"); }));
+    manager->resume(QStringLiteral("B"));
+    ASSERT_TRUE(waitUntil([&] { return settled("B"); }));
+    EXPECT_EQ(stateOf("B"), DownloadState::Failed);
+    EXPECT_EQ(lines(QStringLiteral("pump: start Lesson B")).size(), 4);
+}
+
+TEST_F(DownloadManagerTest, SpeedIsSmoothedOverHalfSecondSamples)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    cdn.hold(QStringLiteral("A"));
+    make();
+    enqueue({"A"});
+    using Phase = SegmentDownloader::Progress::Phase;
+    manager->apply({Phase::Downloading, 1, 3, 1'000'000}, QStringLiteral("A"));
+    clock.advance(1s);
+    manager->apply({Phase::Downloading, 2, 3, 3'000'000}, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(manager->bytesPerSecond(), 2'000'000);
+    clock.advance(300ms);
+    manager->apply({Phase::Downloading, 3, 3, 9'000'000}, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(manager->bytesPerSecond(), 2'000'000) << "under half a second: the sample is kept";
+    clock.advance(700ms);
+    manager->apply({Phase::Downloading, 3, 3, 5'000'000}, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(manager->bytesPerSecond(), 0.4 * 2'000'000 + 0.6 * 2'000'000);
+    manager->apply({Phase::Downloading, 3, 3, 1}, QStringLiteral("other"));
+    EXPECT_EQ(manager->task(QStringLiteral("A"))->bytes, 5'000'000) << "reports of another lesson are ignored";
+}
+
+TEST_F(DownloadManagerTest, RelocateFollowsOnlyFilesThatAreThere)
+{
+    make();
+    DownloadTask inside;
+    inside.uuid = QStringLiteral("in");
+    inside.state = DownloadState::Ready;
+    inside.path = dir / QStringLiteral("a/Lib/Courses/X/01 - Y 1080p.ts");
+    DownloadTask missing = inside;
+    missing.uuid = QStringLiteral("missing");
+    missing.path = dir / QStringLiteral("a/Lib/Courses/X/02 - Z 1080p.ts");
+    DownloadTask outside = inside;
+    outside.uuid = QStringLiteral("outside");
+    outside.path = dir / QStringLiteral("a/Library/01 - Y 1080p.ts");
+    for (const DownloadTask* t : {&inside, &missing, &outside})
+        dir.write(t->path->mid(dir.path().size() + 1));
+    ASSERT_TRUE(JSONFile::save(DownloadTask::encode({inside, missing, outside}), dir / QStringLiteral("data/downloads.json")));
+    make();
+    dir.write(QStringLiteral("b/Lib/Courses/X/01 - Y 1080p.ts"));
+    dir.write(QStringLiteral("b/Library/01 - Y 1080p.ts"));
+    manager->relocate(dir / QStringLiteral("a/Lib"), dir / QStringLiteral("b/Lib"));
+    EXPECT_EQ(manager->task(QStringLiteral("in"))->path, dir / QStringLiteral("b/Lib/Courses/X/01 - Y 1080p.ts"));
+    EXPECT_EQ(manager->task(QStringLiteral("missing"))->path, missing.path);
+    EXPECT_EQ(manager->task(QStringLiteral("outside"))->path, outside.path);
+}
+
+TEST_F(DownloadManagerTest, AStalledLessonIsRestartedTwiceThenFails)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    cdn.hold(QStringLiteral("A"));
+    make();
+    enqueue({"A"});
+    // Progress every minute keeps it alive, however slow.
+    using Phase = SegmentDownloader::Progress::Phase;
+    for (int minute = 1; minute <= 6; ++minute) {
+        scheduler.advance(60s);
+        manager->apply({Phase::Downloading, 0, 3, minute}, QStringLiteral("A"));
+    }
+    EXPECT_TRUE(lines(QStringLiteral("stall")).isEmpty());
+
+    // Silent past 240 s: the next 20-second check restarts it (the checks run a second behind the
+    // progress here, so it finds 259 s).
+    scheduler.advance(240s);
+    EXPECT_TRUE(lines(QStringLiteral("stall")).isEmpty());
+    scheduler.advance(20s);
+    ASSERT_EQ(lines(QStringLiteral("stall")).size(), 1);
+    EXPECT_EQ(lines(QStringLiteral("stall")).last(), QStringLiteral("stall Lesson A: no progress for 259 s \u2014 starting it again"));
+    EXPECT_EQ(manager->running(), QStringLiteral("A")) << "requeued as the oldest, it starts again at once";
+
+    // While joining, 600 s of silence is allowed, 901 s is not.
+    manager->apply({Phase::Remuxing, 3, 3, 9}, QStringLiteral("A"));
+    clock.advance(600s);
+    manager->wake();
+    EXPECT_EQ(lines(QStringLiteral("stall")).size(), 1);
+    clock.advance(301s);
+    manager->wake();
+    ASSERT_EQ(lines(QStringLiteral("stall")).size(), 2);
+    EXPECT_EQ(lines(QStringLiteral("stall")).last(), QStringLiteral("stall Lesson A: no progress for 901 s \u2014 starting it again"));
+
+    clock.advance(300s);
+    manager->wake();
+    ASSERT_EQ(lines(QStringLiteral("stall")).size(), 3);
+    EXPECT_EQ(lines(QStringLiteral("stall")).last(), QStringLiteral("stall Lesson A: no progress for 300 s \u2014 given up on"));
+    EXPECT_EQ(stateOf("A"), DownloadState::Failed);
+    EXPECT_EQ(manager->task(QStringLiteral("A"))->error, QStringLiteral("Stopped responding \u2014 no progress for 300 s."));
+    EXPECT_EQ(manager->running(), std::nullopt);
+    EXPECT_EQ(lines(QStringLiteral("pump: start")).size(), 3);
+
+    // The check loop ends once nothing runs.
+    scheduler.advance(40s);
+    EXPECT_EQ(scheduler.pending(), 0u);
+}
+
+TEST_F(DownloadManagerTest, TheCardFollowsTheQueue)
+{
+    cdn.parts[QStringLiteral("A")] = 2;
+    cdn.hold(QStringLiteral("A"));
+    make();
+    manager->wake();
+    EXPECT_TRUE(activities.records().empty()) << "no active task, no card";
+    enqueue({"A"});
+    ASSERT_EQ(activities.records().size(), 1u);
+    const auto first = DownloadActivityAttributes::ContentState::decode(activities.records().at(1).contents.first().state);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->currentTitle, QStringLiteral("Lesson A"));
+    EXPECT_EQ(first->lessonsLeft, 1);
+    cdn.hold(QStringLiteral("A"), false);
+    ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
+    const auto& record = activities.records().at(1);
+    EXPECT_TRUE(record.ended);
+    const auto last = DownloadActivityAttributes::ContentState::decode(record.contents.last().state);
+    EXPECT_EQ(last->lessonsLeft, 0);
+    EXPECT_EQ(last->segmentsDone, last->segmentsTotal);
+    EXPECT_EQ(manager->activityTrouble(), std::nullopt);
+
+    activities.enabled = false;
+    manager->startActivityNow();
+    EXPECT_EQ(manager->activityTrouble(), DownloadActivityController::offText());
+}
+
+TEST(TransferWatchdog, OnlyASilentPartIsLost)
+{
+    using Kind = BackgroundTransfer::Outcome::Kind;
+    const QList<std::pair<BackgroundTransfer::Outcome, bool>> cases = {
+        {{Kind::TimedOut, 0, {}, QStringLiteral("The request timed out.")}, true},
+        {{Kind::Cancelled, 0, {}, {}}, false},
+        {{Kind::Download, 0, {DownloadError::Kind::Segment, 3, 503}, {}}, false},
+        {{Kind::Failed, 0, {}, QStringLiteral("Connection reset by peer.")}, false},
+        {{Kind::Bytes, 10, {}, {}}, false},
+    };
+    for (const auto& [outcome, lost] : cases)
+        EXPECT_EQ(TransferWatchdog::isLost(outcome), lost) << int(outcome.kind);
+    EXPECT_EQ(LessonStall::sentence(241, true), QStringLiteral("no progress for 241 s \u2014 starting it again"));
+    EXPECT_EQ(LessonStall::sentence(300, false), QStringLiteral("no progress for 300 s \u2014 given up on"));
+}
+
+} // namespace
