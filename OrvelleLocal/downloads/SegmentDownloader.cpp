@@ -219,7 +219,21 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
     QStringList timings;
     std::optional<Failure> failed;
 
+    int workersLeft = 0;
     auto worker = [&](std::stop_token token) {
+        // However it ends, the collecting loop below hears that this worker is gone.
+        struct Leaving
+        {
+            std::mutex& lock;
+            std::condition_variable& arrived;
+            int& left;
+            ~Leaving()
+            {
+                std::lock_guard guard(lock);
+                --left;
+                arrived.notify_all();
+            }
+        } leaving{lock, arrived, workersLeft};
         for (;;) {
             qint64 n = 0;
             std::optional<BackgroundTransfer::Id> task;
@@ -250,6 +264,7 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
     if (stop.stop_requested()) {
         failed = error(DownloadError::Kind::Cancelled);
     } else {
+        workersLeft = workers;
         for (int i = 0; i < workers; ++i)
             running.emplace_back([&worker, token = children.get_token()] { worker(token); });
         journal.record(QStringLiteral("handed over %1 of %2 missing parts").arg(workers).arg(missingCount));
@@ -260,7 +275,12 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
         Yield y;
         {
             std::unique_lock guard(lock);
-            arrived.wait(guard, [&] { return !yields.empty(); });
+            arrived.wait(guard, [&] { return !yields.empty() || workersLeft == 0; });
+            if (yields.empty()) {
+                // Every worker stopped before its part: only a cancellation does that.
+                failed = error(DownloadError::Kind::Cancelled);
+                break;
+            }
             y = std::move(yields.front());
             yields.pop_front();
         }
