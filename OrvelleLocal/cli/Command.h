@@ -48,5 +48,8 @@ int runExport(Invocation& call);
 int runCatalogue(Invocation& call);
 int runDemoSite(Invocation& call);
 int runFetch(Invocation& call);
+int runDownload(Invocation& call);
+int runQueue(Invocation& call);
+int runJournal(Invocation& call);
 
 } // namespace orvelle::cli

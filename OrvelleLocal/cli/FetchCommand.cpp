@@ -2,16 +2,14 @@
 
 #include "Interrupt.h"
 #include "Progress.h"
+#include "SiteCatalogue.h"
+#include "downloads/DownloadManager.h"
 #include "catalogue/CatalogService.h"
-#include "catalogue/DemoSite.h"
 #include "downloads/SegmentDownloader.h"
-#include "library/LibraryRoot.h"
 #include "planning/PreferencesStore.h"
-#include "platform/AppFolders.h"
 #include "platform/SiteSettings.h"
 
 #include <QCommandLineParser>
-#include <QSettings>
 #include <QTextStream>
 
 #include <thread>
@@ -37,26 +35,17 @@ int runFetch(Invocation& call)
         return fail(call, QStringLiteral("fetch takes one lesson identifier (see 'orvelle fetch --help')"), Usage);
     const QString uuid = parser.positionalArguments().first();
 
-    std::unique_ptr<DemoSite> demo;
-    const SiteSettings settings = DemoSite::siteOrDemo(demo);
-    CatalogService service(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(), settings.contentLocationUrl(),
-                           CatalogService::defaultCachePath());
-    const auto loaded = service.load(false);
-    if (const auto* error = std::get_if<CatalogError>(&loaded))
-        return fail(call, error->description());
-    const RemoteCatalog& catalog = std::get<RemoteCatalog>(loaded);
-    const CatalogIndex index(catalog.items, catalog.generatedAt);
+    const SiteCatalogue site = SiteCatalogue::load();
+    if (!site.index)
+        return fail(call, site.error);
+    const CatalogIndex& index = *site.index;
     const CatalogItem* item = index.item(uuid);
     if (!item || item->isCourse())
         return fail(call, QStringLiteral("the catalogue has no lesson %1").arg(uuid));
 
-    QString library = parser.value(libraryOption);
-    if (library.isEmpty()) {
-        QSettings defaults(AppFolders::userDefaults(), QSettings::IniFormat);
-        library = LibraryRoot::resolve(defaults, AppFolders::documents()).value_or(LibraryRoot{AppFolders::ensureDocuments(), false}).url;
-    }
+    const QString library = libraryFolder(parser.value(libraryOption));
     const PreferencesStore prefs;
-    SegmentDownloader downloader(settings.cdnBase, HttpClient::shared(), BackgroundTransfer::shared(), BackgroundJournal::shared(),
+    SegmentDownloader downloader(site.settings.cdnBase, HttpClient::shared(), BackgroundTransfer::shared(), BackgroundJournal::shared(),
                                  CatalogService::realSleep());
 
     Interrupt::install();
@@ -74,7 +63,7 @@ int runFetch(Invocation& call)
     const auto outcome = downloader.download(
         DownloadRequest::of(*item, std::nullopt, index),
         parser.isSet(qualityOption) ? std::optional<QString>(parser.value(qualityOption)) : std::nullopt, prefs.qualityPriority(),
-        AppFolders::caches() + QStringLiteral("/jobs"), library,
+        DownloadManager::defaultScratch(), library,
         [&bar](const SegmentDownloader::Progress& p) {
             bar.update(p.segmentsTotal > 0 ? double(p.segmentsDone) / double(p.segmentsTotal) : 0);
         },

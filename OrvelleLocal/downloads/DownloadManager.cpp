@@ -1,6 +1,7 @@
 #include "DownloadManager.h"
 
 #include "TransferWatchdog.h"
+#include "platform/AppFolders.h"
 #include "platform/JSONFile.h"
 
 #include <QDir>
@@ -70,6 +71,19 @@ DownloadManager::~DownloadManager()
 DownloadManager* DownloadManager::instance()
 {
     return current;
+}
+
+QString DownloadManager::defaultStorePath()
+{
+    return JSONFile::directory() + QStringLiteral("/downloads.json");
+}
+
+QString DownloadManager::defaultScratch()
+{
+    QString caches = AppFolders::caches();
+    if (caches.isEmpty())
+        caches = QDir::tempPath();
+    return caches + QStringLiteral("/downloads");
 }
 
 // Derived values

@@ -60,6 +60,9 @@ public:
     ~DownloadManager() override;
     // The one manager of this process, once created.
     static DownloadManager* instance();
+    // The queue file in the app's data folder, and the root of the job folders in its caches.
+    static QString defaultStorePath();
+    static QString defaultScratch();
 
     // Observable, on the main thread.
     [[nodiscard]] const QList<DownloadTask>& tasks() const { return list; }

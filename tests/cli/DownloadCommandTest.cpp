@@ -1,0 +1,161 @@
+#include "downloads/DownloadTask.h"
+#include "downloads/QueueOwner.h"
+#include "catalogue/DemoSite.h"
+#include "support/Nginx.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+
+namespace {
+
+struct Ran
+{
+    int status = -1;
+    QByteArray out, err;
+};
+
+class DownloadCommandTest : public ::testing::Test
+{
+protected:
+    orvelle::testing::TempDir home;
+    QProcessEnvironment env = [this] {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_VIDEOS_DIR"})
+            e.insert(QString::fromLatin1(variable), home / QString::fromLatin1(variable).toLower());
+        e.remove(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"));
+        return e;
+    }();
+    QString queueFile() const { return home / QStringLiteral("xdg_data_home/orvelle-local/downloads.json"); }
+    QString library() const { return home / QStringLiteral("library"); }
+    Ran orvelle(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ORVELLE_CLI), arguments);
+        process.waitForFinished(120000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+};
+
+// A whole demo course downloads in course order; the queue can then be read and steered.
+TEST_F(DownloadCommandTest, DownloadsACourseThenReadsAndSteersTheQueue)
+{
+    const Ran run = orvelle({QStringLiteral("download"), QStringLiteral("demo-course-wave"), QStringLiteral("--library"), library()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const Ran scan = orvelle({QStringLiteral("scan"), library()});
+    const qsizetype first = scan.out.indexOf("01  Reading the Wave"), second = scan.out.indexOf("02  Freezing Under Tower"),
+                    third = scan.out.indexOf("03  Slow Push Timing");
+    EXPECT_TRUE(first > 0 && second > first && third > second) << scan.out.toStdString();
+
+    const Ran json = orvelle({QStringLiteral("queue"), QStringLiteral("--json")});
+    const auto tasks = DownloadTask::decode(json.out);
+    ASSERT_TRUE(tasks) << json.out.toStdString();
+    ASSERT_EQ(tasks->size(), 3);
+    for (const DownloadTask& t : *tasks) {
+        EXPECT_EQ(t.state, DownloadState::Ready) << t.uuid.toStdString();
+        EXPECT_EQ(t.courseTitle, QStringLiteral("Wave Control (Top)"));
+        EXPECT_TRUE(QFile::exists(*t.path));
+    }
+    EXPECT_TRUE(orvelle({QStringLiteral("journal"), QStringLiteral("--lines"), QStringLiteral("40")}).out.contains("pump: start Slow Push Timing"));
+
+    const Ran again = orvelle({QStringLiteral("download"), QStringLiteral("demo-course-wave"), QStringLiteral("--library"), library()});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.out.contains("Nothing to download")) << again.out.toStdString();
+
+    const QString removed = *tasks->at(1).path;
+    EXPECT_EQ(orvelle({QStringLiteral("queue"), QStringLiteral("remove"), tasks->at(1).uuid}).status, 0);
+    EXPECT_FALSE(QFile::exists(removed));
+    EXPECT_EQ(orvelle({QStringLiteral("queue"), QStringLiteral("clear")}).status, 0);
+    EXPECT_TRUE(DownloadTask::decode(orvelle({QStringLiteral("queue"), QStringLiteral("--json")}).out)->isEmpty());
+    EXPECT_TRUE(QFile::exists(*tasks->at(0).path)) << "clearing keeps the files";
+    EXPECT_EQ(orvelle({QStringLiteral("queue"), QStringLiteral("pause"), QStringLiteral("nope")}).status, 1);
+    EXPECT_EQ(orvelle({QStringLiteral("queue"), QStringLiteral("frobnicate"), QStringLiteral("x")}).status, 2);
+}
+
+// While one process owns the queue, another that would run it says so and changes nothing.
+TEST_F(DownloadCommandTest, ASecondProcessLeavesTheQueueAlone)
+{
+    auto owner = QueueOwner::claim(queueFile(), QStringLiteral("the test"));
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<QueueOwner>>(owner));
+    for (const QStringList& arguments : {QStringList{QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()},
+                                         QStringList{QStringLiteral("queue"), QStringLiteral("clear")}}) {
+        const Ran run = orvelle(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains("The download queue is run by the test (process ")) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(queueFile()));
+    EXPECT_FALSE(QDir(library()).exists());
+    std::get<std::unique_ptr<QueueOwner>>(owner).reset();
+    EXPECT_EQ(orvelle({QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()}).status, 0);
+}
+
+// `orvelle download` killed with SIGKILL at random moments, ten times, then run to the end: every
+// lesson is ready, the queue file always decodes, and every file is what the CDN holds.
+TEST_F(DownloadCommandTest, SurvivesTenKillsInARow)
+{
+    QMap<QString, QByteArray> expected;
+    for (const char* uuid : {"demo-wave-1", "demo-wave-2", "demo-wave-3"}) {
+        QByteArray playlist = "#EXTM3U\n";
+        for (int n = 1; n <= 24; ++n) {
+            QByteArray part(12000 + 31 * n, char('a' + n % 26));
+            part.prepend(QByteArray(uuid) + ' ' + QByteArray::number(n));
+            home.write(QStringLiteral("cdn/%1/HIDDEN2500-%2.ts").arg(QString::fromLatin1(uuid)).arg(n, 5, 10, QLatin1Char('0')), part);
+            expected[QString::fromLatin1(uuid)] += part;
+            playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
+        }
+        home.write(QStringLiteral("cdn/%1/HIDDEN2500.m3u8").arg(QString::fromLatin1(uuid)), playlist);
+    }
+    orvelle::testing::Nginx nginx(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 96k;");
+    ASSERT_FALSE(nginx.base().isEmpty()) << nginx.error().toStdString();
+    DemoSite site;
+    env.insert(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"), site.settings().firestoreEndpoint);
+    env.insert(QStringLiteral("ORVELLE_API_KEY"), site.settings().apiKey);
+    env.insert(QStringLiteral("ORVELLE_CDN_BASE"), nginx.base() + QLatin1Char('/'));
+    const QStringList download{QStringLiteral("download"), QStringLiteral("demo-course-wave"), QStringLiteral("--library"), library()};
+
+    QRandomGenerator random(20261214);
+    int killedMidway = 0;
+    for (int round = 0; round < 10; ++round) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ORVELLE_CLI), download);
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(50 + random.bounded(700));
+        if (process.state() == QProcess::Running)
+            ++killedMidway;
+        process.kill();
+        process.waitForFinished();
+        if (QFile::exists(queueFile())) {
+            QFile file(queueFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(DownloadTask::decode(file.readAll())) << "round " << round;
+        }
+    }
+    EXPECT_GE(killedMidway, 8) << "the kills landed while the queue ran";
+    const Ran last = orvelle(download);
+    ASSERT_EQ(last.status, 0) << last.err.toStdString();
+    const auto tasks = DownloadTask::decode(orvelle({QStringLiteral("queue"), QStringLiteral("--json")}).out);
+    ASSERT_TRUE(tasks);
+    EXPECT_EQ(tasks->size(), 3);
+    for (const DownloadTask& t : *tasks) {
+        EXPECT_EQ(t.state, DownloadState::Ready);
+        QFile file(*t.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << t.path->toStdString();
+        EXPECT_EQ(file.readAll(), expected.value(t.uuid)) << t.uuid.toStdString();
+    }
+    const QStringList lessons = QDir(library() + QStringLiteral("/Courses/top/Wave Control (Top)")).entryList(QDir::Files);
+    EXPECT_EQ(lessons.size(), 3) << lessons.join(QLatin1Char(',')).toStdString();
+}
+
+} // namespace
