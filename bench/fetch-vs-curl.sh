@@ -92,7 +92,7 @@ awk -v o1="$o1" -v o2="$o2" -v c1="$c1" -v c2="$c2" -v s1="$s1" -v s2="$s2" -v a
 # The joining alone: every part already in the job folder, so the fetch only joins and places.
 run="$work/join"
 mkdir -p "$run"
-jobs="$run/cache/orvelle-local/jobs"
+jobs="$run/cache/orvelle-local/downloads"
 join() {
   mkdir -p "$jobs/$uuid"
   for n in $(seq -f %05g 1 "$parts"); do ln -f "$work/curl-2/$n.ts" "$jobs/$uuid/$n.ts"; done

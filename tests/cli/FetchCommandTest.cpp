@@ -76,7 +76,7 @@ TEST(FetchCommand, AKilledFetchResumesWithoutFetchingItsPartsAgain)
     env.insert(QStringLiteral("ORVELLE_CDN_BASE"), nginx.base() + QLatin1Char('/'));
     const QString library = home / QStringLiteral("library");
     const QStringList fetch{QStringLiteral("fetch"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library};
-    const QDir job(home / QStringLiteral("xdg_cache_home/orvelle-local/jobs/demo-wave-1"));
+    const QDir job(home / QStringLiteral("xdg_cache_home/orvelle-local/downloads/demo-wave-1"));
 
     QProcess first;
     first.setProcessEnvironment(env);
