@@ -3,6 +3,10 @@
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
+#include "background/SystemAssertions.h"
+#include "downloads/DownloadManager.h"
+#include "downloads/QueueOwner.h"
+#include "platform/InProcessActivityService.h"
 #include "library/FolderPickerPresenter.h"
 #include "library/LibraryStore.h"
 #include "planning/PreferencesStore.h"
@@ -11,6 +15,10 @@
 #include "platform/Logging.h"
 #include "platform/QtScheduler.h"
 #include "platform/SiteSettings.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 
 namespace orvelle {
 
@@ -37,9 +45,110 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
             [this] { libraryStore->adopt(catalogueStore->index()); });
     catalogueStore->load(false);
     libraryStore->adopt(catalogueStore->index());
+    startDownloads(site.cdnBase);
 }
 
-OrvelleLocalApp::~OrvelleLocalApp() = default;
+OrvelleLocalApp::~OrvelleLocalApp()
+{
+    BackgroundTransfer::shared().onUnattendedPart = nullptr;
+    BackgroundTransfer::shared().onWentIdle = nullptr;
+}
+
+void OrvelleLocalApp::startDownloads(const QString& cdnBase)
+{
+    const auto state = QGuiApplication::applicationState();
+    BackgroundJournal::shared().record(QStringLiteral("launch (%1)").arg(state == Qt::ApplicationActive     ? QStringLiteral("foreground")
+                                                                          : state == Qt::ApplicationInactive ? QStringLiteral("inactive")
+                                                                          : state == Qt::ApplicationHidden   ? QStringLiteral("background")
+                                                                                                             : QStringLiteral("unknown")));
+    ContinuedProcessing::shared().registerTask();
+    auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), QStringLiteral("Orvelle Local"));
+    if (auto* why = std::get_if<QString>(&claimed)) {
+        // Another process (orvelle download) runs the queue: the app leaves it alone.
+        queueRefusal = *why;
+        qCInfo(lcApp) << "downloads left to another process:" << queueRefusal;
+        return;
+    }
+    queueOwner = std::move(std::get<std::unique_ptr<QueueOwner>>(claimed));
+    // The card host is a later piece; until then the card's records stay in the process.
+    activities = std::make_unique<InProcessActivityService>(SystemClock::shared());
+    downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), BackgroundTransfer::shared(),
+                                                     BackgroundJournal::shared(), CatalogService::realSleep());
+    manager = std::make_unique<DownloadManager>(
+        libraryStore->documents(),
+        DownloadManager::Services{SystemClock::shared(), QtScheduler::main(), BackgroundJournal::shared(), BackgroundTransfer::shared(),
+                                  *downloader, ContinuedProcessing::shared(), *activities, SystemAssertions::shared(),
+                                  [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+                                  DownloadManager::defaultStorePath(), DownloadManager::defaultScratch(), AppFolders::userDefaults()});
+    QPointer<DownloadManager> guard(manager.get());
+    BackgroundTransfer::shared().onUnattendedPart = [guard] {
+        BackgroundJournal::shared().record(QStringLiteral("part landed with nobody waiting"));
+        QMetaObject::invokeMethod(
+            guard.data(), [guard] { if (guard) guard->wake(); }, Qt::QueuedConnection);
+    };
+    BackgroundTransfer::shared().onWentIdle = [guard] {
+        QMetaObject::invokeMethod(
+            guard.data(), [guard] { if (guard) guard->transferWentIdle(); }, Qt::QueuedConnection);
+    };
+    manager->qualityPriority = preferences->qualityPriority();
+    connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
+            [this] { manager->qualityPriority = preferences->qualityPriority(); });
+    connect(libraryStore, &LibraryStore::rootURLChanged, manager.get(), [this] { sync(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, manager.get(), [this] { applicationStateChanged(); });
+    sync();
+}
+
+void OrvelleLocalApp::sync()
+{
+    DownloadManager* downloads = manager.get();
+    LibraryStore* store = libraryStore;
+    QPointer<DownloadManager> guard(downloads);
+    // A move holds the queue and waits, checking every 0.2 s, until the running lesson is done.
+    store->beforeMove = [guard](std::function<void()> ready) {
+        if (!guard) {
+            ready();
+            return;
+        }
+        guard->held = true;
+        if (!guard->running()) {
+            ready();
+            return;
+        }
+        auto* timer = new QTimer(guard.data());
+        timer->setInterval(200);
+        QObject::connect(timer, &QTimer::timeout, timer, [guard, ready, timer] {
+            if (guard && guard->running())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            ready();
+        });
+        timer->start();
+    };
+    store->afterMove = [guard, store](const QString& from, const QString& to) {
+        if (!guard)
+            return;
+        guard->relocate(from, to);
+        guard->root = store->libraryRoot();
+        guard->rootIsResolved = true;
+        guard->pump();
+        guard->held = false;
+        guard->pump();
+    };
+    if (store->isMoving())
+        return;
+    downloads->root = store->libraryRoot();
+    downloads->rootIsResolved = true;
+    downloads->pump();
+    downloads->qualityPriority = preferences->qualityPriority();
+    downloads->onChange = [store] { store->rescan(); };
+}
+
+void OrvelleLocalApp::applicationStateChanged()
+{
+    if (manager)
+        manager->wake();
+}
 
 QUrl OrvelleLocalApp::documentsURL() const
 {

@@ -15,6 +15,10 @@ class DemoSite;
 class PreferencesStore;
 class ProgressStore;
 class FolderPickerPresenter;
+class DownloadManager;
+class InProcessActivityService;
+class QueueOwner;
+class SegmentDownloader;
 
 // Owns the long-lived stores, created once in start-up order, and wires them to each other.
 class OrvelleLocalApp : public QObject
@@ -22,6 +26,8 @@ class OrvelleLocalApp : public QObject
     Q_OBJECT
     Q_PROPERTY(QUrl documentsURL READ documentsURL CONSTANT)
     Q_PROPERTY(QString pickerNote READ pickerNote NOTIFY pickerNoteChanged)
+    // Why this app does not run the download queue (another process does), or empty.
+    Q_PROPERTY(QString downloadsNote READ downloadsNote CONSTANT)
 public:
     // `demo` starts the embedded demo site and uses it; without a configured site it is used anyway.
     explicit OrvelleLocalApp(bool demo = false, QObject* parent = nullptr);
@@ -33,6 +39,10 @@ public:
     [[nodiscard]] ProgressStore* progress() const { return progressStore; }
     [[nodiscard]] QUrl documentsURL() const;
     [[nodiscard]] QString pickerNote() const { return note; }
+    [[nodiscard]] DownloadManager* downloads() const { return manager.get(); }
+    [[nodiscard]] QString downloadsNote() const { return queueRefusal; }
+    // The application state changed (active, inactive, hidden): the queue is woken.
+    void applicationStateChanged();
 
     // A folder handed over by another program (or on the command line) becomes the library.
     void open(const QString& folder);
@@ -53,6 +63,13 @@ private:
     ProgressStore* progressStore = nullptr;
     FolderPickerPresenter* presenter = nullptr;
     QString note;
+    std::unique_ptr<QueueOwner> queueOwner;
+    QString queueRefusal;
+    std::unique_ptr<InProcessActivityService> activities;
+    std::unique_ptr<SegmentDownloader> downloader;
+    std::unique_ptr<DownloadManager> manager;
+    void startDownloads(const QString& cdnBase);
+    void sync();
 };
 
 } // namespace orvelle

@@ -43,6 +43,8 @@ int main(int argc, char** argv)
                                  {QStringLiteral("outline"), QVariant::fromValue<QObject*>(&outline)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
                      Qt::QueuedConnection);
+    if (!shell.downloadsNote().isEmpty())
+        QTextStream(stderr) << "orvelle-local: " << shell.downloadsNote() << Qt::endl;
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

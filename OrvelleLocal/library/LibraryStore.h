@@ -83,6 +83,10 @@ public:
     // Carries the previous root's lessons into a new root and releases `releasing` afterwards.
     // Installed by the library move; without one, only the access is released.
     using Mover = std::function<void(const QString& from, const QString& to, const std::optional<QString>& releasing)>;
+    // A library move awaits `beforeMove` (it calls `ready` once nothing writes into the library any
+    // more) before the first file is touched, and calls `afterMove` when the files have moved.
+    std::function<void(std::function<void()> ready)> beforeMove;
+    std::function<void(const QString& from, const QString& to)> afterMove;
     void setMover(Mover mover) { move = std::move(mover); }
     void setMoving(bool value);
 

@@ -1,3 +1,4 @@
+#include "downloads/QueueOwner.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -91,6 +92,19 @@ TEST(App, RemembersTheChosenFolderAcrossStarts)
     const AppRun third = runApp({QStringLiteral("--print-library")}, home.path());
     ASSERT_EQ(third.status, 0) << third.err.toStdString();
     EXPECT_TRUE(third.out.startsWith(QStringLiteral("Orvelle Local\n"))) << third.out.toStdString();
+}
+
+// While `orvelle download` runs the queue, the app says so and leaves the queue alone.
+TEST(App, LeavesTheQueueToTheProcessRunningIt)
+{
+    orvelle::testing::TempDir home;
+    const QString queue = home / QStringLiteral("data/orvelle-local/downloads.json");
+    auto owner = orvelle::QueueOwner::claim(queue, QStringLiteral("orvelle download"));
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<orvelle::QueueOwner>>(owner));
+    const AppRun run = runApp({QStringLiteral("--print-library")}, home.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("The download queue is run by orvelle download (process "))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(queue));
 }
 
 } // namespace

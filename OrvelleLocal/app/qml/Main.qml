@@ -89,6 +89,15 @@ ApplicationWindow {
             width: parent.width
             padding: 10
             topPadding: 0
+            visible: text.length > 0
+            wrapMode: Text.Wrap
+            text: window.shell.downloadsNote
+            color: window.inkDim
+        }
+        Label {
+            width: parent.width
+            padding: 10
+            topPadding: 0
             text: window.catalogue.loading ? "Loading the catalogue…"
                 : window.catalogue.error.length > 0 ? window.catalogue.error
                 : "Catalogue: " + window.catalogue.itemCount + " entries"
