@@ -189,7 +189,7 @@ void BackgroundTransfer::expire(Id id, double limit, qint64 count)
     if (idle && onWentIdle)
         onWentIdle();
     std::lock_guard guard(waiter->lock);
-    waiter->result = Outcome{Outcome::Kind::TimedOut, 0, {}, QStringLiteral("The request timed out.")};
+    waiter->result = Outcome{Outcome::Kind::TimedOut, 0, {}, TransferService::timedOut()};
     waiter->ready.notify_all();
 }
 
@@ -227,6 +227,8 @@ void BackgroundTransfer::completed(const TransferService::Task& task, const QStr
 {
     if (cancelled)
         settle(task.id, {Outcome::Kind::Cancelled, 0, {}, {}});
+    else if (error == TransferService::timedOut())
+        settle(task.id, {Outcome::Kind::TimedOut, 0, {}, error});
     else if (!error.isEmpty())
         settle(task.id, {Outcome::Kind::Failed, 0, {}, error});
 }

@@ -213,7 +213,9 @@ void TransferService::engine()
             tableDirty = true;
         }
         const bool cancelled = t->cancelled;
-        const QString error = code == CURLE_OK ? QString() : QString::fromUtf8(curl_easy_strerror(code)) + QLatin1Char('.');
+        const QString error = code == CURLE_OK                   ? QString()
+                              : code == CURLE_OPERATION_TIMEDOUT ? timedOut()
+                                                                 : QString::fromUtf8(curl_easy_strerror(code)) + QLatin1Char('.');
         post([this, t, status, cancelled, error] {
             if (!cancelled && error.isEmpty() && delegate.downloaded)
                 delegate.downloaded(t->task, status, t->path);

@@ -47,6 +47,8 @@ public:
     };
 
     static constexpr long maxHostConnections = 8;
+    // The `error` of a transfer that received nothing for the request time-out.
+    static QString timedOut() { return QStringLiteral("The request timed out."); }
     static constexpr long requestTimeoutSeconds = 60;
 
     // `folder` holds the task table and the files being downloaded.
