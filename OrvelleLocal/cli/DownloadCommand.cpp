@@ -220,8 +220,11 @@ int runDownload(Invocation& call)
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
         if (Interrupt::raised() && !interrupted) {
             interrupted = true;
+            // This command's lessons and the running one are paused; others keep their place, and
+            // nothing new starts on the way out.
+            manager.startsLessons = false;
             for (const DownloadTask& t : manager.queue()) {
-                if (t.state != DownloadState::Paused)
+                if (t.state != DownloadState::Paused && (wanted.contains(t.uuid) || manager.running() == t.uuid))
                     manager.pause(t.uuid);
             }
             loop.quit();

@@ -12,6 +12,9 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 using namespace orvelle;
@@ -37,6 +40,31 @@ protected:
     }();
     QString queueFile() const { return home / QStringLiteral("xdg_data_home/orvelle-local/downloads.json"); }
     QString library() const { return home / QStringLiteral("library"); }
+    // The demo course's three lessons, 24 parts each, from nginx at 96 KB/s a connection (about 1.2 s
+    // in all), the catalogue from the demo site. Returns each lesson's bytes.
+    std::unique_ptr<orvelle::testing::Nginx> nginx;
+    std::unique_ptr<DemoSite> site;
+    QMap<QString, QByteArray> slowCourse()
+    {
+        QMap<QString, QByteArray> expected;
+        for (const char* uuid : {"demo-wave-1", "demo-wave-2", "demo-wave-3"}) {
+            QByteArray playlist = "#EXTM3U\n";
+            for (int n = 1; n <= 24; ++n) {
+                QByteArray part(12000 + 31 * n, char('a' + n % 26));
+                part.prepend(QByteArray(uuid) + ' ' + QByteArray::number(n));
+                home.write(QStringLiteral("cdn/%1/HIDDEN2500-%2.ts").arg(QString::fromLatin1(uuid)).arg(n, 5, 10, QLatin1Char('0')), part);
+                expected[QString::fromLatin1(uuid)] += part;
+                playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
+            }
+            home.write(QStringLiteral("cdn/%1/HIDDEN2500.m3u8").arg(QString::fromLatin1(uuid)), playlist);
+        }
+        nginx = std::make_unique<orvelle::testing::Nginx>(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 96k;");
+        site = std::make_unique<DemoSite>();
+        env.insert(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"), site->settings().firestoreEndpoint);
+        env.insert(QStringLiteral("ORVELLE_API_KEY"), site->settings().apiKey);
+        env.insert(QStringLiteral("ORVELLE_CDN_BASE"), nginx->base() + QLatin1Char('/'));
+        return expected;
+    }
     Ran orvelle(const QStringList& arguments)
     {
         QProcess process;
@@ -104,24 +132,8 @@ TEST_F(DownloadCommandTest, ASecondProcessLeavesTheQueueAlone)
 // lesson is ready, the queue file always decodes, and every file is what the CDN holds.
 TEST_F(DownloadCommandTest, SurvivesTenKillsInARow)
 {
-    QMap<QString, QByteArray> expected;
-    for (const char* uuid : {"demo-wave-1", "demo-wave-2", "demo-wave-3"}) {
-        QByteArray playlist = "#EXTM3U\n";
-        for (int n = 1; n <= 24; ++n) {
-            QByteArray part(12000 + 31 * n, char('a' + n % 26));
-            part.prepend(QByteArray(uuid) + ' ' + QByteArray::number(n));
-            home.write(QStringLiteral("cdn/%1/HIDDEN2500-%2.ts").arg(QString::fromLatin1(uuid)).arg(n, 5, 10, QLatin1Char('0')), part);
-            expected[QString::fromLatin1(uuid)] += part;
-            playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
-        }
-        home.write(QStringLiteral("cdn/%1/HIDDEN2500.m3u8").arg(QString::fromLatin1(uuid)), playlist);
-    }
-    orvelle::testing::Nginx nginx(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 96k;");
-    ASSERT_FALSE(nginx.base().isEmpty()) << nginx.error().toStdString();
-    DemoSite site;
-    env.insert(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"), site.settings().firestoreEndpoint);
-    env.insert(QStringLiteral("ORVELLE_API_KEY"), site.settings().apiKey);
-    env.insert(QStringLiteral("ORVELLE_CDN_BASE"), nginx.base() + QLatin1Char('/'));
+    const auto expected = slowCourse();
+    ASSERT_FALSE(nginx->base().isEmpty()) << nginx->error().toStdString();
     const QStringList download{QStringLiteral("download"), QStringLiteral("demo-course-wave"), QStringLiteral("--library"), library()};
 
     QRandomGenerator random(20261214);
@@ -156,6 +168,42 @@ TEST_F(DownloadCommandTest, SurvivesTenKillsInARow)
     }
     const QStringList lessons = QDir(library() + QStringLiteral("/Courses/top/Wave Control (Top)")).entryList(QDir::Files);
     EXPECT_EQ(lessons.size(), 3) << lessons.join(QLatin1Char(',')).toStdString();
+}
+
+// Ctrl-C pauses the run cleanly; the same command resumes it.
+TEST_F(DownloadCommandTest, InterruptPausesAndTheSameCommandResumes)
+{
+    const auto expected = slowCourse();
+    ASSERT_FALSE(nginx->base().isEmpty()) << nginx->error().toStdString();
+    const QStringList download{QStringLiteral("download"), QStringLiteral("demo-course-wave"), QStringLiteral("--library"), library()};
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORVELLE_CLI), download);
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(400);
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 130) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardError().contains("paused; run the same command again to resume"));
+    QFile file(queueFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto paused = DownloadTask::decode(file.readAll());
+    ASSERT_TRUE(paused);
+    int pausedCount = 0;
+    for (const DownloadTask& t : *paused)
+        pausedCount += t.state == DownloadState::Paused;
+    EXPECT_GE(pausedCount, 1);
+
+    const Ran resumed = orvelle(download);
+    ASSERT_EQ(resumed.status, 0) << resumed.err.toStdString();
+    const auto tasks = DownloadTask::decode(orvelle({QStringLiteral("queue"), QStringLiteral("--json")}).out);
+    ASSERT_TRUE(tasks);
+    ASSERT_EQ(tasks->size(), 3);
+    for (const DownloadTask& t : *tasks) {
+        QFile placed(*t.path);
+        ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(placed.readAll(), expected.value(t.uuid));
+    }
 }
 
 } // namespace
