@@ -1,5 +1,7 @@
 #include "LibraryStore.h"
 
+#include "platform/ByteCount.h"
+
 #include "FilesPlace.h"
 #include "LibraryBootstrap.h"
 #include "LibraryLocator.h"
@@ -117,12 +119,77 @@ void LibraryStore::setMessage(std::optional<QString> text)
     emit messageChanged();
 }
 
-void LibraryStore::setMoving(bool value)
+void LibraryStore::setMoving(std::optional<LibraryMigration::Progress> value)
 {
     if (moving == value)
         return;
     moving = value;
     emit movingChanged();
+}
+
+QString LibraryStore::movedBytes() const
+{
+    return moving && moving->bytes >= 1 ? ByteCount::megabytesOrGigabytes(moving->bytes) : QString();
+}
+
+void LibraryStore::moveLibrary(const QString& previous, const QString& target, const std::optional<QString>& previousScoped)
+{
+    std::optional<QString> release = previousScoped;
+    if (release && scopedFolder && LibraryPick::standardised(*scopedFolder) == LibraryPick::standardised(*release))
+        release.reset(); // still in use
+    if (!LibraryMigration::canMove(previous, target) || !QFileInfo::exists(previous)) {
+        if (release)
+            FolderBookmark::stopAccess(*release);
+        return;
+    }
+    setMoving(LibraryMigration::Progress{0, 0, 0, true});
+    QPointer<LibraryStore> self(this);
+    auto start = [self, previous, target, release] {
+        if (!self)
+            return;
+        const LibraryMigration::FileMover mover = self->fileMover;
+        offMainThread(
+            self.data(),
+            [self, previous, target, mover] {
+                return LibraryMigration::run(
+                    previous, target,
+                    [self](const LibraryMigration::Progress& p) {
+                        QMetaObject::invokeMethod(
+                            QCoreApplication::instance(),
+                            [self, p] {
+                                if (self && self->moving)
+                                    self->setMoving(p);
+                            },
+                            Qt::QueuedConnection);
+                    },
+                    mover);
+            },
+            [previous, target, release](QPointer<QObject> guard, LibraryMigration::Report report) {
+                auto* store = qobject_cast<LibraryStore*>(guard.data());
+                if (!store)
+                    return;
+                if (store->afterMove)
+                    store->afterMove(previous, target);
+                if (release)
+                    FolderBookmark::stopAccess(*release);
+                store->setMoving(std::nullopt);
+                store->rescan();
+                const QString note = report.note();
+                store->setMessage(note.isEmpty() ? std::nullopt : std::optional<QString>(note));
+            });
+    };
+    // The rest runs as its own main-thread task, after the hook says nothing writes any more.
+    QMetaObject::invokeMethod(
+        this,
+        [self, start] {
+            if (!self)
+                return;
+            if (self->beforeMove)
+                self->beforeMove(start);
+            else
+                start();
+        },
+        Qt::QueuedConnection);
 }
 
 void LibraryStore::setRoot(std::optional<QString> scoped, const QString& root, const QString& displayName, bool cloud)
@@ -260,10 +327,7 @@ void LibraryStore::apply(const LibraryPick& pick, const QString& previous, const
         attach(pick.target, false, pick.scopeStarted, pick.isCloud);
     }
     defaults.sync();
-    if (move)
-        move(previous, pick.target, previousScoped);
-    else if (previousScoped && LibraryPick::standardised(*previousScoped) != LibraryPick::standardised(libraryRoot()))
-        FolderBookmark::stopAccess(*previousScoped);
+    moveLibrary(previous, pick.target, previousScoped);
 }
 
 void LibraryStore::forget()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryMigration.h"
 #include "LibraryPick.h"
 #include "LibraryScan.h"
 #include "catalogue/CatalogIndex.h"
@@ -31,6 +32,8 @@ class LibraryStore : public QObject
     Q_PROPERTY(QStringList candidates READ candidates NOTIFY candidatesChanged)
     Q_PROPERTY(QString lastPickSummary READ lastPickSummary NOTIFY lastPickChanged)
     Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
+    Q_PROPERTY(QString movingLabel READ movingLabel NOTIFY movingChanged)
+    Q_PROPERTY(QString movedBytes READ movedBytes NOTIFY movingChanged)
 
 public:
     // Runs restore() at once: the saved folder, else the documents folder or a library found in it.
@@ -60,7 +63,10 @@ public:
     [[nodiscard]] QString preparingText() const { return preparingName.value_or(QString()); }
     [[nodiscard]] const std::optional<LibraryPick>& lastPick() const { return lastPicked; }
     [[nodiscard]] QString lastPickSummary() const { return lastPicked ? lastPicked->summary() : QString(); }
-    [[nodiscard]] bool isMoving() const { return moving; }
+    [[nodiscard]] bool isMoving() const { return moving.has_value(); }
+    [[nodiscard]] const std::optional<LibraryMigration::Progress>& movingProgress() const { return moving; }
+    [[nodiscard]] QString movingLabel() const { return moving ? moving->label() : QString(); }
+    [[nodiscard]] QString movedBytes() const;
     [[nodiscard]] const CatalogIndex& catalogue() const { return adopted; }
     [[nodiscard]] const CatalogIndex& resolved() const { return resolvedIndex; }
     [[nodiscard]] const QString& documents() const { return documentsFolder; }
@@ -80,15 +86,15 @@ public:
     Q_INVOKABLE void rescan();
     void adopt(const CatalogIndex& catalog);
 
-    // Carries the previous root's lessons into a new root and releases `releasing` afterwards.
-    // Installed by the library move; without one, only the access is released.
-    using Mover = std::function<void(const QString& from, const QString& to, const std::optional<QString>& releasing)>;
-    // A library move awaits `beforeMove` (it calls `ready` once nothing writes into the library any
-    // more) before the first file is touched, and calls `afterMove` when the files have moved.
+    // Carries the previous root's lessons into the new one off the main thread, publishing progress
+    // as `moving`, then releases `releasing` and reports the outcome as the message.
+    void moveLibrary(const QString& from, const QString& to, const std::optional<QString>& releasing);
+    // A move awaits `beforeMove` (it calls `ready` once nothing writes into the library any more)
+    // before the first file is touched, and calls `afterMove` when the files have moved.
     std::function<void(std::function<void()> ready)> beforeMove;
     std::function<void(const QString& from, const QString& to)> afterMove;
-    void setMover(Mover mover) { move = std::move(mover); }
-    void setMoving(bool value);
+    // How files move (tests put a failing or cross-device mover here).
+    LibraryMigration::FileMover fileMover = LibraryMigration::moveFile;
 
 signals:
     void rootURLChanged();
@@ -107,6 +113,7 @@ private:
     void adoptOwnFolder();
     void apply(const LibraryPick& pick, const QString& previous, const std::optional<QString>& previousScoped);
     void setMessage(std::optional<QString> text);
+    void setMoving(std::optional<LibraryMigration::Progress> value);
     void setRoot(std::optional<QString> scoped, const QString& root, const QString& displayName, bool cloud);
     void publish(const QString& scannedRoot, quint64 generation, CatalogIndex merged, LibraryScan result);
 
@@ -119,7 +126,7 @@ private:
     bool cloudRoot = false;
     QStringList found;
     std::optional<QString> chosenRoot;
-    bool moving = false;
+    std::optional<LibraryMigration::Progress> moving;
     std::optional<QString> preparingName;
     std::optional<LibraryPick> lastPicked;
     std::optional<quint64> preparingToken;
@@ -127,7 +134,6 @@ private:
     CatalogIndex adopted;
     CatalogIndex resolvedIndex;
     std::optional<QString> scopedFolder;
-    Mover move;
     quint64 scanGeneration = 0;
     quint64 publishedGeneration = 0;
 };

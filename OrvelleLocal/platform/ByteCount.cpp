@@ -19,4 +19,15 @@ QString ByteCount::format(qint64 bytes)
     return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(QLatin1String(units[unit]));
 }
 
+QString ByteCount::megabytesOrGigabytes(qint64 bytes)
+{
+    const double megabytes = double(bytes) / 1e6;
+    if (std::fabs(megabytes) >= 1000) {
+        const double gigabytes = megabytes / 1000;
+        return QStringLiteral("%1 GB").arg(gigabytes, 0, 'f', std::fabs(gigabytes) >= 100 ? 0 : 1);
+    }
+    const int decimals = std::fabs(megabytes) >= 100 ? 0 : std::fabs(megabytes) >= 1 ? 1 : 2;
+    return QStringLiteral("%1 MB").arg(megabytes, 0, 'f', decimals);
+}
+
 } // namespace orvelle

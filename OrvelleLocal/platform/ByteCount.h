@@ -8,6 +8,8 @@ namespace orvelle {
 struct ByteCount
 {
     [[nodiscard]] static QString format(qint64 bytes);
+    // Only megabytes or gigabytes: "0.05 MB", "412 MB", "1.4 GB".
+    [[nodiscard]] static QString megabytesOrGigabytes(qint64 bytes);
 };
 
 } // namespace orvelle

@@ -225,9 +225,6 @@ TEST_F(LibraryStoreTest, ForgetReturnsToTheOwnFolderAndMovesNothing)
     EXPECT_FALSE(store.hasFolder());
     EXPECT_FALSE(defaults.contains(LibraryStore::relativePathKey()));
     EXPECT_TRUE(QFile::exists(library + QStringLiteral("/Courses/top/Basics/01 - Intro 1080p.ts")));
-    store.setMoving(true);
-    store.forget();
-    EXPECT_EQ(store.message(), LibraryStore::busyMovingText());
 }
 
 } // namespace

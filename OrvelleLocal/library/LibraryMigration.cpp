@@ -1,0 +1,233 @@
+#include "LibraryMigration.h"
+
+#include "LibraryPick.h"
+#include "planning/DownloadName.h"
+#include "platform/ByteCount.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvelle {
+
+namespace {
+
+QStringList components(const QString& standardisedPath)
+{
+    return standardisedPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+QString withSlash(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// Every entry below `root`, hidden ones included, without following folder links; sorted so a
+// run repeats exactly.
+QStringList everything(const QString& root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool copyThenDelete(const QString& source, const QString& destination)
+{
+    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(destination);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat info{};
+    const int out = ::fstat(in, &info) == 0 ? ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777) : -1;
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t sent = 0; sent < got;) {
+            const ssize_t n = ::write(out, buffer.data() + sent, std::size_t(got - sent));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            sent += n;
+        }
+        if (!ok)
+            break;
+    }
+    // The copy is on the disk before the only other copy goes.
+    ok = ok && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (ok && ::unlink(from.constData()) == 0)
+        return true;
+    ::unlink(to.constData()); // ours: created above with O_EXCL
+    return false;
+}
+
+} // namespace
+
+const QSet<QString>& LibraryMigration::carried()
+{
+    static const QSet<QString> names{QStringLiteral("courses"), QStringLiteral("videos"), QStringLiteral("commentaries"),
+                                     QStringLiteral(".orvelle")};
+    return names;
+}
+
+const QSet<QString>& LibraryMigration::looseFiles()
+{
+    return DownloadName::playableExtensions();
+}
+
+QString LibraryMigration::Progress::label() const
+{
+    if (waiting)
+        return QStringLiteral("Waiting for the current download\u2026");
+    if (total < 1)
+        return QStringLiteral("Moving your downloads\u2026");
+    return QStringLiteral("Moving %1 of %2\u2026").arg(done).arg(total);
+}
+
+QString LibraryMigration::Report::note() const
+{
+    QStringList parts;
+    if (moved > 0)
+        parts << QStringLiteral("Moved %1 %2 (%3)")
+                     .arg(moved)
+                     .arg(moved == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+                     .arg(ByteCount::megabytesOrGigabytes(bytes));
+    if (merged > 0)
+        parts << QStringLiteral("%1 were already there").arg(merged);
+    if (!failed.isEmpty())
+        parts << QStringLiteral("%1 %2 could not be moved")
+                     .arg(failed.size())
+                     .arg(failed.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+    if (!kept.isEmpty())
+        parts << QStringLiteral("%1 left in the old folder").arg(kept.size());
+    return parts.isEmpty() ? QString() : parts.join(QStringLiteral(" \u00b7 ")) + QLatin1Char('.');
+}
+
+bool LibraryMigration::canMove(const QString& from, const QString& to)
+{
+    const QString p = LibraryPick::standardised(from), q = LibraryPick::standardised(to);
+    return p != q && !p.startsWith(withSlash(q)) && !q.startsWith(withSlash(p));
+}
+
+QList<LibraryMigration::Move> LibraryMigration::plan(const QString& from, const QString& to)
+{
+    const QString source = LibraryPick::standardised(from);
+    const QString destination = LibraryPick::standardised(to);
+    const qsizetype n = components(source).size();
+    QList<Move> moves;
+    if (!QFileInfo(source).isDir())
+        return moves;
+    for (const QString& entry : everything(source)) {
+        const QStringList rel = components(LibraryPick::standardised(entry)).mid(n);
+        if (rel.isEmpty())
+            continue;
+        const QFileInfo info(entry);
+        const bool loose = rel.size() == 1 && looseFiles().contains(info.suffix().toLower());
+        if (!carried().contains(rel.first().toLower()) && !loose)
+            continue;
+        if (std::any_of(rel.begin() + 1, rel.end(), [](const QString& c) { return c.startsWith(QLatin1Char('.')); }))
+            continue;
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        moves << Move{entry, withSlash(destination) + rel.join(QLatin1Char('/')), info.size()};
+    }
+    return moves;
+}
+
+LibraryMigration::Report LibraryMigration::run(const QString& from, const QString& to,
+                                               const std::function<void(const Progress&)>& onProgress, const FileMover& mover)
+{
+    const QString oldRoot = withSlash(LibraryPick::standardised(from));
+    const QList<Move> moves = plan(from, to);
+    const qint64 total = moves.size();
+    Report report;
+    auto relative = [&oldRoot](const QString& path) {
+        const QString p = LibraryPick::standardised(path);
+        return p.startsWith(oldRoot) ? p.mid(oldRoot.size()) : p;
+    };
+    if (total > 0 && onProgress)
+        onProgress({0, total, 0, false});
+    for (qint64 i = 0; i < total; ++i) {
+        const Move& m = moves[i];
+        const QFileInfo there(m.destination);
+        if (there.exists() || there.isSymLink()) {
+            if (there.isFile() && !there.isSymLink() && there.size() == m.bytes && QFile::remove(m.source))
+                ++report.merged;
+            else
+                report.kept << relative(m.source);
+        } else if (QDir().mkpath(there.absolutePath()) && mover(m.source, m.destination)) {
+            ++report.moved;
+            report.bytes += m.bytes;
+        } else {
+            report.failed << relative(m.source);
+        }
+        if ((i == total - 1 || (i + 1) % 25 == 0) && onProgress)
+            onProgress({i + 1, total, report.bytes, false});
+    }
+    pruneEmptyFolders(from);
+    return report;
+}
+
+void LibraryMigration::pruneEmptyFolders(const QString& root)
+{
+    const QString base = LibraryPick::standardised(root);
+    const qsizetype n = components(base).size();
+    QList<QStringList> folders;
+    for (const QString& entry : everything(base)) {
+        const QFileInfo info(entry);
+        if (!info.isDir() || info.isSymLink())
+            continue;
+        const QStringList parts = components(LibraryPick::standardised(entry));
+        if (parts.size() > n && carried().contains(parts[n].toLower()))
+            folders << parts;
+    }
+    std::stable_sort(folders.begin(), folders.end(), [](const QStringList& a, const QStringList& b) { return a.size() > b.size(); });
+    for (const QStringList& parts : folders) {
+        const QString path = QLatin1Char('/') + parts.join(QLatin1Char('/'));
+        QDir dir(path);
+        if (dir.exists() && dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+            QDir().rmdir(path);
+    }
+}
+
+bool LibraryMigration::moveFile(const QString& source, const QString& destination)
+{
+    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(destination);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EXDEV)
+        return copyThenDelete(source, destination);
+    if (errno == EINVAL && !QFileInfo::exists(destination)) // a file system without no-replace renames
+        return ::rename(from.constData(), to.constData()) == 0;
+    return false;
+}
+
+} // namespace orvelle

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace orvelle {
+
+// Moves the lessons of an old library folder into a new one, in the same relative places. Nothing
+// in the new folder is ever overwritten or deleted: a same-size file there is taken to be the same
+// lesson (the old copy goes), anything else different keeps the old file where it is.
+struct LibraryMigration
+{
+    struct Move
+    {
+        QString source;
+        QString destination;
+        qint64 bytes = 0;
+        friend bool operator==(const Move&, const Move&) = default;
+    };
+    struct Progress
+    {
+        qint64 done = 0;
+        qint64 total = 0;
+        qint64 bytes = 0;
+        bool waiting = false;
+        friend bool operator==(const Progress&, const Progress&) = default;
+        [[nodiscard]] QString label() const;
+    };
+    struct Report
+    {
+        qint64 moved = 0;
+        qint64 merged = 0;
+        qint64 bytes = 0;
+        QStringList kept;
+        QStringList failed;
+        friend bool operator==(const Report&, const Report&) = default;
+        [[nodiscard]] QString note() const;
+    };
+    // Moves one file; false leaves the source whole and nothing at the destination.
+    using FileMover = std::function<bool(const QString& source, const QString& destination)>;
+
+    static const QSet<QString>& carried();
+    static const QSet<QString>& looseFiles();
+
+    [[nodiscard]] static bool canMove(const QString& from, const QString& to);
+    [[nodiscard]] static QList<Move> plan(const QString& from, const QString& to);
+    // Blocking; run it off the main thread. `onProgress` is called on the calling thread.
+    static Report run(const QString& from, const QString& to, const std::function<void(const Progress&)>& onProgress,
+                      const FileMover& mover = moveFile);
+    static void pruneEmptyFolders(const QString& root);
+    // A rename, or across file systems a copy that is flushed before the source is deleted.
+    static bool moveFile(const QString& source, const QString& destination);
+};
+
+} // namespace orvelle
