@@ -35,6 +35,7 @@ const QList<Command>& commands()
         {QStringLiteral("download"), QStringLiteral("Queue catalogue lessons or courses and run the download queue."), runDownload},
         {QStringLiteral("queue"), QStringLiteral("Show the download queue, or pause, resume, retry, cancel or remove a lesson."), runQueue},
         {QStringLiteral("journal"), QStringLiteral("Print the background journal."), runJournal},
+        {QStringLiteral("move"), QStringLiteral("Make another folder the library and move the lessons into it."), runMove},
         {QStringLiteral("library"), QStringLiteral("Show where the library is; choose or forget its folder."), runLibrary},
         {QStringLiteral("prefs"), QStringLiteral("Show or set the quality order."), runPrefs},
         {QStringLiteral("probe"), QStringLiteral("Read a transport stream's configurations, start and duration."), runProbe},

@@ -51,5 +51,6 @@ int runFetch(Invocation& call);
 int runDownload(Invocation& call);
 int runQueue(Invocation& call);
 int runJournal(Invocation& call);
+int runMove(Invocation& call);
 
 } // namespace orvelle::cli

@@ -1,0 +1,80 @@
+#include "downloads/QueueOwner.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MoveCommandTest : public ::testing::Test
+{
+protected:
+    orvelle::testing::TempDir home;
+    QString own() const { return home / QStringLiteral("videos/Orvelle Local"); }
+    QString target() const { return home / QStringLiteral("elsewhere/Lessons"); }
+    std::tuple<int, QByteArray, QByteArray> orvelle(const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home / QStringLiteral("config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home / QStringLiteral("cache"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home / QStringLiteral("data"));
+        env.insert(QStringLiteral("XDG_VIDEOS_DIR"), home / QStringLiteral("videos"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ORVELLE_CLI), arguments);
+        process.waitForFinished(120000);
+        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+    static int filesIn(const QString& root)
+    {
+        int n = 0;
+        for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+            ++n;
+        return n;
+    }
+};
+
+// Three hundred lessons, twenty already in the new folder and five clashing with different files.
+TEST_F(MoveCommandTest, MovesAFullLibraryAndReportsWhatStayed)
+{
+    for (int n = 1; n <= 300; ++n) {
+        const QString rel = QStringLiteral("Courses/top/Course %1/%2 - Lesson 1080p.ts").arg(n % 12).arg(n, 3, 10, QLatin1Char('0'));
+        home.write(QStringLiteral("videos/Orvelle Local/") + rel, QByteArray(1000 + n, 'x'));
+        if (n <= 20)
+            home.write(QStringLiteral("elsewhere/Lessons/") + rel, QByteArray(1000 + n, 'y'));
+        else if (n <= 25)
+            home.write(QStringLiteral("elsewhere/Lessons/") + rel, "different");
+    }
+    const auto [status, out, err] = orvelle({QStringLiteral("move"), target()});
+    ASSERT_EQ(status, 0) << err.toStdString();
+    EXPECT_TRUE(out.contains("The library is now " + target().toUtf8())) << out.toStdString();
+    EXPECT_TRUE(out.contains("Moved 275 files (0.32 MB) \u00b7 20 were already there \u00b7 5 left in the old folder.")) << out.toStdString();
+    EXPECT_TRUE(err.contains("Moving 300 of 300")) << err.toStdString();
+    EXPECT_EQ(filesIn(target()), 300);
+    EXPECT_EQ(filesIn(own()), 5) << "only the clashing files stay";
+    QFile kept(own() + QStringLiteral("/Courses/top/Course 9/021 - Lesson 1080p.ts"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.size(), 1021);
+    const auto [libraryStatus, libraryOut, libraryErr] = orvelle({QStringLiteral("library")});
+    EXPECT_TRUE(libraryOut.contains(target().toUtf8())) << libraryOut.toStdString();
+}
+
+// While a download runs, the library stays where it is.
+TEST_F(MoveCommandTest, RefusedWhileADownloadRuns)
+{
+    home.write(QStringLiteral("videos/Orvelle Local/Courses/top/C/01 - A 1080p.ts"), "a");
+    auto owner = orvelle::QueueOwner::claim(home / QStringLiteral("data/orvelle-local/downloads.json"), QStringLiteral("orvelle download"));
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<orvelle::QueueOwner>>(owner));
+    const auto [status, out, err] = orvelle({QStringLiteral("move"), target()});
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(err.contains("A download is running, so the library cannot move now.")) << err.toStdString();
+    EXPECT_TRUE(QFile::exists(own() + QStringLiteral("/Courses/top/C/01 - A 1080p.ts")));
+    EXPECT_EQ(filesIn(target()), 0);
+}
+
+} // namespace
