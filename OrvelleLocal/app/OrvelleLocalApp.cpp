@@ -103,37 +103,15 @@ void OrvelleLocalApp::sync()
     DownloadManager* downloads = manager.get();
     LibraryStore* store = libraryStore;
     QPointer<DownloadManager> guard(downloads);
-    // A move holds the queue and waits, checking every 0.2 s, until the running lesson is done.
     store->beforeMove = [guard](std::function<void()> ready) {
-        if (!guard) {
+        if (guard)
+            guard->holdForMove(std::move(ready));
+        else
             ready();
-            return;
-        }
-        guard->held = true;
-        if (!guard->running()) {
-            ready();
-            return;
-        }
-        auto* timer = new QTimer(guard.data());
-        timer->setInterval(200);
-        QObject::connect(timer, &QTimer::timeout, timer, [guard, ready, timer] {
-            if (guard && guard->running())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            ready();
-        });
-        timer->start();
     };
     store->afterMove = [guard, store](const QString& from, const QString& to) {
-        if (!guard)
-            return;
-        guard->relocate(from, to);
-        guard->root = store->libraryRoot();
-        guard->rootIsResolved = true;
-        guard->pump();
-        guard->held = false;
-        guard->pump();
+        if (guard)
+            guard->resumeAfterMove(from, to, store->libraryRoot());
     };
     if (store->isMoving())
         return;

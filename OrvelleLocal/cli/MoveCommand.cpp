@@ -52,14 +52,9 @@ int runMove(Invocation& call)
                                                         DownloadManager::defaultStorePath(), DownloadManager::defaultScratch(),
                                                         AppFolders::userDefaults()});
     downloads.startsLessons = false;
-    store.beforeMove = [&downloads](std::function<void()> ready) {
-        downloads.held = true; // nothing runs in this process: ready at once
-        ready();
-    };
+    store.beforeMove = [&downloads](std::function<void()> ready) { downloads.holdForMove(std::move(ready)); };
     store.afterMove = [&downloads, &store](const QString& from, const QString& to) {
-        downloads.relocate(from, to);
-        downloads.root = store.libraryRoot();
-        downloads.held = false;
+        downloads.resumeAfterMove(from, to, store.libraryRoot());
     };
 
     QEventLoop loop;

@@ -634,6 +634,33 @@ void DownloadManager::continuedWasTakenAway()
     refreshCard();
 }
 
+// Library moves
+
+void DownloadManager::holdForMove(std::function<void()> ready)
+{
+    held = true;
+    if (!runningLesson) {
+        ready();
+        return;
+    }
+    services.scheduler.schedule(moveCheckEvery, [self = QPointer<DownloadManager>(this), ready = std::move(ready)]() mutable {
+        if (self && self->runningLesson)
+            self->holdForMove(std::move(ready));
+        else
+            ready();
+    });
+}
+
+void DownloadManager::resumeAfterMove(const QString& from, const QString& to, const QString& newRoot)
+{
+    relocate(from, to);
+    root = newRoot;
+    rootIsResolved = true;
+    pump();
+    held = false;
+    pump();
+}
+
 // The stall watchdog
 
 void DownloadManager::startTicker()

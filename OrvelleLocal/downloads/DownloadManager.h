@@ -102,6 +102,11 @@ public:
     void recoverIfStalled();
     // Writes a pending save now (before the process ends).
     void flush();
+    // Around a library move: holds the queue and calls `ready` once no lesson runs (checking every
+    // 0.2 s), then after the move points the queue at the new folder and lets it go again.
+    static constexpr std::chrono::milliseconds moveCheckEvery{200};
+    void holdForMove(std::function<void()> ready);
+    void resumeAfterMove(const QString& from, const QString& to, const QString& newRoot);
     // A progress report of the running lesson's fetch (forwarded from the fetch's thread).
     void apply(const SegmentDownloader::Progress& report, const QString& uuid);
 

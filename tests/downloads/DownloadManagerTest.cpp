@@ -1,5 +1,6 @@
 #include "downloads/DownloadManager.h"
 #include "downloads/TransferWatchdog.h"
+#include "library/LibraryStore.h"
 #include "platform/InProcessActivityService.h"
 #include "platform/JSONFile.h"
 #include "platform/ManualScheduler.h"
@@ -8,7 +9,10 @@
 #include "support/Wait.h"
 
 #include <QDir>
+#include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QSettings>
 
 #include <condition_variable>
 
@@ -397,6 +401,59 @@ TEST(TransferWatchdog, OnlyASilentPartIsLost)
         EXPECT_EQ(TransferWatchdog::isLost(outcome), lost) << int(outcome.kind);
     EXPECT_EQ(LessonStall::sentence(241, true), QStringLiteral("no progress for 241 s \u2014 starting it again"));
     EXPECT_EQ(LessonStall::sentence(300, false), QStringLiteral("no progress for 300 s \u2014 given up on"));
+}
+
+// A library move started while a lesson downloads waits for that lesson, then carries it; the next
+// lesson goes into the new folder and nothing is written into the old one after the files moved.
+TEST_F(DownloadManagerTest, AMoveWaitsForTheRunningLessonAndTheQueueFollows)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    cdn.parts[QStringLiteral("B")] = 3;
+    cdn.hold(QStringLiteral("A"));
+    QSettings defaults(dir / QStringLiteral("defaults.ini"), QSettings::IniFormat);
+    const QString oldRoot = dir / QStringLiteral("library");
+    QDir().mkpath(oldRoot + QStringLiteral("/Courses"));
+    LibraryStore store(defaults, oldRoot);
+    ASSERT_TRUE(waitUntil([&] { return !store.scanning() && store.scan(); }));
+    make();
+    store.beforeMove = [this](std::function<void()> ready) { manager->holdForMove(std::move(ready)); };
+    store.afterMove = [this, &store](const QString& from, const QString& to) { manager->resumeAfterMove(from, to, store.libraryRoot()); };
+    QStringList labels;
+    QObject::connect(&store, &LibraryStore::movingChanged, [&] {
+        if (store.isMoving() && (labels.isEmpty() || labels.last() != store.movingLabel()))
+            labels << store.movingLabel();
+    });
+    enqueue({"A", "B"});
+    ASSERT_TRUE(waitUntil([&] { return cdn.waiting() > 0; }));
+
+    const QString newRoot = dir / QStringLiteral("moved/Library");
+    QDir().mkpath(newRoot);
+    ASSERT_TRUE(store.choose(newRoot));
+    ASSERT_TRUE(waitUntil([&] { return store.isMoving(); }));
+    for (int i = 0; i < 5; ++i) {
+        scheduler.advance(200ms); // the hold checks while A still runs
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(store.movingLabel(), QStringLiteral("Waiting for the current download\u2026"));
+    cdn.hold(QStringLiteral("A"), false);
+    ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
+    EXPECT_EQ(stateOf("B"), DownloadState::Queued) << "held: B waits for the move";
+    ASSERT_TRUE(waitUntil([&] {
+        scheduler.advance(200ms);
+        return !store.isMoving() && settled("B");
+    }));
+    EXPECT_EQ(labels.first(), QStringLiteral("Waiting for the current download\u2026"));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Moving 1 of 1\u2026"))) << labels.join(QLatin1Char('|')).toStdString();
+    for (const char* uuid : {"A", "B"}) {
+        const auto t = *manager->task(QString::fromLatin1(uuid));
+        EXPECT_EQ(t.state, DownloadState::Ready);
+        EXPECT_TRUE(t.path->startsWith(newRoot + QLatin1Char('/'))) << t.path->toStdString();
+        EXPECT_TRUE(QFile::exists(*t.path));
+    }
+    int left = 0;
+    for (QDirIterator it(oldRoot, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++left;
+    EXPECT_EQ(left, 0) << "nothing stays in, or is written into, the old folder";
 }
 
 } // namespace
