@@ -223,7 +223,8 @@ TEST_F(MoveStoreTest, WaitsForTheDownloadsThenMovesAndReports)
     EXPECT_FALSE(QDir(documents + QStringLiteral("/Courses/top")).exists());
 }
 
-// Choosing a folder inside the library (or the same one) moves nothing and shows no progress.
+// Choosing a folder inside the library (or the library again), or leaving a root that is gone,
+// moves nothing and shows no progress.
 TEST_F(MoveStoreTest, NestedFoldersMoveNothing)
 {
     dir.write(QStringLiteral("documents/Orvelle Local/Courses/top/Wave/1 - One 1080p.ts"), "x");
@@ -236,8 +237,20 @@ TEST_F(MoveStoreTest, NestedFoldersMoveNothing)
     ASSERT_TRUE(waitUntil([&] { return settled(store) && store.libraryRoot() == inside; }));
     ASSERT_TRUE(store.choose(documents));
     ASSERT_TRUE(waitUntil([&] { return settled(store) && store.libraryRoot() == documents; }));
-    EXPECT_EQ(movingChanges, 0);
     EXPECT_TRUE(QFile::exists(documents + QStringLiteral("/Courses/top/Wave/1 - One 1080p.ts")));
+    EXPECT_EQ(movingChanges, 0);
+
+    // An old root that is gone has nothing to carry.
+    const QString gone = dir / QStringLiteral("gone/Lib"), next = dir / QStringLiteral("next/Lib");
+    QDir().mkpath(gone);
+    QDir().mkpath(next);
+    ASSERT_TRUE(store.choose(gone));
+    ASSERT_TRUE(waitUntil([&] { return settled(store) && store.libraryRoot() == gone; }));
+    QDir(dir / QStringLiteral("gone")).removeRecursively();
+    movingChanges = 0;
+    ASSERT_TRUE(store.choose(next));
+    ASSERT_TRUE(waitUntil([&] { return settled(store) && store.libraryRoot() == next; }));
+    EXPECT_EQ(movingChanges, 0);
 }
 
 } // namespace
