@@ -60,7 +60,34 @@ ApplicationWindow {
         Rectangle {
             width: parent.width
             height: 36
-            visible: window.store.preparing.length > 0
+            visible: window.store.moving
+            color: Qt.rgba(1, 1, 1, 0.075)
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                BusyIndicator {
+                    running: window.store.moving
+                    Layout.preferredWidth: 20
+                    Layout.preferredHeight: 20
+                }
+                Label {
+                    text: window.store.movingLabel
+                    color: window.inkDim
+                    font.pixelSize: 12
+                    Layout.fillWidth: true
+                }
+                Label {
+                    text: window.store.movedBytes
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                    font.pixelSize: 12
+                }
+            }
+        }
+        Rectangle {
+            width: parent.width
+            height: 36
+            visible: !window.store.moving && window.store.preparing.length > 0
             color: Qt.rgba(1, 1, 1, 0.075)
             RowLayout {
                 anchors.fill: parent
