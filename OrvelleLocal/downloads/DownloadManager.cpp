@@ -506,7 +506,7 @@ void DownloadManager::enqueue(const QList<DownloadRequest>& requests, const std:
     }
 }
 
-void DownloadManager::pause(const QString& uuid)
+void DownloadManager::stopLesson(const QString& uuid)
 {
     if (runningLesson == uuid) {
         stopRunner();
@@ -514,6 +514,11 @@ void DownloadManager::pause(const QString& uuid)
         releaseHolds();
     }
     services.transfer.cancelLesson(uuid);
+}
+
+void DownloadManager::pause(const QString& uuid)
+{
+    stopLesson(uuid);
     if (DownloadTask* t = find(uuid)) {
         if (t->state == DownloadState::Queued || t->state == DownloadState::Downloading || t->state == DownloadState::Remuxing)
             t->state = DownloadState::Paused;
@@ -547,12 +552,7 @@ void DownloadManager::retry(const QString& uuid)
 
 void DownloadManager::cancel(const QString& uuid)
 {
-    if (runningLesson == uuid) {
-        stopRunner();
-        runningLesson.reset();
-        releaseHolds();
-    }
-    services.transfer.cancelLesson(uuid);
+    stopLesson(uuid);
     list.removeIf([&](const DownloadTask& t) { return t.uuid == uuid; });
     QDir(services.scratch + QLatin1Char('/') + uuid).removeRecursively();
     persist();

@@ -134,6 +134,8 @@ private:
     void holdForMerge();
     void startRunner(const DownloadTask& task);
     void stopRunner();
+    // Stops the lesson if it runs and cancels its transfers, those of earlier processes included.
+    void stopLesson(const QString& uuid);
     void reapRunners();
     void updateSpeed(qint64 bytes);
     void finish(const QString& uuid, const QUuid& token, const SegmentDownloader::Outcome& outcome);
