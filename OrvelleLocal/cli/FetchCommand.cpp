@@ -4,6 +4,7 @@
 #include "Progress.h"
 #include "SiteCatalogue.h"
 #include "downloads/DownloadManager.h"
+#include "downloads/QueueOwner.h"
 #include "catalogue/CatalogService.h"
 #include "downloads/SegmentDownloader.h"
 #include "planning/PreferencesStore.h"
@@ -44,6 +45,10 @@ int runFetch(Invocation& call)
         return fail(call, QStringLiteral("the catalogue has no lesson %1").arg(uuid));
 
     const QString library = libraryFolder(parser.value(libraryOption));
+    // The transfers and job folders are the queue's: one process uses them at a time.
+    auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), QStringLiteral("orvelle fetch"));
+    if (auto* why = std::get_if<QString>(&claimed))
+        return fail(call, *why);
     const PreferencesStore prefs;
     SegmentDownloader downloader(site.settings.cdnBase, HttpClient::shared(), BackgroundTransfer::shared(), BackgroundJournal::shared(),
                                  CatalogService::realSleep());

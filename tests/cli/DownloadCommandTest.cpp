@@ -117,6 +117,7 @@ TEST_F(DownloadCommandTest, ASecondProcessLeavesTheQueueAlone)
     auto owner = QueueOwner::claim(queueFile(), QStringLiteral("the test"));
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<QueueOwner>>(owner));
     for (const QStringList& arguments : {QStringList{QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()},
+                                         QStringList{QStringLiteral("fetch"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()},
                                          QStringList{QStringLiteral("queue"), QStringLiteral("clear")}}) {
         const Ran run = orvelle(arguments);
         EXPECT_EQ(run.status, 1);
