@@ -50,8 +50,8 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
 
 OrvelleLocalApp::~OrvelleLocalApp()
 {
-    BackgroundTransfer::shared().onUnattendedPart = nullptr;
-    BackgroundTransfer::shared().onWentIdle = nullptr;
+    BackgroundTransfer::shared().setOnUnattendedPart(nullptr);
+    BackgroundTransfer::shared().setOnWentIdle(nullptr);
 }
 
 void OrvelleLocalApp::startDownloads(const QString& cdnBase)
@@ -61,6 +61,8 @@ void OrvelleLocalApp::startDownloads(const QString& cdnBase)
                                                                           : state == Qt::ApplicationInactive ? QStringLiteral("inactive")
                                                                           : state == Qt::ApplicationHidden   ? QStringLiteral("background")
                                                                                                              : QStringLiteral("unknown")));
+    // The transfer callbacks come first: transfers left by an earlier run may land at once.
+    DownloadManager::listenTo(BackgroundTransfer::shared(), BackgroundJournal::shared());
     ContinuedProcessing::shared().registerTask();
     auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), QStringLiteral("Orvelle Local"));
     if (auto* why = std::get_if<QString>(&claimed)) {
@@ -80,16 +82,6 @@ void OrvelleLocalApp::startDownloads(const QString& cdnBase)
                                   *downloader, ContinuedProcessing::shared(), *activities, SystemAssertions::shared(),
                                   [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
                                   DownloadManager::defaultStorePath(), DownloadManager::defaultScratch(), AppFolders::userDefaults()});
-    QPointer<DownloadManager> guard(manager.get());
-    BackgroundTransfer::shared().onUnattendedPart = [guard] {
-        BackgroundJournal::shared().record(QStringLiteral("part landed with nobody waiting"));
-        QMetaObject::invokeMethod(
-            guard.data(), [guard] { if (guard) guard->wake(); }, Qt::QueuedConnection);
-    };
-    BackgroundTransfer::shared().onWentIdle = [guard] {
-        QMetaObject::invokeMethod(
-            guard.data(), [guard] { if (guard) guard->transferWentIdle(); }, Qt::QueuedConnection);
-    };
     manager->qualityPriority = preferences->qualityPriority();
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });

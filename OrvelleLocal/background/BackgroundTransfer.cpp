@@ -56,6 +56,18 @@ std::optional<BackgroundTransfer::Id> BackgroundTransfer::start(const QString& u
     return id;
 }
 
+void BackgroundTransfer::setOnUnattendedPart(std::function<void()> call)
+{
+    std::lock_guard guard(lock);
+    onUnattendedPart = std::move(call);
+}
+
+void BackgroundTransfer::setOnWentIdle(std::function<void()> call)
+{
+    std::lock_guard guard(lock);
+    onWentIdle = std::move(call);
+}
+
 void BackgroundTransfer::cancel(Id id)
 {
     service->cancel(id);
@@ -168,8 +180,10 @@ void BackgroundTransfer::expire(Id id, double limit, qint64 count)
     std::shared_ptr<Slot> waiter;
     bool idle = false;
     QString index = QStringLiteral("-");
+    std::function<void()> wentIdle;
     {
         std::lock_guard guard(lock);
+        wentIdle = onWentIdle;
         if (const auto it = waiters.find(id); it != waiters.end()) {
             waiter = it->second;
             waiters.erase(it);
@@ -186,8 +200,8 @@ void BackgroundTransfer::expire(Id id, double limit, qint64 count)
                        .arg(qint64(limit))
                        .arg(count));
     service->cancel(id);
-    if (idle && onWentIdle)
-        onWentIdle();
+    if (idle && wentIdle)
+        wentIdle();
     std::lock_guard guard(waiter->lock);
     waiter->result = Outcome{Outcome::Kind::TimedOut, 0, {}, TransferService::timedOut()};
     waiter->ready.notify_all();
@@ -238,8 +252,11 @@ void BackgroundTransfer::settle(Id id, const Outcome& outcome)
     std::shared_ptr<Slot> waiter;
     bool wasInFlight = false;
     bool idle = false;
+    std::function<void()> wentIdle, unattended;
     {
         std::lock_guard guard(lock);
+        wentIdle = onWentIdle;
+        unattended = onUnattendedPart;
         if (const auto it = waiters.find(id); it != waiters.end()) {
             waiter = it->second;
             waiters.erase(it);
@@ -250,16 +267,16 @@ void BackgroundTransfer::settle(Id id, const Outcome& outcome)
             landed[id] = outcome;
         idle = inFlight.empty();
     }
-    if (wasInFlight && idle && onWentIdle)
-        onWentIdle();
+    if (wasInFlight && idle && wentIdle)
+        wentIdle();
     if (waiter) {
         std::lock_guard guard(waiter->lock);
         waiter->result = outcome;
         waiter->ready.notify_all();
         return;
     }
-    if (!wasInFlight && outcome.kind == Outcome::Kind::Bytes && onUnattendedPart)
-        onUnattendedPart();
+    if (!wasInFlight && outcome.kind == Outcome::Kind::Bytes && unattended)
+        unattended();
 }
 
 } // namespace orvelle

@@ -54,8 +54,10 @@ public:
     // Desktop processes are not relaunched for transfer events: a handler is called at once.
     void store(std::function<void()> eventsCompletion);
 
-    std::function<void()> onUnattendedPart;
-    std::function<void()> onWentIdle;
+    // Called on the delegate thread: a part landed that nobody in this process waits for; the last
+    // transfer this process waits for ended. Safe to set while transfers run.
+    void setOnUnattendedPart(std::function<void()> call);
+    void setOnWentIdle(std::function<void()> call);
 
 private:
     struct Slot
@@ -78,6 +80,8 @@ private:
     std::map<Id, Outcome> landed;
     std::set<Id> inFlight;
     std::map<Id, BackgroundSegment> parts;
+    std::function<void()> onUnattendedPart; // under `lock`
+    std::function<void()> onWentIdle;       // under `lock`
     struct Watch
     {
         double limit = 0;

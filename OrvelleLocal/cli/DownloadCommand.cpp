@@ -153,19 +153,11 @@ int runDownload(Invocation& call)
         call.out << "Nothing to download: every lesson is in the library.\n";
         return Success;
     }
+    DownloadManager::listenTo(BackgroundTransfer::shared(), BackgroundJournal::shared());
     QueueProcess queue(QStringLiteral("orvelle download"), site.settings.cdnBase, library);
     if (!queue.manager)
         return fail(call, queue.refusal);
     DownloadManager& manager = *queue.manager;
-    QPointer<DownloadManager> guard(&manager);
-    BackgroundTransfer::shared().onUnattendedPart = [guard] {
-        BackgroundJournal::shared().record(QStringLiteral("part landed with nobody waiting"));
-        QMetaObject::invokeMethod(guard.data(), [guard] { if (guard) guard->wake(); }, Qt::QueuedConnection);
-    };
-    BackgroundTransfer::shared().onWentIdle = [guard] {
-        QMetaObject::invokeMethod(guard.data(), [guard] { if (guard) guard->transferWentIdle(); }, Qt::QueuedConnection);
-    };
-
     QSet<QString> wanted;
     for (const DownloadRequest& r : requests)
         wanted.insert(r.uuid);

@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "platform/JSONFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +72,29 @@ DownloadManager::~DownloadManager()
 DownloadManager* DownloadManager::instance()
 {
     return current;
+}
+
+void DownloadManager::listenTo(BackgroundTransfer& transfer, BackgroundJournal& journal)
+{
+    transfer.setOnUnattendedPart([&journal] {
+        journal.record(QStringLiteral("part landed with nobody waiting"));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                if (DownloadManager* manager = instance())
+                    manager->wake();
+            },
+            Qt::QueuedConnection);
+    });
+    transfer.setOnWentIdle([] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                if (DownloadManager* manager = instance())
+                    manager->transferWentIdle();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString DownloadManager::defaultStorePath()

@@ -60,6 +60,10 @@ public:
     ~DownloadManager() override;
     // The one manager of this process, once created.
     static DownloadManager* instance();
+    // The transfer service's two callbacks, for the whole process: a part that landed with nobody
+    // waiting journals and wakes the manager; the end of the last transfer tells it. Either reaches
+    // the manager of the moment on the main thread, so they can be set before it exists.
+    static void listenTo(BackgroundTransfer& transfer, BackgroundJournal& journal);
     // The queue file in the app's data folder, and the root of the job folders in its caches.
     static QString defaultStorePath();
     static QString defaultScratch();

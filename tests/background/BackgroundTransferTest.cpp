@@ -96,7 +96,7 @@ TEST_F(BackgroundTransferTest, APartThatLandedFirstIsDeliveredToTheLaterWait)
 {
     BackgroundTransfer transfer(dir / QStringLiteral("service"), journal, clock, never);
     std::atomic<int> idle{0};
-    transfer.onWentIdle = [&idle] { ++idle; };
+    transfer.setOnWentIdle([&idle] { ++idle; });
     // Both are held until both were started, so the second cannot start after the first ended.
     const auto a = transfer.start(cdn.url("/held"), part(1));
     const auto b = transfer.start(cdn.url("/held"), part(2));
@@ -147,8 +147,8 @@ TEST_F(BackgroundTransferTest, APartOfAnEarlierProcessLandsUnattended)
     }
     BackgroundTransfer later(service, journal, clock, never);
     std::atomic<int> unattended{0}, idle{0};
-    later.onUnattendedPart = [&unattended] { ++unattended; };
-    later.onWentIdle = [&idle] { ++idle; };
+    later.setOnUnattendedPart([&unattended] { ++unattended; });
+    later.setOnWentIdle([&idle] { ++idle; });
     cdn.release();
     ASSERT_TRUE(orvelle::testing::waitUntil([&] { return unattended > 0; }));
     QFile placed(dir / QStringLiteral("job/00009.ts"));
@@ -166,7 +166,7 @@ TEST_F(BackgroundTransferTest, CancelLessonReachesTransfersOfEarlierProcesses)
     }
     BackgroundTransfer later(service, journal, clock, never);
     std::atomic<int> unattended{0};
-    later.onUnattendedPart = [&unattended] { ++unattended; };
+    later.setOnUnattendedPart([&unattended] { ++unattended; });
     later.cancelLesson(QStringLiteral("lesson"));
     cdn.release();
     std::this_thread::sleep_for(200ms);
