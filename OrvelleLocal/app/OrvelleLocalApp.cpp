@@ -3,7 +3,6 @@
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
-#include "background/SystemAssertions.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/QueueOwner.h"
 #include "platform/InProcessActivityService.h"
@@ -77,11 +76,9 @@ void OrvelleLocalApp::startDownloads(const QString& cdnBase)
     downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), BackgroundTransfer::shared(),
                                                      BackgroundJournal::shared(), CatalogService::realSleep());
     manager = std::make_unique<DownloadManager>(
-        libraryStore->documents(),
-        DownloadManager::Services{SystemClock::shared(), QtScheduler::main(), BackgroundJournal::shared(), BackgroundTransfer::shared(),
-                                  *downloader, ContinuedProcessing::shared(), *activities, SystemAssertions::shared(),
-                                  [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
-                                  DownloadManager::defaultStorePath(), DownloadManager::defaultScratch(), AppFolders::userDefaults()});
+        libraryStore->documents(), DownloadManager::processServices(*downloader, *activities, [] {
+            return QGuiApplication::applicationState() == Qt::ApplicationActive;
+        }));
     manager->qualityPriority = preferences->qualityPriority();
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });

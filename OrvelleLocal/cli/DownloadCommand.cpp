@@ -1,17 +1,11 @@
 #include "Command.h"
 
 #include "Interrupt.h"
+#include "QueueProcess.h"
 #include "SiteCatalogue.h"
-#include "background/SystemAssertions.h"
-#include "catalogue/CatalogService.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/QueueOwner.h"
 #include "library/LibraryScanner.h"
-#include "planning/PreferencesStore.h"
-#include "platform/AppFolders.h"
-#include "platform/InProcessActivityService.h"
 #include "platform/JSONFile.h"
-#include "platform/QtScheduler.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,36 +20,6 @@
 namespace orvelle::cli {
 
 namespace {
-
-// The queue as this process runs or steers it: ownership first, then a manager on the real
-// services. The command line has no card host, so the card is kept in the process.
-struct QueueProcess
-{
-    std::unique_ptr<QueueOwner> owner;
-    QString refusal;
-    InProcessActivityService activities{SystemClock::shared()};
-    std::unique_ptr<SegmentDownloader> downloader;
-    std::unique_ptr<DownloadManager> manager;
-
-    QueueProcess(const QString& who, const QString& cdnBase, const QString& library)
-    {
-        auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), who);
-        if (auto* why = std::get_if<QString>(&claimed)) {
-            refusal = *why;
-            return;
-        }
-        owner = std::move(std::get<std::unique_ptr<QueueOwner>>(claimed));
-        downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), BackgroundTransfer::shared(),
-                                                         BackgroundJournal::shared(), CatalogService::realSleep());
-        manager = std::make_unique<DownloadManager>(
-            library, DownloadManager::Services{SystemClock::shared(), QtScheduler::main(), BackgroundJournal::shared(),
-                                               BackgroundTransfer::shared(), *downloader, ContinuedProcessing::shared(), activities,
-                                               SystemAssertions::shared(), [] { return false; }, DownloadManager::defaultStorePath(),
-                                               DownloadManager::defaultScratch(), AppFolders::userDefaults()});
-        manager->rootIsResolved = true;
-        manager->qualityPriority = PreferencesStore().qualityPriority();
-    }
-};
 
 QString stateName(const DownloadTask& t)
 {

@@ -1,13 +1,9 @@
 #include "Command.h"
 
-#include "background/SystemAssertions.h"
-#include "catalogue/CatalogService.h"
-#include "downloads/DownloadManager.h"
-#include "downloads/QueueOwner.h"
+#include "QueueProcess.h"
+
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
-#include "platform/InProcessActivityService.h"
-#include "platform/QtScheduler.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -37,20 +33,13 @@ int runMove(Invocation& call)
 
     // Nothing may write into either library while files move: this process takes the download
     // queue for the move, so no download runs meanwhile, and points it at the new folder after.
-    auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), QStringLiteral("orvelle move"));
-    if (auto* why = std::get_if<QString>(&claimed))
-        return fail(call, QStringLiteral("A download is running, so the library cannot move now. ") + *why);
-    InProcessActivityService activities(SystemClock::shared());
-    SegmentDownloader downloader(QString(), HttpClient::shared(), BackgroundTransfer::shared(), BackgroundJournal::shared(),
-                                 CatalogService::realSleep());
+    QueueProcess queue(QStringLiteral("orvelle move"), QString(), QString());
+    if (!queue.manager)
+        return fail(call, QStringLiteral("A download is running, so the library cannot move now. ") + queue.refusal);
     QSettings defaults(AppFolders::userDefaults(), QSettings::IniFormat);
     LibraryStore store(defaults, AppFolders::documents());
-    DownloadManager downloads(store.libraryRoot(),
-                              DownloadManager::Services{SystemClock::shared(), QtScheduler::main(), BackgroundJournal::shared(),
-                                                        BackgroundTransfer::shared(), downloader, ContinuedProcessing::shared(), activities,
-                                                        SystemAssertions::shared(), [] { return false; },
-                                                        DownloadManager::defaultStorePath(), DownloadManager::defaultScratch(),
-                                                        AppFolders::userDefaults()});
+    DownloadManager& downloads = *queue.manager;
+    downloads.root = store.libraryRoot();
     downloads.startsLessons = false;
     store.beforeMove = [&downloads](std::function<void()> ready) { downloads.holdForMove(std::move(ready)); };
     store.afterMove = [&downloads, &store](const QString& from, const QString& to) {

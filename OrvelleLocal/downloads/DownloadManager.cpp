@@ -1,8 +1,10 @@
 #include "DownloadManager.h"
 
 #include "TransferWatchdog.h"
+#include "background/SystemAssertions.h"
 #include "platform/AppFolders.h"
 #include "platform/JSONFile.h"
+#include "platform/QtScheduler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
 
 namespace orvelle {
 
@@ -97,6 +100,14 @@ void DownloadManager::listenTo(BackgroundTransfer& transfer, BackgroundJournal& 
     });
 }
 
+DownloadManager::Services DownloadManager::processServices(SegmentDownloader& downloader, ActivityService& activities,
+                                                           std::function<bool()> isForeground)
+{
+    return {SystemClock::shared(), QtScheduler::main(), BackgroundJournal::shared(), BackgroundTransfer::shared(), downloader,
+            ContinuedProcessing::shared(), activities, SystemAssertions::shared(), std::move(isForeground), defaultStorePath(),
+            defaultScratch(), AppFolders::userDefaults()};
+}
+
 QString DownloadManager::defaultStorePath()
 {
     return JSONFile::directory() + QStringLiteral("/downloads.json");
@@ -148,39 +159,32 @@ qint64 DownloadManager::readyBytes() const
     return sum;
 }
 
-QList<DownloadTask> DownloadManager::queue() const
+QList<DownloadTask> DownloadManager::sorted(const std::function<bool(const DownloadTask&)>& keep,
+                                            const std::function<bool(const DownloadTask&, const DownloadTask&)>& before) const
 {
     QList<DownloadTask> out;
-    for (const DownloadTask& t : list) {
-        if (isActive(t.state))
-            out << t;
-    }
-    std::stable_sort(out.begin(), out.end(), byCreation);
+    std::copy_if(list.begin(), list.end(), std::back_inserter(out), keep);
+    std::stable_sort(out.begin(), out.end(), before);
     return out;
+}
+
+QList<DownloadTask> DownloadManager::queue() const
+{
+    return sorted([](const DownloadTask& t) { return isActive(t.state); }, byCreation);
 }
 
 QList<DownloadTask> DownloadManager::finished() const
 {
-    QList<DownloadTask> out;
-    for (const DownloadTask& t : list) {
-        if (t.state == DownloadState::Ready)
-            out << t;
-    }
-    std::stable_sort(out.begin(), out.end(), [](const DownloadTask& a, const DownloadTask& b) {
-        return a.finishedAt.value_or(a.createdAt) > b.finishedAt.value_or(b.createdAt);
-    });
-    return out;
+    return sorted([](const DownloadTask& t) { return t.state == DownloadState::Ready; },
+                  [](const DownloadTask& a, const DownloadTask& b) {
+                      return a.finishedAt.value_or(a.createdAt) > b.finishedAt.value_or(b.createdAt);
+                  });
 }
 
 QList<DownloadTask> DownloadManager::failed() const
 {
-    QList<DownloadTask> out;
-    for (const DownloadTask& t : list) {
-        if (t.state == DownloadState::Failed)
-            out << t;
-    }
-    std::stable_sort(out.begin(), out.end(), [](const DownloadTask& a, const DownloadTask& b) { return a.createdAt > b.createdAt; });
-    return out;
+    return sorted([](const DownloadTask& t) { return t.state == DownloadState::Failed; },
+                  [](const DownloadTask& a, const DownloadTask& b) { return a.createdAt > b.createdAt; });
 }
 
 bool DownloadManager::anyQueuedOrDownloading() const
@@ -349,8 +353,7 @@ void DownloadManager::pump()
 void DownloadManager::startRunner(const DownloadTask& task)
 {
     runner = std::make_unique<Runner>();
-    const DownloadRequest request{task.uuid,     task.title,       task.kind,       task.role,
-                                  task.category, task.courseTitle, task.durationSec, task.number};
+    const DownloadRequest request = task.request();
     const QString uuid = task.uuid;
     const std::optional<QString> quality = task.quality;
     const QStringList priority = qualityPriority;
@@ -447,16 +450,21 @@ void DownloadManager::updateSpeed(qint64 bytes)
     sample = {now, bytes};
 }
 
-void DownloadManager::finish(const QString& uuid, const QUuid& token, const SegmentDownloader::Outcome& outcome)
+void DownloadManager::endRun(const QString& uuid)
 {
-    if (token != attempt)
-        return;
     if (runningLesson == uuid) {
         runningLesson.reset();
         stopRunner();
         setSpeed(0);
     }
     releaseHolds();
+}
+
+void DownloadManager::finish(const QString& uuid, const QUuid& token, const SegmentDownloader::Outcome& outcome)
+{
+    if (token != attempt)
+        return;
+    endRun(uuid);
     if (DownloadTask* t = find(uuid)) {
         t->state = DownloadState::Ready;
         t->actualQuality = outcome.qualityLabel;
@@ -478,12 +486,7 @@ void DownloadManager::interrupt(const QString& uuid, const QUuid& token, const s
 {
     if (token != attempt)
         return;
-    if (runningLesson == uuid) {
-        runningLesson.reset();
-        stopRunner();
-        setSpeed(0);
-    }
-    releaseHolds();
+    endRun(uuid);
     if (DownloadTask* t = find(uuid); t && t->state != DownloadState::Paused) {
         t->state = reason ? DownloadState::Failed : DownloadState::Queued;
         t->error = reason;
@@ -501,19 +504,7 @@ void DownloadManager::enqueue(const QList<DownloadRequest>& requests, const std:
     for (const DownloadRequest& r : requests) {
         DownloadTask* t = find(r.uuid);
         if (!t) {
-            DownloadTask fresh;
-            fresh.uuid = r.uuid;
-            fresh.title = r.title;
-            fresh.kind = r.kind;
-            fresh.role = r.role;
-            fresh.category = r.category;
-            fresh.courseTitle = r.courseTitle;
-            fresh.durationSec = r.durationSec;
-            fresh.number = r.number;
-            fresh.quality = quality;
-            fresh.state = DownloadState::Queued;
-            fresh.createdAt = services.clock.now();
-            list << fresh;
+            list << DownloadTask::queued(r, quality, services.clock.now());
             anything = true;
         } else if (t->state == DownloadState::Failed || t->state == DownloadState::Cancelled) {
             t->state = DownloadState::Queued;

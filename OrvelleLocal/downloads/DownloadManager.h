@@ -57,6 +57,9 @@ public:
     };
 
     DownloadManager(const QString& root, Services services, QObject* parent = nullptr);
+    // The services of a process that runs the queue: system clock, main-thread scheduler, the
+    // shared journal, transfers and continued processing, logind assertions, the default files.
+    static Services processServices(SegmentDownloader& downloader, ActivityService& activities, std::function<bool()> isForeground);
     ~DownloadManager() override;
     // The one manager of this process, once created.
     static DownloadManager* instance();
@@ -138,6 +141,8 @@ private:
     void holdForMerge();
     void startRunner(const DownloadTask& task);
     void stopRunner();
+    // The fetch of `uuid` ended (placed, failed or cancelled): the run and its holds end.
+    void endRun(const QString& uuid);
     // Stops the lesson if it runs and cancels its transfers, those of earlier processes included.
     void stopLesson(const QString& uuid);
     void reapRunners();
@@ -148,6 +153,8 @@ private:
     void tick();
     void stopWaiting(const QString& uuid, qint64 seconds, bool givingUp);
     [[nodiscard]] bool anyQueuedOrDownloading() const;
+    [[nodiscard]] QList<DownloadTask> sorted(const std::function<bool(const DownloadTask&)>& keep,
+                                             const std::function<bool(const DownloadTask&, const DownloadTask&)>& before) const;
 
     Services services;
     QList<DownloadTask> list;

@@ -85,6 +85,28 @@ DownloadRequest DownloadRequest::of(const CatalogItem& item, const std::optional
             item.durationSec, number};
 }
 
+DownloadTask DownloadTask::queued(const DownloadRequest& r, const std::optional<QString>& quality, const QDateTime& at)
+{
+    DownloadTask t;
+    t.uuid = r.uuid;
+    t.title = r.title;
+    t.kind = r.kind;
+    t.role = r.role;
+    t.category = r.category;
+    t.courseTitle = r.courseTitle;
+    t.durationSec = r.durationSec;
+    t.number = r.number;
+    t.quality = quality;
+    t.state = DownloadState::Queued;
+    t.createdAt = at;
+    return t;
+}
+
+DownloadRequest DownloadTask::request() const
+{
+    return {uuid, title, kind, role, category, courseTitle, durationSec, number};
+}
+
 double DownloadTask::fraction() const
 {
     if (segmentsTotal > 0)

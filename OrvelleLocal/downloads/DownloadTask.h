@@ -68,6 +68,9 @@ struct DownloadTask
     friend bool operator==(const DownloadTask&, const DownloadTask&) = default;
 
     [[nodiscard]] double fraction() const;
+    // A new queued task for `request`, and the request a task was made from.
+    [[nodiscard]] static DownloadTask queued(const DownloadRequest& request, const std::optional<QString>& quality, const QDateTime& at);
+    [[nodiscard]] DownloadRequest request() const;
 
     // The queue file: a JSON array of tasks, keys in field order, absent optionals left out, dates
     // as seconds since 1970. Reading is strict: anything that does not decode means no queue.

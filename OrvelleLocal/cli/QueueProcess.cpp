@@ -1,0 +1,23 @@
+#include "QueueProcess.h"
+
+#include "catalogue/CatalogService.h"
+#include "planning/PreferencesStore.h"
+
+namespace orvelle::cli {
+
+QueueProcess::QueueProcess(const QString& who, const QString& cdnBase, const QString& library)
+{
+    auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), who);
+    if (auto* why = std::get_if<QString>(&claimed)) {
+        refusal = *why;
+        return;
+    }
+    owner = std::move(std::get<std::unique_ptr<QueueOwner>>(claimed));
+    downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), BackgroundTransfer::shared(),
+                                                     BackgroundJournal::shared(), CatalogService::realSleep());
+    manager = std::make_unique<DownloadManager>(library, DownloadManager::processServices(*downloader, activities, [] { return false; }));
+    manager->rootIsResolved = true;
+    manager->qualityPriority = PreferencesStore().qualityPriority();
+}
+
+} // namespace orvelle::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "downloads/DownloadManager.h"
+#include "downloads/QueueOwner.h"
+#include "platform/InProcessActivityService.h"
+
+#include <memory>
+
+namespace orvelle::cli {
+
+// The download queue as a command runs or steers it: ownership first (refused while another
+// process has it), then a manager on the process's services with the user's quality order. The
+// command line has no card host, so the card's records stay in the process.
+struct QueueProcess
+{
+    std::unique_ptr<QueueOwner> owner;
+    QString refusal;
+    InProcessActivityService activities{SystemClock::shared()};
+    std::unique_ptr<SegmentDownloader> downloader;
+    std::unique_ptr<DownloadManager> manager;
+
+    QueueProcess(const QString& who, const QString& cdnBase, const QString& library);
+};
+
+} // namespace orvelle::cli
