@@ -4,7 +4,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/QueueOwner.h"
+#include "background/QueueOwner.h"
 #include "platform/InProcessActivityService.h"
 #include "library/FolderPickerPresenter.h"
 #include "library/LibraryStore.h"
@@ -49,8 +49,10 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
 
 OrvelleLocalApp::~OrvelleLocalApp()
 {
-    BackgroundTransfer::shared().setOnUnattendedPart(nullptr);
-    BackgroundTransfer::shared().setOnWentIdle(nullptr);
+    if (BackgroundTransfer* transfer = BackgroundTransfer::sharedIfMade()) {
+        transfer->setOnUnattendedPart(nullptr);
+        transfer->setOnWentIdle(nullptr);
+    }
 }
 
 void OrvelleLocalApp::startDownloads(const QString& cdnBase)
@@ -60,9 +62,9 @@ void OrvelleLocalApp::startDownloads(const QString& cdnBase)
                                                                           : state == Qt::ApplicationInactive ? QStringLiteral("inactive")
                                                                           : state == Qt::ApplicationHidden   ? QStringLiteral("background")
                                                                                                              : QStringLiteral("unknown")));
-    // The transfer callbacks come first: transfers left by an earlier run may land at once.
-    DownloadManager::listenTo(BackgroundTransfer::shared(), BackgroundJournal::shared());
     ContinuedProcessing::shared().registerTask();
+    // Whose queue it is comes before anything touches the transfers, the job folders or the queue
+    // file: making the transfers restarts those an earlier run left, which belong to the owner.
     auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), QStringLiteral("Orvelle Local"));
     if (auto* why = std::get_if<QString>(&claimed)) {
         // Another process (orvelle download) runs the queue: the app leaves it alone.
@@ -71,12 +73,15 @@ void OrvelleLocalApp::startDownloads(const QString& cdnBase)
         return;
     }
     queueOwner = std::move(std::get<std::unique_ptr<QueueOwner>>(claimed));
+    // The transfer callbacks come first: transfers left by an earlier run may land at once.
+    BackgroundTransfer& transfer = BackgroundTransfer::shared(*queueOwner);
+    DownloadManager::listenTo(transfer, BackgroundJournal::shared());
     // The card host is a later piece; until then the card's records stay in the process.
     activities = std::make_unique<InProcessActivityService>(SystemClock::shared());
-    downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), BackgroundTransfer::shared(),
+    downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer,
                                                      BackgroundJournal::shared(), CatalogService::realSleep());
     manager = std::make_unique<DownloadManager>(
-        libraryStore->documents(), DownloadManager::processServices(*downloader, *activities, [] {
+        libraryStore->documents(), DownloadManager::processServices(*queueOwner, *downloader, *activities, [] {
             return QGuiApplication::applicationState() == Qt::ApplicationActive;
         }));
     manager->qualityPriority = preferences->qualityPriority();

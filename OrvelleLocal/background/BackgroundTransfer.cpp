@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <thread>
 
 namespace orvelle {
@@ -38,11 +39,20 @@ BackgroundTransfer::~BackgroundTransfer()
     service.reset();
 }
 
-BackgroundTransfer& BackgroundTransfer::shared()
+namespace {
+std::atomic<BackgroundTransfer*> made{nullptr};
+}
+
+BackgroundTransfer& BackgroundTransfer::shared(const QueueOwner&)
 {
-    static auto* transfer = new BackgroundTransfer(AppFolders::caches() + QStringLiteral("/transfers"), BackgroundJournal::shared(),
-                                                   SystemClock::shared(), interruptibleSleep);
+    static auto* transfer = made = new BackgroundTransfer(AppFolders::caches() + QStringLiteral("/transfers"),
+                                                          BackgroundJournal::shared(), SystemClock::shared(), interruptibleSleep);
     return *transfer;
+}
+
+BackgroundTransfer* BackgroundTransfer::sharedIfMade()
+{
+    return made.load();
 }
 
 std::optional<BackgroundTransfer::Id> BackgroundTransfer::start(const QString& url, const BackgroundSegment& part, std::stop_token stop)

@@ -2,6 +2,7 @@
 
 #include "BackgroundJournal.h"
 #include "BackgroundSegment.h"
+#include "QueueOwner.h"
 #include "downloads/DownloadError.h"
 #include "platform/Clock.h"
 #include "platform/TransferService.h"
@@ -42,7 +43,11 @@ public:
     // `folder` holds the transfer service's table and files.
     BackgroundTransfer(QString folder, BackgroundJournal& journal, const Clock& clock, Sleeper sleep);
     ~BackgroundTransfer();
-    static BackgroundTransfer& shared();
+    // The process's transfers. Made on first use, which restores and restarts the transfers an
+    // earlier process left: only the owner of the download queue may touch them, hence the proof.
+    static BackgroundTransfer& shared(const QueueOwner& owner);
+    // The process's transfers if they were made, without making them.
+    static BackgroundTransfer* sharedIfMade();
 
     // None when `stop` was already requested.
     std::optional<Id> start(const QString& url, const BackgroundSegment& part, std::stop_token stop = {});

@@ -117,7 +117,6 @@ int runDownload(Invocation& call)
         call.out << "Nothing to download: every lesson is in the library.\n";
         return Success;
     }
-    DownloadManager::listenTo(BackgroundTransfer::shared(), BackgroundJournal::shared());
     QueueProcess queue(QStringLiteral("orvelle download"), site.settings.cdnBase, library);
     if (!queue.manager)
         return fail(call, queue.refusal);

@@ -4,7 +4,7 @@
 #include "Progress.h"
 #include "SiteCatalogue.h"
 #include "downloads/DownloadManager.h"
-#include "downloads/QueueOwner.h"
+#include "background/QueueOwner.h"
 #include "catalogue/CatalogService.h"
 #include "downloads/SegmentDownloader.h"
 #include "planning/PreferencesStore.h"
@@ -50,7 +50,8 @@ int runFetch(Invocation& call)
     if (auto* why = std::get_if<QString>(&claimed))
         return fail(call, *why);
     const PreferencesStore prefs;
-    SegmentDownloader downloader(site.settings.cdnBase, HttpClient::shared(), BackgroundTransfer::shared(), BackgroundJournal::shared(),
+    const auto& owner = *std::get<std::unique_ptr<QueueOwner>>(claimed);
+    SegmentDownloader downloader(site.settings.cdnBase, HttpClient::shared(), BackgroundTransfer::shared(owner), BackgroundJournal::shared(),
                                  CatalogService::realSleep());
 
     Interrupt::install();

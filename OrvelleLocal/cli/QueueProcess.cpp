@@ -13,9 +13,13 @@ QueueProcess::QueueProcess(const QString& who, const QString& cdnBase, const QSt
         return;
     }
     owner = std::move(std::get<std::unique_ptr<QueueOwner>>(claimed));
-    downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), BackgroundTransfer::shared(),
-                                                     BackgroundJournal::shared(), CatalogService::realSleep());
-    manager = std::make_unique<DownloadManager>(library, DownloadManager::processServices(*downloader, activities, [] { return false; }));
+    // Only now may the transfers of an earlier run be restored: this process owns them.
+    BackgroundTransfer& transfer = BackgroundTransfer::shared(*owner);
+    DownloadManager::listenTo(transfer, BackgroundJournal::shared());
+    downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
+                                                     CatalogService::realSleep());
+    manager = std::make_unique<DownloadManager>(library,
+                                                DownloadManager::processServices(*owner, *downloader, activities, [] { return false; }));
     manager->rootIsResolved = true;
     manager->qualityPriority = PreferencesStore().qualityPriority();
 }

@@ -100,10 +100,10 @@ void DownloadManager::listenTo(BackgroundTransfer& transfer, BackgroundJournal& 
     });
 }
 
-DownloadManager::Services DownloadManager::processServices(SegmentDownloader& downloader, ActivityService& activities,
-                                                           std::function<bool()> isForeground)
+DownloadManager::Services DownloadManager::processServices(const QueueOwner& owner, SegmentDownloader& downloader,
+                                                           ActivityService& activities, std::function<bool()> isForeground)
 {
-    return {SystemClock::shared(), QtScheduler::main(), BackgroundJournal::shared(), BackgroundTransfer::shared(), downloader,
+    return {SystemClock::shared(), QtScheduler::main(), BackgroundJournal::shared(), BackgroundTransfer::shared(owner), downloader,
             ContinuedProcessing::shared(), activities, SystemAssertions::shared(), std::move(isForeground), defaultStorePath(),
             defaultScratch(), AppFolders::userDefaults()};
 }

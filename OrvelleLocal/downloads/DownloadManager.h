@@ -59,7 +59,9 @@ public:
     DownloadManager(const QString& root, Services services, QObject* parent = nullptr);
     // The services of a process that runs the queue: system clock, main-thread scheduler, the
     // shared journal, transfers and continued processing, logind assertions, the default files.
-    static Services processServices(SegmentDownloader& downloader, ActivityService& activities, std::function<bool()> isForeground);
+    // Only the queue's owner gets them: they include the process's transfers.
+    static Services processServices(const QueueOwner& owner, SegmentDownloader& downloader, ActivityService& activities,
+                                    std::function<bool()> isForeground);
     ~DownloadManager() override;
     // The one manager of this process, once created.
     static DownloadManager* instance();

@@ -1,4 +1,4 @@
-#include "downloads/QueueOwner.h"
+#include "background/QueueOwner.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
 #include "downloads/DownloadTask.h"
-#include "downloads/QueueOwner.h"
+#include "background/QueueOwner.h"
 #include "catalogue/DemoSite.h"
 #include "support/Nginx.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -127,6 +128,66 @@ TEST_F(DownloadCommandTest, ASecondProcessLeavesTheQueueAlone)
     EXPECT_FALSE(QDir(library()).exists());
     std::get<std::unique_ptr<QueueOwner>>(owner).reset();
     EXPECT_EQ(orvelle({QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()}).status, 0);
+}
+
+// While `orvelle download` has transfers in flight, the app and a second `orvelle download` start
+// and end: neither touches the owner's transfers, so no part is fetched twice and the lesson is
+// whole.
+TEST_F(DownloadCommandTest, OtherProcessesLeaveTheOwnersTransfersAlone)
+{
+    QByteArray playlist = "#EXTM3U\n", expected;
+    for (int n = 1; n <= 24; ++n) {
+        QByteArray part(12000 + 31 * n, char('a' + n % 26));
+        part.prepend("demo-wave-1 " + QByteArray::number(n));
+        home.write(QStringLiteral("cdn/demo-wave-1/HIDDEN2500-%1.ts").arg(n, 5, 10, QLatin1Char('0')), part);
+        expected += part;
+        playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
+    }
+    home.write(QStringLiteral("cdn/demo-wave-1/HIDDEN2500.m3u8"), playlist);
+    // About 1.5 s a part, eight at a time: the lesson takes about 5 s.
+    nginx = std::make_unique<orvelle::testing::Nginx>(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 8k;");
+    ASSERT_FALSE(nginx->base().isEmpty()) << nginx->error().toStdString();
+    site = std::make_unique<DemoSite>();
+    env.insert(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"), site->settings().firestoreEndpoint);
+    env.insert(QStringLiteral("ORVELLE_API_KEY"), site->settings().apiKey);
+    env.insert(QStringLiteral("ORVELLE_CDN_BASE"), nginx->base() + QLatin1Char('/'));
+
+    QProcess owner;
+    owner.setProcessEnvironment(env);
+    owner.start(QStringLiteral(ORVELLE_CLI), {QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()});
+    ASSERT_TRUE(owner.waitForStarted());
+    // Transfers are in flight, and their table lists them, once parts are being asked for.
+    ASSERT_TRUE(orvelle::testing::waitUntil([&] { return nginx->requests().filter(QStringLiteral("GET /demo-wave-1/HIDDEN2500-")).size() >= 8; },
+                                            20000));
+    QThread::msleep(700);
+    const Ran second = orvelle({QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(second.err.contains("The download queue is run by orvelle download (process ")) << second.err.toStdString();
+#ifdef ORVELLE_APP
+    QProcess app;
+    QProcessEnvironment appEnv = env;
+    appEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    appEnv.insert(QStringLiteral("HOME"), home.path());
+    app.setProcessEnvironment(appEnv);
+    app.start(QStringLiteral(ORVELLE_APP), {library(), QStringLiteral("--print-library")});
+    ASSERT_TRUE(app.waitForFinished(60000));
+    EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+    EXPECT_TRUE(app.readAllStandardError().contains("The download queue is run by orvelle download"));
+#endif
+    ASSERT_TRUE(owner.waitForFinished(60000));
+    ASSERT_EQ(owner.exitCode(), 0) << owner.readAllStandardError().toStdString();
+
+    const auto tasks = DownloadTask::decode(orvelle({QStringLiteral("queue"), QStringLiteral("--json")}).out);
+    ASSERT_TRUE(tasks && tasks->size() == 1);
+    QFile placed(*tasks->first().path);
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(placed.readAll() == expected) << "the lesson is byte-identical to the source";
+    QMap<QString, int> fetched;
+    for (const QString& line : nginx->requests().filter(QStringLiteral("GET /demo-wave-1/HIDDEN2500-")))
+        ++fetched[line.section(QLatin1Char(' '), 1, 1)];
+    EXPECT_EQ(fetched.size(), 24);
+    for (auto it = fetched.begin(); it != fetched.end(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " was fetched more than once";
 }
 
 // `orvelle download` killed with SIGKILL at random moments, ten times, then run to the end: every
