@@ -1,6 +1,7 @@
 #include "BackgroundTransfer.h"
 
 #include "platform/AppFolders.h"
+#include "platform/FileMove.h"
 #include "platform/HttpClient.h"
 #include "platform/InterruptibleSleep.h"
 
@@ -217,6 +218,15 @@ void BackgroundTransfer::expire(Id id, double limit, qint64 count)
     waiter->ready.notify_all();
 }
 
+bool BackgroundTransfer::ofJobRendition(const BackgroundSegment& part, const QString& url)
+{
+    QFile note(part.jobFolder + QStringLiteral("/rendition"));
+    if (!note.open(QIODevice::ReadOnly))
+        return true; // not fetched by a runner that keeps the note (the rendition is not known)
+    const QByteArray id = note.readAll().trimmed();
+    return url.contains(QStringLiteral("/HIDDEN") + QString::fromLatin1(id) + QLatin1Char('-'));
+}
+
 void BackgroundTransfer::downloaded(const TransferService::Task& task, long status, const QString& file)
 {
     const auto part = BackgroundSegment::decode(task.description);
@@ -236,11 +246,15 @@ void BackgroundTransfer::downloaded(const TransferService::Task& task, long stat
         settle(task.id, {Outcome::Kind::Download, 0, {DownloadError::Kind::EmptySegment, part->index, 0}, {}});
         return;
     }
-    const QString destination = part->partPath();
-    QDir().mkpath(part->jobFolder);
-    QFile::remove(destination);
-    // A rename, or a copy when the job folder lies on another file system.
-    if (!QFile::rename(file, destination) && !QFile::copy(file, destination)) {
+    // A part whose lesson was placed or cancelled meanwhile, or that belongs to a rendition the
+    // lesson no longer fetches, is dropped: it must neither bring back the job folder nor be
+    // joined with parts of another rendition.
+    if (!QFileInfo(part->jobFolder).isDir() || !ofJobRendition(*part, task.url)) {
+        QFile::remove(file);
+        settle(task.id, {Outcome::Kind::Failed, 0, {}, QStringLiteral("The part's lesson no longer wants it.")});
+        return;
+    }
+    if (!FileMove::move(file, part->partPath(), FileMove::Existing::Replace)) {
         settle(task.id, {Outcome::Kind::Failed, 0, {}, QStringLiteral("The part could not be moved into its folder.")});
         return;
     }

@@ -72,6 +72,8 @@ private:
         std::optional<Outcome> result;
     };
     void downloaded(const TransferService::Task& task, long status, const QString& file);
+    // Whether a part fetched from `url` is of the rendition its job folder notes.
+    static bool ofJobRendition(const BackgroundSegment& part, const QString& url);
     void completed(const TransferService::Task& task, const QString& error, bool cancelled);
     void settle(Id id, const Outcome& outcome);
     void expire(Id id, double limit, qint64 count);

@@ -6,11 +6,13 @@
 #include "planning/HlsManifest.h"
 #include "planning/QualityPlan.h"
 #include "planning/QualityTier.h"
+#include "platform/FileMove.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <condition_variable>
 #include <deque>
@@ -43,8 +45,8 @@ SegmentDownloader::Failure error(DownloadError::Kind kind, qint64 index = 0, qin
 } // namespace
 
 SegmentDownloader::SegmentDownloader(QString cdnBase, HttpClient& http, BackgroundTransfer& transfer, BackgroundJournal& journal,
-                                     Sleeper sleep)
-    : cdnBase(std::move(cdnBase)), http(http), transfer(transfer), journal(journal), sleep(std::move(sleep))
+                                     Sleeper sleep, const Clock& clock)
+    : cdnBase(std::move(cdnBase)), http(http), transfer(transfer), journal(journal), sleep(std::move(sleep)), clock(clock)
 {
 }
 
@@ -54,7 +56,7 @@ QString SegmentDownloader::partUrl(const QString& uuid, qint64 qualityId, qint64
            QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')) + QStringLiteral(".ts");
 }
 
-bool SegmentDownloader::head(const QString& url, std::stop_token stop)
+SegmentDownloader::Probe SegmentDownloader::head(const QString& url, std::stop_token stop)
 {
     HttpRequest request = HttpRequest::head(url);
     request.timeout = probeTimeout;
@@ -66,26 +68,34 @@ bool SegmentDownloader::head(const QString& url, std::stop_token stop)
         answer = http.send(ranged, stop);
     }
     const auto* r = std::get_if<HttpResponse>(&answer);
-    return r && r->status >= 200 && r->status <= 399;
+    if (!r || stop.stop_requested())
+        return Probe::NoAnswer;
+    return r->status >= 200 && r->status <= 399 ? Probe::Exists : Probe::Missing;
 }
 
-QStringList SegmentDownloader::availableQualities(const QString& uuid, std::stop_token stop)
+SegmentDownloader::Renditions SegmentDownloader::availableQualities(const QString& uuid, std::stop_token stop)
 {
     {
         std::lock_guard guard(cacheLock);
-        if (qualityCache.contains(uuid))
-            return qualityCache.value(uuid);
+        if (const auto it = qualityCache.constFind(uuid); it != qualityCache.cend() && clock.monotonic() - it->at < cacheLifetime)
+            return {it->value, {}};
     }
     QList<QualityTier> tiers = QualityTier::standard();
     std::stable_sort(tiers.begin(), tiers.end(), [](const QualityTier& a, const QualityTier& b) { return a.height > b.height; });
-    QStringList found;
+    Renditions renditions;
     for (const QualityTier& tier : tiers) {
-        if (head(partUrl(uuid, tier.id, 1), stop))
-            found << tier.label;
+        switch (head(partUrl(uuid, tier.id, 1), stop)) {
+        case Probe::Exists: renditions.found << tier.label; break;
+        case Probe::Missing: break;
+        case Probe::NoAnswer: renditions.unanswered << tier.label; break;
+        }
     }
-    std::lock_guard guard(cacheLock);
-    qualityCache.insert(uuid, found);
-    return found;
+    // Only what the CDN answered is remembered; a stopped or failed probe is asked again.
+    if (renditions.unanswered.isEmpty()) {
+        std::lock_guard guard(cacheLock);
+        qualityCache.insert(uuid, {renditions.found, clock.monotonic()});
+    }
+    return renditions;
 }
 
 std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::segmentCount(const QString& uuid, qint64 qualityId,
@@ -94,12 +104,12 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::segmentCount
     const QString key = uuid + QLatin1Char(':') + QString::number(qualityId);
     {
         std::lock_guard guard(cacheLock);
-        if (countCache.contains(key))
-            return countCache.value(key);
+        if (const auto it = countCache.constFind(key); it != countCache.cend() && clock.monotonic() - it->at < cacheLifetime)
+            return it->value;
     }
     auto remember = [&](qint64 count) {
         std::lock_guard guard(cacheLock);
-        countCache.insert(key, count);
+        countCache.insert(key, {count, clock.monotonic()});
         return count;
     };
     if (const auto playlist = HlsManifest::url(cdnBase, uuid, qualityId)) {
@@ -112,8 +122,20 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::segmentCount
                 return remember(listing->parts);
         }
     }
-    if (!head(partUrl(uuid, qualityId, 1), stop))
-        return error(DownloadError::Kind::QualityUnavailable);
+    // Probing counts on every answer: a part that did not answer would make the lesson short, so
+    // the attempt ends instead (cancelled when it was stopped).
+    std::optional<qint64> unanswered;
+    auto exists = [&](qint64 n) {
+        const Probe probe = head(partUrl(uuid, qualityId, n), stop);
+        if (probe == Probe::NoAnswer && !unanswered)
+            unanswered = n;
+        return probe == Probe::Exists;
+    };
+    auto noAnswer = [&] {
+        return stop.stop_requested() ? error(DownloadError::Kind::Cancelled) : error(DownloadError::Kind::Segment, *unanswered, -1);
+    };
+    if (!exists(1))
+        return unanswered ? noAnswer() : error(DownloadError::Kind::QualityUnavailable);
     qint64 step = std::max<qint64>(1, (std::max<qint64>(durationSec, 0) + 9) / 10);
     qint64 lo = 1, hi = 0;
     for (;;) {
@@ -122,20 +144,22 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::segmentCount
             hi = probeLimit + 1;
             break;
         }
-        if (!head(partUrl(uuid, qualityId, probe), stop)) {
+        if (!exists(probe)) {
             hi = probe;
             break;
         }
         lo = probe;
         step *= 2;
     }
-    while (hi - lo > 1) {
+    while (hi - lo > 1 && !unanswered) {
         const qint64 mid = (lo + hi) / 2;
-        if (head(partUrl(uuid, qualityId, mid), stop))
+        if (exists(mid))
             lo = mid;
         else
             hi = mid;
     }
+    if (unanswered)
+        return noAnswer();
     return remember(lo);
 }
 
@@ -312,29 +336,33 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
     return bytes;
 }
 
-std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total, const QString& jobDir, const QString& merged)
+std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total, const QString& jobDir, const QString& merged,
+                                                                  std::stop_token stop)
 {
     const QString temporary = merged + QStringLiteral(".part");
     QFile::remove(temporary);
     QFile out(temporary);
     if (!out.open(QIODevice::WriteOnly))
         return error(DownloadError::Kind::Storage);
+    auto abandon = [&](Failure why) {
+        out.close();
+        QFile::remove(temporary);
+        return why;
+    };
     qint64 written = 0, startedBack = 0;
     QByteArray chunk(1024 * 1024, Qt::Uninitialized);
     for (qint64 n = 1; n <= total; ++n) {
+        if (hooks.joining)
+            hooks.joining(n);
+        // A stopped join leaves nothing behind: the next attempt joins again from the parts.
+        if (stop.stop_requested())
+            return abandon(error(DownloadError::Kind::Cancelled));
         QFile in(partFile(jobDir, n));
-        if (!in.open(QIODevice::ReadOnly)) {
-            out.close();
-            QFile::remove(temporary);
-            return error(DownloadError::Kind::Segment, n, 0);
-        }
+        if (!in.open(QIODevice::ReadOnly))
+            return abandon(error(DownloadError::Kind::Segment, n, 0));
         for (qint64 got; (got = in.read(chunk.data(), chunk.size())) > 0;) {
-            if (out.write(chunk.constData(), got) != got) {
-                const QString why = out.errorString();
-                out.close();
-                QFile::remove(temporary);
-                return Failure{std::nullopt, why};
-            }
+            if (out.write(chunk.constData(), got) != got)
+                return abandon(Failure{std::nullopt, out.errorString()});
             written += got;
             // Start writing back what is joined so far, so the flush at the end waits only for
             // the tail instead of the whole lesson.
@@ -346,19 +374,39 @@ std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total,
     }
     if (!out.flush() || ::fsync(out.handle()) != 0) {
         const QString why = out.error() != QFileDevice::NoError ? out.errorString() : QString::fromLocal8Bit(std::strerror(errno));
-        out.close();
-        QFile::remove(temporary);
-        return Failure{std::nullopt, why};
+        return abandon(Failure{std::nullopt, why});
     }
+    if (stop.stop_requested())
+        return abandon(error(DownloadError::Kind::Cancelled));
     out.close();
     if (written == 0) {
         QFile::remove(temporary);
         return error(DownloadError::Kind::NoSegments);
     }
-    QFile::remove(merged);
-    if (!QFile::rename(temporary, merged))
+    if (!FileMove::move(temporary, merged, FileMove::Existing::Replace)) {
+        QFile::remove(temporary);
         return Failure{std::nullopt, QStringLiteral("The joined lesson could not be kept.")};
+    }
     return std::nullopt;
+}
+
+void SegmentDownloader::keepOnlyRendition(const QString& jobDir, qint64 qualityId)
+{
+    const QString note = jobDir + QLatin1Char('/') + QLatin1String(renditionFile);
+    const QByteArray mine = QByteArray::number(qualityId);
+    QFile file(note);
+    if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == mine)
+        return;
+    file.close();
+    // Parts of unknown or other rendition: joined with these they would make a broken lesson.
+    const QDir folder(jobDir);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
+    QSaveFile save(note);
+    if (save.open(QIODevice::WriteOnly)) {
+        save.write(mine + '\n');
+        save.commit();
+    }
 }
 
 void SegmentDownloader::discardStaleSiblings(const QString& destination)
@@ -379,8 +427,15 @@ std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> SegmentDown
     const QString& scratchRoot, const QString& destinationRoot, const std::function<void(const Progress&)>& onProgress,
     std::stop_token stop)
 {
-    const QStringList available = availableQualities(request.uuid, stop);
-    const auto label = QualityPlan::pick(requestedQuality, priority, available);
+    const Renditions renditions = availableQualities(request.uuid, stop);
+    if (stop.stop_requested())
+        return error(DownloadError::Kind::Cancelled);
+    const auto label = QualityPlan::pick(requestedQuality, priority, renditions.found);
+    // A rendition the CDN did not answer for might have been the one to pick: rather than quietly
+    // taking another (or none), the attempt fails and a later one asks again.
+    if (!renditions.unanswered.isEmpty() &&
+        QualityPlan::pick(requestedQuality, priority, renditions.found + renditions.unanswered) != label)
+        return error(DownloadError::Kind::Segment, 1, -1);
     if (!label)
         return error(DownloadError::Kind::QualityUnavailable);
     const auto tier = QualityTier::byLabel(*label);
@@ -393,6 +448,7 @@ std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> SegmentDown
 
     const QString jobDir = scratchRoot + QLatin1Char('/') + request.uuid;
     QDir().mkpath(jobDir);
+    keepOnlyRendition(jobDir, tier->id);
     const QString merged = jobDir + QStringLiteral("/merged-%1.ts").arg(total);
     auto report = [&](Progress::Phase phase, qint64 bytes) {
         if (onProgress)
@@ -407,7 +463,7 @@ std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> SegmentDown
             return *f;
         const qint64 bytes = std::get<qint64>(fetched);
         report(Progress::Phase::Remuxing, bytes);
-        if (const auto f = merge(total, jobDir, merged))
+        if (const auto f = merge(total, jobDir, merged, stop))
             return *f;
         for (qint64 n = 1; n <= total; ++n)
             QFile::remove(partFile(jobDir, n));
@@ -421,19 +477,20 @@ std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> SegmentDown
     const QString name = DownloadPlan::lessonFileName(request.number, request.title, *label, root, components);
     const QString folder = root + QLatin1Char('/') + components.join(QLatin1Char('/'));
     const QString destination = folder + QLatin1Char('/') + name;
+    // The last moment a stop holds the lesson back: past it, the lesson is in the library.
+    if (stop.stop_requested())
+        return error(DownloadError::Kind::Cancelled);
     if (!QDir().mkpath(folder))
         return error(DownloadError::Kind::Storage);
-    if (QFileInfo::exists(destination) && !QFile::remove(destination))
+    // An earlier copy under this name stays until the new one has replaced it whole.
+    if (!FileMove::move(merged, destination, FileMove::Existing::Replace))
         return error(DownloadError::Kind::Storage);
-    if (!QFile::rename(merged, destination)) {
-        // Another file system: copy, then drop the source.
-        if (!QFile::copy(merged, destination))
-            return error(DownloadError::Kind::Storage);
-        QFile::remove(merged);
-    }
+    const qint64 bytes = sizeOf(destination);
+    if (hooks.placed)
+        hooks.placed(destination);
     discardStaleSiblings(destination);
     QDir(jobDir).removeRecursively();
-    return Outcome{destination, *label, sizeOf(destination), total};
+    return Outcome{destination, *label, bytes, total};
 }
 
 } // namespace orvelle

@@ -4,6 +4,7 @@
 #include "DownloadTask.h"
 #include "background/BackgroundJournal.h"
 #include "background/BackgroundTransfer.h"
+#include "platform/Clock.h"
 #include "platform/HttpClient.h"
 
 #include <QHash>
@@ -50,24 +51,44 @@ public:
         [[nodiscard]] bool cancelled() const { return error && error->kind == DownloadError::Kind::Cancelled; }
     };
     using Sleeper = std::function<void(std::chrono::milliseconds, std::stop_token)>;
+    // What a probe of one resource learnt: only an HTTP answer says whether it exists.
+    enum class Probe { Exists, Missing, NoAnswer };
+    // Places a test can hold a lesson at, to meet it mid-join or just after it was placed.
+    struct Hooks
+    {
+        std::function<void(qint64 part)> joining; // before part `part` is appended
+        std::function<void(const QString& path)> placed;
+    };
 
     static constexpr int window = 8;
+    // Answers from the CDN are kept this long: a hiccup is not remembered for the process's life.
+    static constexpr std::chrono::minutes cacheLifetime{10};
+    // The job folder's note of the rendition its parts belong to.
+    static constexpr char renditionFile[] = "rendition";
     static constexpr qint64 probeLimit = 20000;
     static constexpr std::chrono::seconds probeTimeout{20};
     static constexpr double silence[3] = {30, 60, 120};
 
-    SegmentDownloader(QString cdnBase, HttpClient& http, BackgroundTransfer& transfer, BackgroundJournal& journal, Sleeper sleep);
+    SegmentDownloader(QString cdnBase, HttpClient& http, BackgroundTransfer& transfer, BackgroundJournal& journal, Sleeper sleep,
+                      const Clock& clock = SystemClock::shared());
+    Hooks hooks;
 
     [[nodiscard]] std::variant<Outcome, Failure> download(const DownloadRequest& request, const std::optional<QString>& requestedQuality,
                                                           const QStringList& priority, const QString& scratchRoot,
                                                           const QString& destinationRoot,
                                                           const std::function<void(const Progress&)>& onProgress,
                                                           std::stop_token stop = {});
-    [[nodiscard]] QStringList availableQualities(const QString& uuid, std::stop_token stop = {});
+    // The renditions the CDN holds, best first, and those it did not answer for.
+    struct Renditions
+    {
+        QStringList found;
+        QStringList unanswered;
+    };
+    [[nodiscard]] Renditions availableQualities(const QString& uuid, std::stop_token stop = {});
     [[nodiscard]] std::variant<qint64, Failure> segmentCount(const QString& uuid, qint64 qualityId, qint64 durationSec,
                                                              std::stop_token stop = {});
     [[nodiscard]] QString partUrl(const QString& uuid, qint64 qualityId, qint64 n) const;
-    [[nodiscard]] bool head(const QString& url, std::stop_token stop = {});
+    [[nodiscard]] Probe head(const QString& url, std::stop_token stop = {});
     // The joined file's place in the library has a twin under another extension: removed.
     static void discardStaleSiblings(const QString& destination);
 
@@ -76,16 +97,24 @@ private:
                                              const std::function<void(const Progress&)>& onProgress, std::stop_token stop);
     std::variant<qint64, Failure> partSize(qint64 n, BackgroundTransfer::Id task, const QString& uuid, qint64 qualityId,
                                            const QString& jobDir, std::stop_token stop);
-    std::optional<Failure> merge(qint64 total, const QString& jobDir, const QString& merged);
+    std::optional<Failure> merge(qint64 total, const QString& jobDir, const QString& merged, std::stop_token stop);
+    // Parts of another rendition than `qualityId` are dropped before they could be joined in.
+    static void keepOnlyRendition(const QString& jobDir, qint64 qualityId);
+    template<typename T> struct Cached
+    {
+        T value;
+        std::chrono::milliseconds at;
+    };
 
     const QString cdnBase;
     HttpClient& http;
     BackgroundTransfer& transfer;
     BackgroundJournal& journal;
     Sleeper sleep;
+    const Clock& clock;
     std::mutex cacheLock;
-    QHash<QString, QStringList> qualityCache;
-    QHash<QString, qint64> countCache;
+    QHash<QString, Cached<QStringList>> qualityCache;
+    QHash<QString, Cached<qint64>> countCache;
 };
 
 } // namespace orvelle

@@ -3,6 +3,7 @@
 #include "LibraryPick.h"
 #include "planning/DownloadName.h"
 #include "platform/ByteCount.h"
+#include "platform/FileMove.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,53 +41,6 @@ QStringList everything(const QString& root)
         paths << it.next();
     std::sort(paths.begin(), paths.end());
     return paths;
-}
-
-bool copyThenDelete(const QString& source, const QString& destination)
-{
-    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(destination);
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    struct stat info{};
-    const int out = ::fstat(in, &info) == 0 ? ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777) : -1;
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        for (ssize_t sent = 0; sent < got;) {
-            const ssize_t n = ::write(out, buffer.data() + sent, std::size_t(got - sent));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            sent += n;
-        }
-        if (!ok)
-            break;
-    }
-    // The copy is on the disk before the only other copy goes.
-    ok = ok && ::fsync(out) == 0;
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
-    if (ok && ::unlink(from.constData()) == 0)
-        return true;
-    ::unlink(to.constData()); // ours: created above with O_EXCL
-    return false;
 }
 
 } // namespace
@@ -220,14 +174,7 @@ void LibraryMigration::pruneEmptyFolders(const QString& root)
 
 bool LibraryMigration::moveFile(const QString& source, const QString& destination)
 {
-    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(destination);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EXDEV)
-        return copyThenDelete(source, destination);
-    if (errno == EINVAL && !QFileInfo::exists(destination)) // a file system without no-replace renames
-        return ::rename(from.constData(), to.constData()) == 0;
-    return false;
+    return FileMove::move(source, destination, FileMove::Existing::Keep);
 }
 
 } // namespace orvelle

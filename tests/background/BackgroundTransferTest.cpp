@@ -3,7 +3,9 @@
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <condition_variable>
@@ -31,7 +33,7 @@ public:
         }
         if (r.path == QLatin1String("/empty"))
             return {200, "video/mp2t", {}, {}, false, false, {}};
-        if (r.path.startsWith(QLatin1String("/part-")))
+        if (r.path.startsWith(QLatin1String("/part-")) || r.path.contains(QLatin1String("/HIDDEN")))
             return {200, "video/mp2t", "part bytes " + r.path.toUtf8(), {}, false, false, {}};
         return {404, "text/plain", "missing", {}, false, false, {}};
     }};
@@ -64,6 +66,7 @@ protected:
     ManualClock clock;
     BackgroundJournal journal{dir / QStringLiteral("journal.txt"), clock};
     BackgroundSegment part(qint64 index) const { return {QStringLiteral("lesson"), dir / QStringLiteral("job"), index}; }
+    void SetUp() override { dir.mkdir(QStringLiteral("job")); } // the runner makes it before it asks for parts
 };
 
 TEST_F(BackgroundTransferTest, PlacesPartsAndReportsFailures)
@@ -90,6 +93,26 @@ TEST_F(BackgroundTransferTest, PlacesPartsAndReportsFailures)
     std::stop_source stopped;
     stopped.request_stop();
     EXPECT_FALSE(transfer.start(cdn.url("/part-6"), part(6), stopped.get_token()));
+}
+
+// A part is kept only while its lesson still wants it: not once the job folder is gone (the lesson
+// was placed or cancelled), and not when the job folder now fetches another rendition.
+TEST_F(BackgroundTransferTest, APartItsLessonNoLongerWantsIsDropped)
+{
+    BackgroundTransfer transfer(dir / QStringLiteral("service"), journal, clock, never);
+    dir.write(QStringLiteral("job/rendition"), "1500\n");
+    const auto other = transfer.start(cdn.url("/lesson/HIDDEN2500-00001.ts"), part(1));
+    const auto same = transfer.start(cdn.url("/lesson/HIDDEN1500-00002.ts"), part(2));
+    EXPECT_EQ(transfer.wait(*other, 30).kind, BackgroundTransfer::Outcome::Kind::Failed);
+    EXPECT_FALSE(QFile::exists(dir / QStringLiteral("job/00001.ts")));
+    EXPECT_EQ(transfer.wait(*same, 30).kind, BackgroundTransfer::Outcome::Kind::Bytes);
+    EXPECT_TRUE(QFile::exists(dir / QStringLiteral("job/00002.ts")));
+
+    QDir(dir / QStringLiteral("job")).removeRecursively();
+    const auto late = transfer.start(cdn.url("/part-3"), part(3));
+    EXPECT_EQ(transfer.wait(*late, 30).kind, BackgroundTransfer::Outcome::Kind::Failed);
+    EXPECT_FALSE(QFileInfo::exists(dir / QStringLiteral("job"))) << "a late part never brings the job folder back";
+    EXPECT_TRUE(QDir(dir / QStringLiteral("service")).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
 }
 
 TEST_F(BackgroundTransferTest, APartThatLandedFirstIsDeliveredToTheLaterWait)

@@ -4,7 +4,9 @@
 #include "library/LibraryScanner.h"
 #include "platform/LoopbackHttpServer.h"
 #include "support/Nginx.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +30,9 @@ void noSleep(std::chrono::milliseconds, std::stop_token) {}
 // once the transfer's silence monitor has checked `pauseChecks` more times.
 enum class Fault { None, Empty, Reset, Silent, Paused };
 
-// A CDN for lesson "L" in rendition 2500 with `parts` parts, whose answers tests can change, and
-// which records every request.
+// A CDN for lesson "L" in rendition 2500 (and others of `renditions`) with `parts` parts, whose
+// answers tests can change, and which records every request. Part n of rendition 2500 is
+// "part n;", of another rendition q "q part n;".
 class FaultCdn
 {
 public:
@@ -39,6 +44,9 @@ public:
     std::map<qint64, int> statusOf; // part → status to answer
     std::map<qint64, Fault> faultOf;
     int pauseChecks = 0;
+    std::set<qint64> renditions{2500};
+    qint64 holdProbesFrom = 0; // HEADs of parts from this number on wait while it is set
+    int probesWaiting = 0;
     int holding = 0;    // requests the CDN is keeping waiting
     int checks = 0;     // silence checks made while it does
     bool ending = false;
@@ -76,21 +84,32 @@ public:
     LoopbackHttpServer server{[this](const LoopbackHttpServer::Request& r) -> LoopbackHttpServer::Reply {
         std::unique_lock guard(lock);
         requests << QString::fromUtf8(r.method) + QLatin1Char(' ') + r.path;
-        if (r.path == QLatin1String("/cdn/L/HIDDEN2500.m3u8") && playlist) {
+        static const QRegularExpression resource(QStringLiteral("^/cdn/L/HIDDEN(\\d+)(?:-(\\d{5})\\.ts|(\\.m3u8))$"));
+        const auto match = resource.match(r.path);
+        if (!match.hasMatch() || !renditions.count(match.captured(1).toLongLong()))
+            return {404, "text/plain", {}, {}, false, false, {}};
+        const QByteArray quality = match.captured(1).toLatin1();
+        if (!match.captured(3).isEmpty()) {
+            if (!playlist)
+                return {404, "text/plain", {}, {}, false, false, {}};
             QByteArray text = "#EXTM3U\n";
             for (qint64 n = 1; n <= (listed < 0 ? parts : listed); ++n)
-                text += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
+                text += "#EXTINF:10,\nHIDDEN" + quality + "-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
             return {200, "application/vnd.apple.mpegurl", text, {}, false, false, {}};
         }
-        const QString prefix = QStringLiteral("/cdn/L/HIDDEN2500-");
-        if (!r.path.startsWith(prefix) || !r.path.endsWith(QLatin1String(".ts")))
-            return {404, "text/plain", {}, {}, false, false, {}};
-        const qint64 n = r.path.mid(prefix.size(), r.path.size() - prefix.size() - 3).toLongLong();
+        const qint64 n = match.captured(2).toLongLong();
         if (n < 1 || n > parts)
             return {404, "text/plain", {}, {}, false, false, {}};
-        LoopbackHttpServer::Reply reply{200, "video/mp2t", "part " + QByteArray::number(n) + ";", {}, true, false, {}};
-        if (r.method != "GET") // faults are the parts' own; the renditions' probes stay answered
+        LoopbackHttpServer::Reply reply{200, "video/mp2t", bytesOf(quality, n), {}, true, false, {}};
+        if (r.method != "GET") { // faults are the parts' own; the renditions' probes stay answered
+            if (holdProbesFrom > 0 && n >= holdProbesFrom) {
+                ++probesWaiting;
+                changed.wait(guard, [&] { return ending || holdProbesFrom == 0 || n < holdProbesFrom; });
+                --probesWaiting;
+                reply.hangUp = ending;
+            }
             return reply;
+        }
         reply.status = statusOf.count(n) ? statusOf[n] : 200;
         switch (faultOf.count(n) ? faultOf[n] : Fault::None) {
         case Fault::None: break;
@@ -106,6 +125,30 @@ public:
         return reply;
     }};
     QString base() const { return server.base() + QStringLiteral("/cdn/"); }
+    static QByteArray bytesOf(const QByteArray& quality, qint64 n)
+    {
+        return (quality == "2500" ? QByteArray() : quality + ' ') + "part " + QByteArray::number(n) + ";";
+    }
+    static QByteArray lessonOf(const QByteArray& quality, qint64 parts)
+    {
+        QByteArray all;
+        for (qint64 n = 1; n <= parts; ++n)
+            all += bytesOf(quality, n);
+        return all;
+    }
+    void setProbesHeldFrom(qint64 n)
+    {
+        {
+            std::lock_guard guard(lock);
+            holdProbesFrom = n;
+        }
+        changed.notify_all();
+    }
+    int waitingProbes()
+    {
+        std::lock_guard guard(lock);
+        return probesWaiting;
+    }
     int count(const QString& prefix)
     {
         std::lock_guard guard(lock);
@@ -136,7 +179,7 @@ TEST_F(SegmentDownloaderTest, DownloadsADemoLessonIntoTheLibraryLayout)
 {
     DemoSite site;
     SegmentDownloader downloader(site.settings().cdnBase, HttpClient::shared(), transfer, journal, noSleep);
-    EXPECT_EQ(downloader.availableQualities(QStringLiteral("demo-wave-1")), (QStringList{QStringLiteral("1080p"), QStringLiteral("720p")}));
+    EXPECT_EQ(downloader.availableQualities(QStringLiteral("demo-wave-1")).found, (QStringList{QStringLiteral("1080p"), QStringLiteral("720p")}));
     CatalogService service(HttpClient::shared(), clock, noSleep, site.settings().contentLocationUrl(), dir / QStringLiteral("c.json"));
     const RemoteCatalog catalog = std::get<RemoteCatalog>(service.load(true));
     const CatalogIndex index(catalog.items, catalog.generatedAt);
@@ -213,6 +256,7 @@ TEST_F(SegmentDownloaderTest, ReusesPartsOnDiskAndFailsOnAPartThatIsGone)
 {
     FaultCdn cdn;
     SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep);
+    dir.write(QStringLiteral("scratch/L/rendition"), "2500\n");
     for (int n = 1; n <= 10; ++n)
         dir.write(QStringLiteral("scratch/L/%1.ts").arg(n, 5, 10, QLatin1Char('0')), "part " + QByteArray::number(n) + ";");
     QList<SegmentDownloader::Progress> reports;
@@ -246,6 +290,7 @@ TEST_F(SegmentDownloaderTest, PlacesAJoinedFileLeftBehindAndRemovesStaleTwins)
 {
     FaultCdn cdn;
     SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep);
+    dir.write(QStringLiteral("scratch/L/rendition"), "2500\n");
     dir.write(QStringLiteral("scratch/L/merged-12.ts"), "joined earlier");
     const QString folder = QStringLiteral("library/Courses/top/Wave Control (Top)/");
     dir.write(folder + QStringLiteral("03 - Wave Management 1080p.mp4"), "old mp4");
@@ -263,6 +308,132 @@ TEST_F(SegmentDownloaderTest, PlacesAJoinedFileLeftBehindAndRemovesStaleTwins)
 
 // A misbehaving CDN, the one part of a lesson at a time, with the silence limits run through an
 // injected clock: what the user is told and how often the part was asked for.
+// A probe that was stopped (a pause in the first seconds of a lesson) is not an answer: resumed in
+// the same process, the lesson gets its rendition and all of its parts.
+TEST_F(SegmentDownloaderTest, AStoppedProbeIsNotRemembered)
+{
+    FaultCdn cdn;
+    cdn.playlist = false; // the part count comes from probing
+    SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep);
+    auto stoppedWhileProbing = [&](qint64 heldFrom) {
+        cdn.setProbesHeldFrom(heldFrom);
+        std::stop_source stop;
+        std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> outcome;
+        std::thread run([&] {
+            outcome = downloader.download(lesson(), std::nullopt, {QStringLiteral("1080p")}, dir / QStringLiteral("scratch"),
+                                          dir / QStringLiteral("library"), {}, stop.get_token());
+        });
+        EXPECT_TRUE(orvelle::testing::waitUntil([&] { return cdn.waitingProbes() > 0; }));
+        stop.request_stop();
+        run.join();
+        cdn.setProbesHeldFrom(0);
+        return outcome;
+    };
+    // Stopped while asking which renditions exist, then while counting the parts.
+    for (const qint64 heldFrom : {1, 2}) {
+        const auto stopped = stoppedWhileProbing(heldFrom);
+        ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Failure>(stopped));
+        EXPECT_TRUE(std::get<SegmentDownloader::Failure>(stopped).cancelled())
+            << std::get<SegmentDownloader::Failure>(stopped).description().toStdString();
+    }
+    const auto resumed = downloader.download(lesson(), std::nullopt, {QStringLiteral("1080p")}, dir / QStringLiteral("scratch"),
+                                             dir / QStringLiteral("library"), {});
+    ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(resumed))
+        << std::get<SegmentDownloader::Failure>(resumed).description().toStdString();
+    const auto& placed = std::get<SegmentDownloader::Outcome>(resumed);
+    EXPECT_EQ(placed.qualityLabel, QStringLiteral("1080p"));
+    QFile file(placed.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), FaultCdn::lessonOf("2500", 12));
+}
+
+// What the CDN did answer is remembered, but not for ever: a part count (or a rendition that was
+// missing) is asked again after ten minutes, so a hiccup is not kept for the life of the app.
+TEST_F(SegmentDownloaderTest, AnswersAreKeptForTenMinutes)
+{
+    FaultCdn cdn;
+    cdn.renditions = {1500};
+    SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep, clock);
+    EXPECT_EQ(downloader.availableQualities(QStringLiteral("L")).found, QStringList{QStringLiteral("720p")});
+    ASSERT_EQ(std::get<qint64>(downloader.segmentCount(QStringLiteral("L"), 1500, 120)), 12);
+    cdn.renditions = {1500, 2500};
+    cdn.parts = 14;
+    clock.advance(std::chrono::minutes(9));
+    EXPECT_EQ(downloader.availableQualities(QStringLiteral("L")).found, QStringList{QStringLiteral("720p")});
+    EXPECT_EQ(std::get<qint64>(downloader.segmentCount(QStringLiteral("L"), 1500, 120)), 12);
+    clock.advance(std::chrono::minutes(1));
+    EXPECT_EQ(downloader.availableQualities(QStringLiteral("L")).found, (QStringList{QStringLiteral("1080p"), QStringLiteral("720p")}));
+    EXPECT_EQ(std::get<qint64>(downloader.segmentCount(QStringLiteral("L"), 1500, 120)), 14);
+}
+
+// Parts fetched at one rendition are never joined with parts of another: 2500's parts on disk, the
+// lesson resumed at 1500 gives 1500's lesson byte for byte.
+TEST_F(SegmentDownloaderTest, PartsOfOneRenditionOnly)
+{
+    FaultCdn cdn;
+    cdn.renditions = {1500, 2500};
+    cdn.statusOf[7] = 404;
+    SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep);
+    const auto failed = downloader.download(lesson(), QStringLiteral("1080p"), {}, dir / QStringLiteral("scratch"),
+                                            dir / QStringLiteral("library"), {});
+    ASSERT_EQ(std::get<SegmentDownloader::Failure>(failed).description(), QStringLiteral("Part 7 failed (HTTP 404)."));
+    for (int n = 1; n <= 6; ++n)
+        ASSERT_TRUE(QFile::exists(dir / QStringLiteral("scratch/L/%1.ts").arg(n, 5, 10, QLatin1Char('0')))) << n;
+    cdn.statusOf.clear();
+    const auto lower = downloader.download(lesson(), QStringLiteral("720p"), {}, dir / QStringLiteral("scratch"),
+                                           dir / QStringLiteral("library"), {});
+    ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(lower))
+        << std::get<SegmentDownloader::Failure>(lower).description().toStdString();
+    QFile file(std::get<SegmentDownloader::Outcome>(lower).path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), FaultCdn::lessonOf("1500", 12));
+}
+
+// The library on a disk of its own: the joined lesson is copied there under a hidden name, flushed
+// and renamed into place; when the disk is full the earlier copy of the lesson stays as it was.
+TEST_F(SegmentDownloaderTest, PlacesOnAnotherDiskWholeOrNotAtAll)
+{
+    orvelle::testing::SmallDisk disk(256 * 1024);
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.why().toStdString();
+    FaultCdn cdn;
+    cdn.parts = 3;
+    SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep);
+    const QString folder = disk.path() + QStringLiteral("/Courses/top/Wave Control (Top)");
+    QDir().mkpath(folder);
+    const QString lessonFile = folder + QStringLiteral("/03 - Wave Management 1080p.ts");
+    QFile earlier(lessonFile);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier copy");
+    earlier.close();
+    // Fill the disk: the new copy cannot be written beside the earlier one.
+    QFile filler(disk.path() + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+
+    const auto full = downloader.download(lesson(), std::nullopt, {QStringLiteral("1080p")}, dir / QStringLiteral("scratch"),
+                                          disk.path(), {});
+    ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Failure>(full));
+    EXPECT_EQ(std::get<SegmentDownloader::Failure>(full).description(), QStringLiteral("Not enough space to save this lesson."));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("the earlier copy"));
+    earlier.close();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no half copy is left";
+    QFile::remove(filler.fileName());
+    const auto placed = downloader.download(lesson(), std::nullopt, {QStringLiteral("1080p")}, dir / QStringLiteral("scratch"),
+                                            disk.path(), {});
+    ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(placed))
+        << std::get<SegmentDownloader::Failure>(placed).description().toStdString();
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), FaultCdn::lessonOf("2500", 3));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("03 - Wave Management 1080p.ts")})
+        << "no temporary copy is left behind";
+    EXPECT_FALSE(QFileInfo::exists(dir / QStringLiteral("scratch/L"))) << "the job folder goes once the lesson is placed";
+}
+
 TEST_F(SegmentDownloaderTest, CdnFaults)
 {
     struct Case
@@ -344,7 +515,7 @@ TEST_F(SegmentDownloaderTest, DownloadsFromNginx)
     ASSERT_FALSE(nginx.base().isEmpty()) << nginx.error().toStdString();
     SegmentDownloader downloader(nginx.base() + QStringLiteral("/cdn/"), HttpClient::shared(), transfer, journal, noSleep);
 
-    EXPECT_EQ(downloader.availableQualities(QStringLiteral("L")), (QStringList{QStringLiteral("1080p"), QStringLiteral("720p")}));
+    EXPECT_EQ(downloader.availableQualities(QStringLiteral("L")).found, (QStringList{QStringLiteral("1080p"), QStringLiteral("720p")}));
     const auto best = downloader.download(lesson(), std::nullopt, {}, dir / QStringLiteral("scratch"), dir / QStringLiteral("library"), {});
     ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(best))
         << std::get<SegmentDownloader::Failure>(best).description().toStdString();

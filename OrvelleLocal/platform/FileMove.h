@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace orvelle {
+
+// Moves a file into place so that a crash or a full disk never leaves half a file under the
+// destination's name: a rename on one file system; across file systems a copy to a hidden name
+// beside the destination, flushed to the disk, given the source's permissions and modification
+// time, then renamed into place, and only then the source removed.
+class FileMove
+{
+public:
+    enum class Existing {
+        Replace, // an earlier file at the destination goes, but only once the new one is in place
+        Keep,    // an existing destination is never overwritten: the move fails
+    };
+    // False when the file could not be moved; the source and any earlier destination are then
+    // as they were.
+    static bool move(const QString& source, const QString& destination, Existing existing);
+    // The name a copy across file systems is written under while it is incomplete.
+    static bool isTemporary(const QString& fileName);
+};
+
+} // namespace orvelle
