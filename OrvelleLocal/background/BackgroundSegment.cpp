@@ -37,4 +37,10 @@ QString BackgroundSegment::partPath() const
     return jobFolder + QLatin1Char('/') + QStringLiteral("%1").arg(index, 5, 10, QLatin1Char('0')) + QStringLiteral(".ts");
 }
 
+std::mutex& BackgroundSegment::jobFolderLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace orvelle

@@ -249,12 +249,22 @@ void BackgroundTransfer::downloaded(const TransferService::Task& task, long stat
     // A part whose lesson was placed or cancelled meanwhile, or that belongs to a rendition the
     // lesson no longer fetches, is dropped: it must neither bring back the job folder nor be
     // joined with parts of another rendition.
-    if (!QFileInfo(part->jobFolder).isDir() || !ofJobRendition(*part, task.url)) {
-        QFile::remove(file);
+    enum class Placed { Yes, Unwanted, Failed };
+    Placed placed = Placed::Yes;
+    {
+        std::lock_guard guard(BackgroundSegment::jobFolderLock());
+        if (!QFileInfo(part->jobFolder).isDir() || !ofJobRendition(*part, task.url)) {
+            QFile::remove(file);
+            placed = Placed::Unwanted;
+        } else if (!FileMove::move(file, part->partPath(), FileMove::Existing::Replace)) {
+            placed = Placed::Failed;
+        }
+    }
+    if (placed == Placed::Unwanted) {
         settle(task.id, {Outcome::Kind::Failed, 0, {}, QStringLiteral("The part's lesson no longer wants it.")});
         return;
     }
-    if (!FileMove::move(file, part->partPath(), FileMove::Existing::Replace)) {
+    if (placed == Placed::Failed) {
         settle(task.id, {Outcome::Kind::Failed, 0, {}, QStringLiteral("The part could not be moved into its folder.")});
         return;
     }

@@ -29,7 +29,8 @@ bool byCreation(const DownloadTask& a, const DownloadTask& b)
 } // namespace
 
 DownloadManager::DownloadManager(const QString& root, Services s, QObject* parent)
-    : QObject(parent), root(root), services(std::move(s)), ownRoot(root),
+    : QObject(parent), root(root), services(std::move(s)), speed(services.clock), ownRoot(root), runner(services.downloader),
+      saver(services.scheduler, saveDelay), watchdog(services.clock, services.scheduler),
       activity(services.activities, services.clock, services.isForeground),
       mergeHold(BackgroundHold::standardRetry, services.clock,
                 [this](const QString& name) {
@@ -42,6 +43,14 @@ DownloadManager::DownloadManager(const QString& root, Services s, QObject* paren
     current = this;
     QDir().mkpath(services.scratch);
     list = DownloadTask::readQueue(services.storePath);
+    runner.onProgress = [this](const QString& uuid, const QUuid& token, const SegmentDownloader::Progress& report) {
+        progressed(uuid, token, report);
+    };
+    runner.onResult = [this](const QString& uuid, const QUuid& token, const LessonRunner::Result& result) {
+        returned(uuid, token, result);
+    };
+    // A stopped fetch has returned: the lesson waiting for it may start now.
+    runner.onIdle = [this] { pump(); };
     QPointer<DownloadManager> self(this);
     services.continued.onExpire = [self] {
         if (self)
@@ -59,17 +68,12 @@ DownloadManager::~DownloadManager()
         current = nullptr;
     services.continued.onExpire = nullptr;
     services.continued.onStateChange = nullptr;
+    // The process ends: nothing new starts, and a lesson placed while its fetch winds down is
+    // still marked ready before the queue file is written for the last time.
+    startsLessons = false;
+    onChange = nullptr;
+    runner.shutdown();
     flush();
-    if (ticker)
-        services.scheduler.cancel(*ticker);
-    if (runner)
-        retired.push_back(std::move(runner));
-    for (auto& r : retired)
-        r->stop.request_stop();
-    for (auto& r : retired) {
-        if (r->thread.joinable())
-            r->thread.join();
-    }
 }
 
 DownloadManager* DownloadManager::instance()
@@ -201,35 +205,25 @@ void DownloadManager::changed()
     emit tasksChanged();
 }
 
-void DownloadManager::setSpeed(double value)
+void DownloadManager::setSpeedZero()
 {
-    if (speed == value)
-        return;
-    speed = value;
-    emit bytesPerSecondChanged();
+    if (speed.reset())
+        emit bytesPerSecondChanged();
 }
 
 void DownloadManager::persist()
 {
     changed();
-    if (saveTask)
-        services.scheduler.cancel(*saveTask);
     refreshCard();
-    const QList<DownloadTask> copy = list;
-    const QString path = services.storePath;
-    saveTask = services.scheduler.schedule(saveDelay, [this, copy, path] {
-        saveTask.reset();
-        JSONFile::save(DownloadTask::encode(copy), path);
-    });
+    saver.request([this, copy = list] { JSONFile::save(DownloadTask::encode(copy), services.storePath); });
 }
 
 void DownloadManager::flush()
 {
-    if (!saveTask)
+    if (!saver.pending())
         return;
-    services.scheduler.cancel(*saveTask);
-    saveTask.reset();
-    JSONFile::save(DownloadTask::encode(list), services.storePath);
+    saver.request([this] { JSONFile::save(DownloadTask::encode(list), services.storePath); });
+    saver.flush();
 }
 
 void DownloadManager::refreshContinued()
@@ -238,7 +232,7 @@ void DownloadManager::refreshContinued()
         services.continued.finish();
         return;
     }
-    continuedRun.observe(list, speed);
+    continuedRun.observe(list, speed.bytesPerSecond());
     services.continued.keepAlive(continuedRun);
 }
 
@@ -296,7 +290,6 @@ void DownloadManager::holdForMerge()
 
 void DownloadManager::pump()
 {
-    reapRunners();
     if (!startsLessons)
         return;
     if (held) {
@@ -307,7 +300,7 @@ void DownloadManager::pump()
         services.journal.record(QStringLiteral("pump: library not resolved"));
         return;
     }
-    if (!runner && !runningLesson) {
+    if (!runner.current() && !runningLesson) {
         bool repaired = false;
         for (DownloadTask& t : list) {
             if (t.state == DownloadState::Downloading || t.state == DownloadState::Remuxing) {
@@ -319,13 +312,15 @@ void DownloadManager::pump()
         if (repaired)
             persist();
     }
-    if (!runner && !anyQueuedOrDownloading()) {
+    if (!runner.current() && !anyQueuedOrDownloading()) {
         services.continued.finish();
     } else {
         refreshContinued();
         renewLessonHold();
     }
-    if (runner)
+    // One fetch at a time: a stopped one still winding down (joining, say) is waited for, and the
+    // runner's idle call pumps again once it has returned.
+    if (runner.busy())
         return;
     DownloadTask* next = nullptr;
     for (DownloadTask& t : list) {
@@ -337,79 +332,26 @@ void DownloadManager::pump()
     services.journal.record(QStringLiteral("pump: start %1").arg(next->title));
     next->state = DownloadState::Downloading;
     runningLesson = next->uuid;
-    sample.reset();
+    speed.restartSample();
     attempt = QUuid::createUuid();
-    lastProgressAt = services.clock.now();
-    if (stalling != next->uuid) {
-        stalling = next->uuid;
-        stallRestarts = 0;
-    }
+    watchdog.started(next->uuid);
     const DownloadTask started = *next;
     persist();
-    startTicker();
+    watchdog.startTicker([this] { return runner.current(); }, [this] { recoverIfStalled(); });
     startRunner(started);
 }
 
 void DownloadManager::startRunner(const DownloadTask& task)
 {
-    runner = std::make_unique<Runner>();
-    const DownloadRequest request = task.request();
-    const QString uuid = task.uuid;
-    const std::optional<QString> quality = task.quality;
-    const QStringList priority = qualityPriority;
-    const QUuid token = attempt;
-    const QString scratch = services.scratch;
-    const QString destination = root;
-    SegmentDownloader& downloader = services.downloader;
-    QPointer<DownloadManager> self(this);
-    runner->thread = std::thread([=, &downloader, stop = runner->stop.get_token(), done = runner->done] {
-        auto onProgress = [self, uuid](const SegmentDownloader::Progress& report) {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, report, uuid] {
-                    if (self)
-                        self->apply(report, uuid);
-                },
-                Qt::QueuedConnection);
-        };
-        auto outcome = downloader.download(request, quality, priority, scratch, destination, onProgress, stop);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, outcome = std::move(outcome), uuid, token] {
-                if (!self)
-                    return;
-                if (const auto* placed = std::get_if<SegmentDownloader::Outcome>(&outcome)) {
-                    self->finish(uuid, token, *placed);
-                    return;
-                }
-                const auto& failure = std::get<SegmentDownloader::Failure>(outcome);
-                self->interrupt(uuid, token, failure.cancelled() ? std::nullopt : std::optional<QString>(failure.description()));
-            },
-            Qt::QueuedConnection);
-        done->store(true);
-    });
+    runner.start({task.request(), task.quality, qualityPriority, services.scratch, root, attempt});
 }
 
-void DownloadManager::stopRunner()
+void DownloadManager::progressed(const QString& uuid, const QUuid& token, const SegmentDownloader::Progress& report)
 {
-    if (!runner)
-        return;
-    // The fetch winds down on its own thread; its late outcome is dropped by the token or applied
-    // as the rules say, and the thread is joined once it has ended.
-    runner->stop.request_stop();
-    retired.push_back(std::move(runner));
-}
-
-void DownloadManager::reapRunners()
-{
-    for (auto it = retired.begin(); it != retired.end();) {
-        if ((*it)->done->load()) {
-            (*it)->thread.join();
-            it = retired.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // A fetch that was replaced (paused, restarted after a stall) may still report while it winds
+    // down: it must not keep the new one's stall clock quiet or overwrite its counts.
+    if (token == attempt)
+        apply(report, uuid);
 }
 
 void DownloadManager::apply(const SegmentDownloader::Progress& report, const QString& uuid)
@@ -419,12 +361,13 @@ void DownloadManager::apply(const SegmentDownloader::Progress& report, const QSt
     DownloadTask* t = find(uuid);
     if (!t || (t->state != DownloadState::Downloading && t->state != DownloadState::Remuxing))
         return;
-    lastProgressAt = services.clock.now();
+    watchdog.progressed();
     t->segmentsDone = report.segmentsDone;
     t->segmentsTotal = report.segmentsTotal;
     t->bytes = report.bytes;
     t->state = report.phase == SegmentDownloader::Progress::Phase::Remuxing ? DownloadState::Remuxing : DownloadState::Downloading;
-    updateSpeed(report.bytes);
+    if (speed.add(report.bytes))
+        emit bytesPerSecondChanged();
     if (report.phase == SegmentDownloader::Progress::Phase::Remuxing)
         holdForMerge();
     else
@@ -433,39 +376,34 @@ void DownloadManager::apply(const SegmentDownloader::Progress& report, const QSt
     refreshCard();
 }
 
-void DownloadManager::updateSpeed(qint64 bytes)
+void DownloadManager::returned(const QString& uuid, const QUuid& token, const LessonRunner::Result& result)
 {
-    const QDateTime now = services.clock.now();
-    if (!sample) {
-        sample = {now, bytes};
+    if (const auto* placed = std::get_if<SegmentDownloader::Outcome>(&result)) {
+        finish(uuid, token, *placed);
         return;
     }
-    const double seconds = double(sample->first.msecsTo(now)) / 1000.0;
-    if (seconds < 0.5)
-        return;
-    double rate = double(bytes - sample->second) / seconds;
-    if (speed != 0)
-        rate = 0.4 * rate + 0.6 * speed;
-    setSpeed(rate);
-    sample = {now, bytes};
+    const auto& failure = std::get<SegmentDownloader::Failure>(result);
+    interrupt(uuid, token, failure.cancelled() ? std::nullopt : std::optional<QString>(failure.description()));
 }
 
-void DownloadManager::endRun(const QString& uuid)
+void DownloadManager::endRun()
 {
-    if (runningLesson == uuid) {
-        runningLesson.reset();
-        stopRunner();
-        setSpeed(0);
-    }
+    runningLesson.reset();
+    runner.stop();
+    setSpeedZero();
     releaseHolds();
 }
 
 void DownloadManager::finish(const QString& uuid, const QUuid& token, const SegmentDownloader::Outcome& outcome)
 {
-    if (token != attempt)
+    // A placed lesson is in the library whichever fetch placed it, so its task is marked ready even
+    // when that fetch had been replaced meanwhile (a stall restart that came too late to stop it).
+    if (token == attempt && runningLesson == uuid)
+        endRun();
+    DownloadTask* t = find(uuid);
+    if (token != attempt && !t)
         return;
-    endRun(uuid);
-    if (DownloadTask* t = find(uuid)) {
+    if (t) {
         t->state = DownloadState::Ready;
         t->actualQuality = outcome.qualityLabel;
         t->segmentsDone = outcome.segments;
@@ -486,7 +424,10 @@ void DownloadManager::interrupt(const QString& uuid, const QUuid& token, const s
 {
     if (token != attempt)
         return;
-    endRun(uuid);
+    if (runningLesson == uuid)
+        endRun();
+    else
+        releaseHolds();
     if (DownloadTask* t = find(uuid); t && t->state != DownloadState::Paused) {
         t->state = reason ? DownloadState::Failed : DownloadState::Queued;
         t->error = reason;
@@ -523,11 +464,8 @@ void DownloadManager::enqueue(const QList<DownloadRequest>& requests, const std:
 
 void DownloadManager::stopLesson(const QString& uuid)
 {
-    if (runningLesson == uuid) {
-        stopRunner();
-        runningLesson.reset();
-        releaseHolds();
-    }
+    if (runningLesson == uuid)
+        endRun();
     services.transfer.cancelLesson(uuid);
 }
 
@@ -569,7 +507,10 @@ void DownloadManager::cancel(const QString& uuid)
 {
     stopLesson(uuid);
     list.removeIf([&](const DownloadTask& t) { return t.uuid == uuid; });
-    QDir(services.scratch + QLatin1Char('/') + uuid).removeRecursively();
+    {
+        std::lock_guard guard(BackgroundSegment::jobFolderLock());
+        QDir(services.scratch + QLatin1Char('/') + uuid).removeRecursively();
+    }
     persist();
     pump();
 }
@@ -629,7 +570,7 @@ void DownloadManager::wake()
 
 void DownloadManager::transferWentIdle()
 {
-    if (!runner)
+    if (!runner.current())
         return;
     if (anyQueuedOrDownloading()) {
         if (services.continued.phase() != ContinuedProcessing::Phase::Running && !lessonHold.holdsValidLease() &&
@@ -654,12 +595,14 @@ void DownloadManager::continuedWasTakenAway()
 void DownloadManager::holdForMove(std::function<void()> ready)
 {
     held = true;
-    if (!runningLesson) {
+    // Not only the running lesson: a stopped fetch still joining could place its file in the old
+    // folder after the move began.
+    if (!runningLesson && !runner.busy()) {
         ready();
         return;
     }
     services.scheduler.schedule(moveCheckEvery, [self = QPointer<DownloadManager>(this), ready = std::move(ready)]() mutable {
-        if (self && self->runningLesson)
+        if (self && (self->runningLesson || self->runner.busy()))
             self->holdForMove(std::move(ready));
         else
             ready();
@@ -678,50 +621,26 @@ void DownloadManager::resumeAfterMove(const QString& from, const QString& to, co
 
 // The stall watchdog
 
-void DownloadManager::startTicker()
-{
-    if (ticker)
-        return;
-    ticker = services.scheduler.schedule(checkEvery, [this] { tick(); });
-}
-
-void DownloadManager::tick()
-{
-    ticker.reset();
-    if (!runner)
-        return;
-    recoverIfStalled();
-    if (runner && !ticker)
-        ticker = services.scheduler.schedule(checkEvery, [this] { tick(); });
-}
-
 void DownloadManager::recoverIfStalled()
 {
-    if (!runningLesson || !runner || !lastProgressAt)
+    if (!runningLesson || !runner.current())
         return;
     const DownloadTask* t = find(*runningLesson);
-    const auto limit = t && t->state == DownloadState::Remuxing ? joinSilenceLimit : fetchSilenceLimit;
-    const qint64 silentMs = lastProgressAt->msecsTo(services.clock.now());
-    if (silentMs <= std::chrono::milliseconds(limit).count())
+    const auto stall = watchdog.stalled(t && t->state == DownloadState::Remuxing);
+    if (!stall)
         return;
-    const qint64 seconds = silentMs / 1000;
-    const bool restarting = stallRestarts < restartsBeforeGivingUp;
     services.journal.record(
-        QStringLiteral("stall %1: %2").arg(t ? t->title : *runningLesson, LessonStall::sentence(seconds, restarting)));
-    stopWaiting(*runningLesson, seconds, stallRestarts > 1);
+        QStringLiteral("stall %1: %2").arg(t ? t->title : *runningLesson, LessonStall::sentence(stall->seconds, !stall->givingUp)));
+    stopWaiting(*runningLesson, stall->seconds, stall->givingUp);
 }
 
 void DownloadManager::stopWaiting(const QString& uuid, qint64 seconds, bool givingUp)
 {
     attempt = QUuid::createUuid();
-    stopRunner();
-    runningLesson.reset();
-    sample.reset();
-    setSpeed(0);
-    releaseHolds();
+    endRun();
     services.transfer.cancelLesson(uuid);
     if (!givingUp)
-        ++stallRestarts;
+        watchdog.restarted();
     if (DownloadTask* t = find(uuid); t && t->state != DownloadState::Paused) {
         if (givingUp) {
             t->state = DownloadState::Failed;

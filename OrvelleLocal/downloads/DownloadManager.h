@@ -1,10 +1,15 @@
 #pragma once
 
+#include "DebouncedSave.h"
 #include "DownloadTask.h"
+#include "LessonRunner.h"
 #include "SegmentDownloader.h"
+#include "SpeedMeter.h"
+#include "StallWatchdog.h"
 #include "background/BackgroundHold.h"
 #include "background/ContinuedProcessing.h"
 #include "background/ContinuedRun.h"
+#include "background/QueueOwner.h"
 #include "card/DownloadActivityController.h"
 #include "library/LibraryRoot.h"
 #include "platform/Scheduler.h"
@@ -14,30 +19,22 @@
 #include <QSettings>
 #include <QUuid>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <list>
 #include <memory>
 #include <optional>
-#include <stop_token>
-#include <thread>
 
 namespace orvelle {
 
 // Owns the download queue and drives it on the main thread: lessons start one at a time, oldest
-// request first, on the segment downloader (which runs on a thread of its own); progress, results
-// and the user's actions are applied here and the queue file is saved 0.3 s after each change.
-// Around that it keeps the download card, the background-time holds and the stall watchdog.
+// request first, on the lesson runner (the segment downloader on a thread of its own); progress,
+// results and the user's actions are applied here and the queue file is saved 0.3 s after each
+// change. Around that it keeps the download card, the background-time holds and the stall watchdog.
 class DownloadManager : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds saveDelay{300};
-    static constexpr std::chrono::seconds checkEvery{20};
-    static constexpr std::chrono::seconds fetchSilenceLimit{240};
-    static constexpr std::chrono::seconds joinSilenceLimit{900};
-    static constexpr qint64 restartsBeforeGivingUp = 2;
 
     // What the manager runs on; the app and the command line pass the real ones, tests their own.
     struct Services
@@ -75,7 +72,7 @@ public:
 
     // Observable, on the main thread.
     [[nodiscard]] const QList<DownloadTask>& tasks() const { return list; }
-    [[nodiscard]] double bytesPerSecond() const { return speed; }
+    [[nodiscard]] double bytesPerSecond() const { return speed.bytesPerSecond(); }
     [[nodiscard]] const std::optional<QString>& activityTrouble() const { return trouble; }
 
     std::function<void()> onChange;
@@ -111,12 +108,13 @@ public:
     void recoverIfStalled();
     // Writes a pending save now (before the process ends).
     void flush();
-    // Around a library move: holds the queue and calls `ready` once no lesson runs (checking every
-    // 0.2 s), then after the move points the queue at the new folder and lets it go again.
+    // Around a library move: holds the queue and calls `ready` once no fetch runs at all, not even
+    // a stopped one still joining (checking every 0.2 s); after the move it points the queue at the
+    // new folder and lets it go again.
     static constexpr std::chrono::milliseconds moveCheckEvery{200};
     void holdForMove(std::function<void()> ready);
     void resumeAfterMove(const QString& from, const QString& to, const QString& newRoot);
-    // A progress report of the running lesson's fetch (forwarded from the fetch's thread).
+    // A progress report of the running lesson's current fetch.
     void apply(const SegmentDownloader::Progress& report, const QString& uuid);
 
 signals:
@@ -125,16 +123,9 @@ signals:
     void activityTroubleChanged();
 
 private:
-    struct Runner
-    {
-        std::stop_source stop;
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
-    };
-
     DownloadTask* find(const QString& uuid);
     void changed();
-    void setSpeed(double value);
+    void setSpeedZero();
     void persist();
     void refreshCard();
     void refreshContinued();
@@ -142,17 +133,15 @@ private:
     void releaseHolds();
     void holdForMerge();
     void startRunner(const DownloadTask& task);
-    void stopRunner();
-    // The fetch of `uuid` ended (placed, failed or cancelled): the run and its holds end.
-    void endRun(const QString& uuid);
+    // The running lesson's fetch ends: it is stopped (it winds down on its own), and the run, its
+    // speed and its holds end.
+    void endRun();
     // Stops the lesson if it runs and cancels its transfers, those of earlier processes included.
     void stopLesson(const QString& uuid);
-    void reapRunners();
-    void updateSpeed(qint64 bytes);
+    void progressed(const QString& uuid, const QUuid& token, const SegmentDownloader::Progress& report);
+    void returned(const QString& uuid, const QUuid& token, const LessonRunner::Result& result);
     void finish(const QString& uuid, const QUuid& token, const SegmentDownloader::Outcome& outcome);
     void interrupt(const QString& uuid, const QUuid& token, const std::optional<QString>& reason);
-    void startTicker();
-    void tick();
     void stopWaiting(const QString& uuid, qint64 seconds, bool givingUp);
     [[nodiscard]] bool anyQueuedOrDownloading() const;
     [[nodiscard]] QList<DownloadTask> sorted(const std::function<bool(const DownloadTask&)>& keep,
@@ -160,20 +149,15 @@ private:
 
     Services services;
     QList<DownloadTask> list;
-    double speed = 0;
+    SpeedMeter speed;
     std::optional<QString> trouble;
     const QString ownRoot;
     std::optional<LibraryRoot> adopted;
-    std::unique_ptr<Runner> runner;
-    std::list<std::unique_ptr<Runner>> retired; // cancelled fetches winding down
+    LessonRunner runner;
     std::optional<QString> runningLesson;
-    std::optional<Scheduler::TaskId> saveTask;
-    std::optional<std::pair<QDateTime, qint64>> sample;
+    DebouncedSave saver;
     QUuid attempt = QUuid::createUuid();
-    std::optional<QDateTime> lastProgressAt;
-    qint64 stallRestarts = 0;
-    std::optional<QString> stalling;
-    std::optional<Scheduler::TaskId> ticker;
+    StallWatchdog watchdog;
     DownloadActivityController activity;
     BackgroundHold mergeHold;
     BackgroundHold lessonHold;

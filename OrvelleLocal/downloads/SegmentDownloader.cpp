@@ -394,6 +394,7 @@ void SegmentDownloader::keepOnlyRendition(const QString& jobDir, qint64 qualityI
 {
     const QString note = jobDir + QLatin1Char('/') + QLatin1String(renditionFile);
     const QByteArray mine = QByteArray::number(qualityId);
+    std::lock_guard guard(BackgroundSegment::jobFolderLock());
     QFile file(note);
     if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == mine)
         return;
@@ -489,6 +490,7 @@ std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> SegmentDown
     if (hooks.placed)
         hooks.placed(destination);
     discardStaleSiblings(destination);
+    std::lock_guard guard(BackgroundSegment::jobFolderLock());
     QDir(jobDir).removeRecursively();
     return Outcome{destination, *label, bytes, total};
 }

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <condition_variable>
@@ -42,6 +43,39 @@ void never(std::chrono::milliseconds, std::stop_token stop)
 }
 
 void noSleep(std::chrono::milliseconds, std::stop_token) {}
+
+// Where a fetch is held for a test: every thread that passes waits until the gate opens.
+class Gate
+{
+public:
+    void pass()
+    {
+        std::unique_lock guard(lock);
+        ++count;
+        changed.notify_all();
+        changed.wait(guard, [this] { return isOpen; });
+    }
+    void open()
+    {
+        {
+            std::lock_guard guard(lock);
+            isOpen = true;
+        }
+        changed.notify_all();
+    }
+    int passed()
+    {
+        std::lock_guard guard(lock);
+        return count;
+    }
+    ~Gate() { open(); }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool isOpen = false;
+    int count = 0;
+};
 
 class DownloadManagerTest : public ::testing::Test
 {
@@ -189,7 +223,8 @@ TEST_F(DownloadManagerTest, PausingTheRunningLessonStartsTheNextAndResumeKeepsIt
     ASSERT_TRUE(waitUntil([&] { return cdn.waiting() > 0; }));
     manager->pause(QStringLiteral("A"));
     EXPECT_EQ(stateOf("A"), DownloadState::Paused);
-    EXPECT_EQ(manager->running(), QStringLiteral("B"));
+    // B starts once A's fetch has wound down: never two fetches at once.
+    ASSERT_TRUE(waitUntil([&] { return manager->running() == QStringLiteral("B"); }));
     ASSERT_TRUE(waitUntil([&] { return settled("B"); }));
 
     enqueue({"C"});
@@ -334,7 +369,8 @@ TEST_F(DownloadManagerTest, AStalledLessonIsRestartedTwiceThenFails)
     scheduler.advance(20s);
     ASSERT_EQ(lines(QStringLiteral("stall")).size(), 1);
     EXPECT_EQ(lines(QStringLiteral("stall")).last(), QStringLiteral("stall Lesson A: no progress for 259 s \u2014 starting it again"));
-    EXPECT_EQ(manager->running(), QStringLiteral("A")) << "requeued as the oldest, it starts again at once";
+    ASSERT_TRUE(waitUntil([&] { return manager->running() == QStringLiteral("A"); }))
+        << "requeued as the oldest, it starts again once the stopped fetch has returned";
 
     // While joining, 600 s of silence is allowed, 901 s is not.
     manager->apply({Phase::Remuxing, 3, 3, 9}, QStringLiteral("A"));
@@ -345,6 +381,7 @@ TEST_F(DownloadManagerTest, AStalledLessonIsRestartedTwiceThenFails)
     manager->wake();
     ASSERT_EQ(lines(QStringLiteral("stall")).size(), 2);
     EXPECT_EQ(lines(QStringLiteral("stall")).last(), QStringLiteral("stall Lesson A: no progress for 901 s \u2014 starting it again"));
+    ASSERT_TRUE(waitUntil([&] { return manager->running() == QStringLiteral("A"); }));
 
     clock.advance(300s);
     manager->wake();
@@ -385,6 +422,123 @@ TEST_F(DownloadManagerTest, TheCardFollowsTheQueue)
     activities.enabled = false;
     manager->startActivityNow();
     EXPECT_EQ(manager->activityTrouble(), DownloadActivityController::offText());
+}
+
+// One fetch of a lesson at a time. Paused and resumed while it is being joined, the lesson waits for
+// the stopped join to return before it starts again: the stopped join removes its temporary file and
+// places nothing, the next one places the whole lesson.
+TEST_F(DownloadManagerTest, PauseAndResumeDuringTheJoinRunOneFetchAtATime)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    Gate gate;
+    downloader.hooks.joining = [&](qint64 part) {
+        if (part == 2)
+            gate.pass();
+    };
+    make();
+    enqueue({"A"});
+    ASSERT_TRUE(waitUntil([&] { return gate.passed() == 1; }));
+    manager->pause(QStringLiteral("A"));
+    manager->resume(QStringLiteral("A"));
+    EXPECT_EQ(manager->running(), std::nullopt) << "the resumed lesson waits for the stopped fetch";
+    EXPECT_EQ(stateOf("A"), DownloadState::Queued);
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
+    const DownloadTask a = *manager->task(QStringLiteral("A"));
+    ASSERT_EQ(a.state, DownloadState::Ready) << a.error.value_or(QString()).toStdString();
+    QFile placed(*a.path);
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), LessonCdn::bytesOf(QStringLiteral("A"), 3));
+    EXPECT_EQ(gate.passed(), 2) << "joined twice, one after the other";
+    EXPECT_FALSE(QFileInfo::exists(dir / QStringLiteral("scratch/A"))) << "nothing is left of either join";
+}
+
+// A stall restart while the join hangs: the new fetch starts only once the old one returned, and
+// what the old one reports meanwhile neither marks the task nor quiets the stall clock.
+TEST_F(DownloadManagerTest, AStallRestartDuringAJoinWaitsForIt)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    Gate gate;
+    downloader.hooks.joining = [&](qint64 part) {
+        if (part == 2 && gate.passed() == 0)
+            gate.pass();
+    };
+    make();
+    enqueue({"A"});
+    ASSERT_TRUE(waitUntil([&] { return gate.passed() == 1 && stateOf("A") == DownloadState::Remuxing; }));
+    scheduler.advance(StallWatchdog::joinSilenceLimit + StallWatchdog::checkEvery);
+    ASSERT_EQ(lines(QStringLiteral("stall")).size(), 1);
+    EXPECT_EQ(manager->running(), std::nullopt);
+    EXPECT_EQ(stateOf("A"), DownloadState::Queued);
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
+    EXPECT_EQ(stateOf("A"), DownloadState::Ready);
+    EXPECT_TRUE(lines(QStringLiteral("stopped")).isEmpty()) << "the replaced fetch's end is not the task's";
+    QFile placed(*manager->task(QStringLiteral("A"))->path);
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), LessonCdn::bytesOf(QStringLiteral("A"), 3));
+}
+
+// A library move started while a paused lesson is still joining waits for that join: nothing is
+// placed in the old folder once the move has begun.
+TEST_F(DownloadManagerTest, AMoveWaitsForAPausedLessonStillJoining)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    Gate gate;
+    downloader.hooks.joining = [&](qint64 part) {
+        if (part == 2)
+            gate.pass();
+    };
+    QSettings defaults(dir / QStringLiteral("defaults.ini"), QSettings::IniFormat);
+    const QString oldRoot = dir / QStringLiteral("library");
+    QDir().mkpath(oldRoot + QStringLiteral("/Courses"));
+    LibraryStore store(defaults, oldRoot);
+    ASSERT_TRUE(waitUntil([&] { return !store.scanning() && store.scan(); }));
+    make();
+    store.beforeMove = [this](std::function<void()> ready) { manager->holdForMove(std::move(ready)); };
+    store.afterMove = [this, &store](const QString& from, const QString& to) { manager->resumeAfterMove(from, to, store.libraryRoot()); };
+    enqueue({"A"});
+    ASSERT_TRUE(waitUntil([&] { return gate.passed() == 1; }));
+    manager->pause(QStringLiteral("A"));
+
+    const QString newRoot = dir / QStringLiteral("moved/Library");
+    QDir().mkpath(newRoot);
+    ASSERT_TRUE(store.choose(newRoot));
+    for (int i = 0; i < 5; ++i) {
+        scheduler.advance(200ms);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(store.movingLabel(), QStringLiteral("Waiting for the current download\u2026"));
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] {
+        scheduler.advance(200ms);
+        return !store.isMoving();
+    }));
+    int inOld = 0;
+    for (QDirIterator it(oldRoot, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++inOld;
+    EXPECT_EQ(inOld, 0) << "the stopped join placed nothing in the old folder";
+    EXPECT_EQ(stateOf("A"), DownloadState::Paused);
+}
+
+// A lesson placed while the process ends is marked ready in the queue file, so the next process
+// does not download it again.
+TEST_F(DownloadManagerTest, ALessonPlacedAsTheProcessEndsIsRecorded)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    Gate gate;
+    downloader.hooks.placed = [&](const QString&) { gate.pass(); };
+    make();
+    enqueue({"A"});
+    ASSERT_TRUE(waitUntil([&] { return gate.passed() == 1; }));
+    gate.open();
+    manager.reset(); // the result is still on its way to the main thread
+    make();
+    EXPECT_EQ(stateOf("A"), DownloadState::Ready);
+    ASSERT_TRUE(manager->task(QStringLiteral("A"))->path);
+    EXPECT_TRUE(QFile::exists(*manager->task(QStringLiteral("A"))->path));
+    manager->pump();
+    EXPECT_EQ(lines(QStringLiteral("pump: start")).size(), 1) << "not downloaded again";
 }
 
 TEST(TransferWatchdog, OnlyASilentPartIsLost)
