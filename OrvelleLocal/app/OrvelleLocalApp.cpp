@@ -44,7 +44,15 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
             [this] { libraryStore->adopt(catalogueStore->index()); });
     catalogueStore->load(false);
     libraryStore->adopt(catalogueStore->index());
-    startDownloads(site.cdnBase);
+
+    const auto state = QGuiApplication::applicationState();
+    BackgroundJournal::shared().record(QStringLiteral("launch (%1)").arg(state == Qt::ApplicationActive     ? QStringLiteral("foreground")
+                                                                          : state == Qt::ApplicationInactive ? QStringLiteral("inactive")
+                                                                          : state == Qt::ApplicationHidden   ? QStringLiteral("background")
+                                                                                                             : QStringLiteral("unknown")));
+    ContinuedProcessing::shared().registerTask();
+    cdnBase = site.cdnBase;
+    takeQueue();
 }
 
 OrvelleLocalApp::~OrvelleLocalApp()
@@ -55,22 +63,21 @@ OrvelleLocalApp::~OrvelleLocalApp()
     }
 }
 
-void OrvelleLocalApp::startDownloads(const QString& cdnBase)
+bool OrvelleLocalApp::takeQueue()
 {
-    const auto state = QGuiApplication::applicationState();
-    BackgroundJournal::shared().record(QStringLiteral("launch (%1)").arg(state == Qt::ApplicationActive     ? QStringLiteral("foreground")
-                                                                          : state == Qt::ApplicationInactive ? QStringLiteral("inactive")
-                                                                          : state == Qt::ApplicationHidden   ? QStringLiteral("background")
-                                                                                                             : QStringLiteral("unknown")));
-    ContinuedProcessing::shared().registerTask();
+    if (manager)
+        return true;
     // Whose queue it is comes before anything touches the transfers, the job folders or the queue
     // file: making the transfers restarts those an earlier run left, which belong to the owner.
     auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), QStringLiteral("Orvelle Local"));
     if (auto* why = std::get_if<QString>(&claimed)) {
         // Another process (orvelle download) runs the queue: the app leaves it alone.
-        queueRefusal = *why;
+        if (queueRefusal != *why) {
+            queueRefusal = *why;
+            emit downloadsNoteChanged();
+        }
         qCInfo(lcApp) << "downloads left to another process:" << queueRefusal;
-        return;
+        return false;
     }
     queueOwner = std::move(std::get<std::unique_ptr<QueueOwner>>(claimed));
     // The transfer callbacks come first: transfers left by an earlier run may land at once.
@@ -89,7 +96,12 @@ void OrvelleLocalApp::startDownloads(const QString& cdnBase)
             [this] { manager->qualityPriority = preferences->qualityPriority(); });
     connect(libraryStore, &LibraryStore::rootURLChanged, manager.get(), [this] { sync(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, manager.get(), [this] { applicationStateChanged(); });
+    if (!queueRefusal.isEmpty()) {
+        queueRefusal.clear();
+        emit downloadsNoteChanged();
+    }
     sync();
+    return true;
 }
 
 void OrvelleLocalApp::sync()
@@ -110,7 +122,8 @@ void OrvelleLocalApp::sync()
     if (store->isMoving())
         return;
     downloads->root = store->libraryRoot();
-    downloads->rootIsResolved = true;
+    // A saved library on a drive not mounted now: nothing is downloaded into the stand-in folder.
+    downloads->rootIsResolved = !store->isUnavailable();
     downloads->pump();
     downloads->qualityPriority = preferences->qualityPriority();
     downloads->onChange = [store] { store->rescan(); };
@@ -130,15 +143,28 @@ QUrl OrvelleLocalApp::documentsURL() const
 void OrvelleLocalApp::open(const QString& folder)
 {
     qCInfo(lcApp) << "opening" << folder;
-    libraryStore->choose(folder);
+    libraryStore->open(folder);
+}
+
+void OrvelleLocalApp::acceptMove()
+{
+    // A move needs the queue held, so nothing downloads into either folder meanwhile.
+    if (!takeQueue()) {
+        libraryStore->declineMove();
+        libraryStore->refuse(queueRefusal);
+        return;
+    }
+    libraryStore->acceptMove();
 }
 
 void OrvelleLocalApp::beginPicking()
 {
     presenter->begin([this](const FolderPickerPresenter::Result& result) {
         if (result.folder) {
-            note.clear();
-            libraryStore->choose(*result.folder);
+            // Choosing moves the lessons along: refused while another process runs the queue.
+            note = takeQueue() ? QString() : queueRefusal;
+            if (note.isEmpty())
+                libraryStore->choose(*result.folder);
         } else if (result.failure) {
             note = FolderPickerPresenter::text(*result.failure);
         }

@@ -27,7 +27,7 @@ class OrvelleLocalApp : public QObject
     Q_PROPERTY(QUrl documentsURL READ documentsURL CONSTANT)
     Q_PROPERTY(QString pickerNote READ pickerNote NOTIFY pickerNoteChanged)
     // Why this app does not run the download queue (another process does), or empty.
-    Q_PROPERTY(QString downloadsNote READ downloadsNote CONSTANT)
+    Q_PROPERTY(QString downloadsNote READ downloadsNote NOTIFY downloadsNoteChanged)
 public:
     // `demo` starts the embedded demo site and uses it; without a configured site it is used anyway.
     explicit OrvelleLocalApp(bool demo = false, QObject* parent = nullptr);
@@ -44,8 +44,12 @@ public:
     // The application state changed (active, inactive, hidden): the queue is woken.
     void applicationStateChanged();
 
-    // A folder handed over by another program (or on the command line) becomes the library.
+    // A folder handed over by another program (or on the command line) becomes the library; the
+    // previous library's lessons move only if the user says so (acceptMove).
     void open(const QString& folder);
+    // Moves the previous library's lessons into the opened one, when this process can hold the
+    // download queue for the move.
+    Q_INVOKABLE void acceptMove();
     // The folder dialog's answers.
     Q_INVOKABLE void beginPicking();
     Q_INVOKABLE void folderPicked(const QList<QUrl>& urls);
@@ -53,6 +57,7 @@ public:
 
 signals:
     void pickerNoteChanged();
+    void downloadsNoteChanged();
 
 private:
     QSettings defaults;
@@ -68,7 +73,10 @@ private:
     std::unique_ptr<InProcessActivityService> activities;
     std::unique_ptr<SegmentDownloader> downloader;
     std::unique_ptr<DownloadManager> manager;
-    void startDownloads(const QString& cdnBase);
+    QString cdnBase;
+    // Runs the download queue if no other process does; false (and the owner's sentence as
+    // downloadsNote) otherwise. Asked again before a move, as the other process may have ended.
+    bool takeQueue();
     void sync();
 };
 

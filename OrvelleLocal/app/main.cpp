@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         return 1;
     if (parser.isSet(printOption)) {
         auto print = [&outline, store = shell.store()] {
-            if (store->scanning() || store->preparing() || !store->scan())
+            if (store->scanning() || store->preparing() || store->isMoving() || !store->scan())
                 return;
             QTextStream out(stdout);
             out << store->rootName() << '\n';
@@ -67,6 +67,7 @@ int main(int argc, char** argv)
         };
         QObject::connect(shell.store(), &orvelle::LibraryStore::scanningChanged, &app, print, Qt::QueuedConnection);
         QObject::connect(shell.store(), &orvelle::LibraryStore::preparingChanged, &app, print, Qt::QueuedConnection);
+        QObject::connect(shell.store(), &orvelle::LibraryStore::movingChanged, &app, print, Qt::QueuedConnection);
         QMetaObject::invokeMethod(&app, print, Qt::QueuedConnection);
     }
     return QGuiApplication::exec();

@@ -172,6 +172,17 @@ void LibraryMigration::pruneEmptyFolders(const QString& root)
     }
 }
 
+qint64 LibraryMigration::lessonsToCarry(const QString& from, const QString& to)
+{
+    if (!canMove(from, to) || !QFileInfo(from).isDir())
+        return 0;
+    const QList<Move> moves = plan(from, to);
+    return std::count_if(moves.begin(), moves.end(), [](const Move& m) {
+        const QString suffix = QFileInfo(m.source).suffix().toLower();
+        return suffix == QLatin1String("ts") || suffix == QLatin1String("mp4");
+    });
+}
+
 bool LibraryMigration::moveFile(const QString& source, const QString& destination)
 {
     return FileMove::move(source, destination, FileMove::Existing::Keep);

@@ -47,6 +47,8 @@ struct LibraryMigration
 
     [[nodiscard]] static bool canMove(const QString& from, const QString& to);
     [[nodiscard]] static QList<Move> plan(const QString& from, const QString& to);
+    // How many lesson files a move from `from` to `to` would carry (0 when it cannot move).
+    [[nodiscard]] static qint64 lessonsToCarry(const QString& from, const QString& to);
     // Blocking; run it off the main thread. `onProgress` is called on the calling thread.
     static Report run(const QString& from, const QString& to, const std::function<void(const Progress&)>& onProgress,
                       const FileMover& mover = moveFile);

@@ -73,6 +73,16 @@ QString LibraryStore::stoppedText()
     return QStringLiteral("Left the library where it was.");
 }
 
+QString LibraryStore::unavailableText(const QString& folder)
+{
+    return QStringLiteral("%1 is not available \u2014 connect the drive, or choose another folder.").arg(folder);
+}
+QString LibraryStore::moveQuestionText(qint64 lessons, const QString& from, const QString& to)
+{
+    return lessons == 1 ? QStringLiteral("Move the 1 lesson of %1 into %2?").arg(from, to)
+                        : QStringLiteral("Move the %1 lessons of %2 into %3?").arg(lessons).arg(from, to);
+}
+
 LibraryStore::LibraryStore(QSettings& defaults, const QString& documents, QObject* parent)
     : QObject(parent), defaults(defaults), documentsFolder(LibraryPick::standardised(documents))
 {
@@ -194,6 +204,7 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
 
 void LibraryStore::setRoot(std::optional<QString> scoped, const QString& root, const QString& displayName, bool cloud)
 {
+    missingFolder.reset();
     scopedFolder = std::move(scoped);
     chosenRoot = root;
     name = displayName;
@@ -209,6 +220,11 @@ void LibraryStore::restore()
     if (bookmark.isValid()) {
         if (const auto resolved = FolderBookmark::resolve(bookmark.toByteArray())) {
             attach(resolved->folder, resolved->stale, false, std::nullopt);
+            return;
+        }
+        // A folder on a drive that is not mounted now is still the user's library: kept, not forgotten.
+        if (const auto folder = FolderBookmark::folderOf(bookmark.toByteArray())) {
+            adoptOwnFolderWhileMissing(*folder);
             return;
         }
         defaults.remove(bookmarkKey());
@@ -235,8 +251,8 @@ bool LibraryStore::attachSavedPath()
     const QString url = QDir::cleanPath(documentsFolder + QLatin1Char('/') + relative);
     const QFileInfo info(url);
     if (!info.isDir() || !info.isReadable()) {
-        defaults.remove(relativePathKey());
-        return false;
+        adoptOwnFolderWhileMissing(url);
+        return true;
     }
     attach(url, false, false, std::nullopt);
     return true;
@@ -257,6 +273,14 @@ void LibraryStore::attach(const QString& url, bool persist, bool scopeStarted, s
     rescan();
 }
 
+void LibraryStore::adoptOwnFolderWhileMissing(const QString& folder)
+{
+    adoptOwnFolder();
+    missingFolder = folder;
+    emit rootURLChanged();
+    setMessage(unavailableText(folder));
+}
+
 void LibraryStore::adoptOwnFolder()
 {
     LibraryBootstrap::createBuckets(documentsFolder);
@@ -270,14 +294,25 @@ void LibraryStore::adoptOwnFolder()
 
 bool LibraryStore::choose(const QString& url)
 {
+    return pick(url, Carry::Move);
+}
+
+bool LibraryStore::open(const QString& url)
+{
+    return pick(url, Carry::Ask);
+}
+
+bool LibraryStore::pick(const QString& url, Carry carry)
+{
     if (moving || preparingName) {
         setMessage(busyOpeningText());
         return false;
     }
+    setQuestion(std::nullopt); // a new choice answers an open question: the lessons stay
     const std::optional<QString> previousScoped = scopedFolder;
     const QString previous = LibraryPick::standardised(libraryRoot());
     if (LibraryPick::standardised(url) == documentsFolder) {
-        apply(LibraryPick::prepare(url, documentsFolder), previous, previousScoped);
+        apply(LibraryPick::prepare(url, documentsFolder), previous, previousScoped, carry);
         return true;
     }
 
@@ -287,7 +322,7 @@ bool LibraryStore::choose(const QString& url)
     emit preparingChanged();
     offMainThread(
         this, [url, documents = documentsFolder] { return LibraryPick::prepare(url, documents); },
-        [token, previous, previousScoped](QPointer<QObject> guard, LibraryPick pick) {
+        [token, previous, previousScoped, carry](QPointer<QObject> guard, LibraryPick pick) {
             auto* self = qobject_cast<LibraryStore*>(guard.data());
             if (!self || self->preparingToken != token) {
                 // Gone, stopped or superseded: release what the examination holds.
@@ -300,13 +335,19 @@ bool LibraryStore::choose(const QString& url)
             self->lastPicked = pick;
             emit self->preparingChanged();
             emit self->lastPickChanged();
-            self->apply(pick, previous, previousScoped);
+            self->apply(pick, previous, previousScoped, carry);
         });
     return true;
 }
 
-void LibraryStore::apply(const LibraryPick& pick, const QString& previous, const std::optional<QString>& previousScoped)
+void LibraryStore::apply(const LibraryPick& pick, const QString& previous, const std::optional<QString>& previousScoped, Carry carry)
 {
+    // The move is under way before the new root is announced, so whoever follows the root (the
+    // download queue) sees it and waits for the move instead of starting into the new folder.
+    const bool moves = carry == Carry::Move && LibraryMigration::canMove(previous, pick.target) && QFileInfo::exists(previous);
+    const bool refused = !pick.ownFolder && !pick.insideDocuments && !pick.bookmark;
+    if (moves && !refused)
+        setMoving(LibraryMigration::Progress{0, 0, 0, true});
     if (pick.ownFolder) {
         defaults.setValue(relativePathKey(), QString());
         defaults.remove(bookmarkKey());
@@ -327,7 +368,61 @@ void LibraryStore::apply(const LibraryPick& pick, const QString& previous, const
         attach(pick.target, false, pick.scopeStarted, pick.isCloud);
     }
     defaults.sync();
-    moveLibrary(previous, pick.target, previousScoped);
+    if (carry == Carry::Move)
+        moveLibrary(previous, pick.target, previousScoped);
+    else
+        ask(previous, pick.target, previousScoped);
+}
+
+void LibraryStore::ask(const QString& previous, const QString& target, const std::optional<QString>& previousScoped)
+{
+    const quint64 token = ++questionToken;
+    offMainThread(
+        this, [previous, target] { return LibraryMigration::lessonsToCarry(previous, target); },
+        [token, previous, target, previousScoped](QPointer<QObject> guard, qint64 lessons) {
+            auto* self = qobject_cast<LibraryStore*>(guard.data());
+            if (!self || self->questionToken != token || !self->isCurrent(target))
+                return;
+            if (lessons < 1) {
+                if (previousScoped && !self->isCurrent(*previousScoped))
+                    FolderBookmark::stopAccess(*previousScoped);
+                return;
+            }
+            self->setQuestion(MoveQuestion{previous, target, previousScoped,
+                                           moveQuestionText(lessons, QFileInfo(previous).fileName(), QFileInfo(target).fileName())});
+        });
+}
+
+void LibraryStore::setQuestion(std::optional<MoveQuestion> value)
+{
+    if (!value)
+        ++questionToken; // a count still on its way asks nothing
+    if (!question && !value)
+        return;
+    question = std::move(value);
+    emit moveQuestionChanged();
+}
+
+void LibraryStore::acceptMove()
+{
+    if (!question || moving)
+        return;
+    const MoveQuestion asked = *question;
+    setQuestion(std::nullopt);
+    if (!isCurrent(asked.to))
+        return;
+    setMoving(LibraryMigration::Progress{0, 0, 0, true});
+    moveLibrary(asked.from, asked.to, asked.releasing);
+}
+
+void LibraryStore::declineMove()
+{
+    if (!question)
+        return;
+    const MoveQuestion asked = *question;
+    setQuestion(std::nullopt);
+    if (asked.releasing && !isCurrent(*asked.releasing))
+        FolderBookmark::stopAccess(*asked.releasing);
 }
 
 void LibraryStore::forget()
@@ -336,6 +431,7 @@ void LibraryStore::forget()
         setMessage(busyMovingText());
         return;
     }
+    setQuestion(std::nullopt);
     preparingToken.reset();
     if (preparingName) {
         preparingName.reset();
@@ -402,7 +498,7 @@ void LibraryStore::publish(const QString& scannedRoot, quint64 generation, Catal
     isScanning = false;
     emit scanChanged();
     emit scanningChanged();
-    if (empty && !moving)
+    if (empty && !moving && !missingFolder) // the missing folder's sentence says more
         setMessage(scopedFolder && LibraryPick::standardised(*scopedFolder) != documentsFolder ? emptyFolderText()
                                                                                                : emptyOwnFolderText());
 }

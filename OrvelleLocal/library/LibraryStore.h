@@ -34,6 +34,8 @@ class LibraryStore : public QObject
     Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
     Q_PROPERTY(QString movingLabel READ movingLabel NOTIFY movingChanged)
     Q_PROPERTY(QString movedBytes READ movedBytes NOTIFY movingChanged)
+    Q_PROPERTY(QString moveQuestion READ moveQuestion NOTIFY moveQuestionChanged)
+    Q_PROPERTY(bool unavailable READ isUnavailable NOTIFY rootURLChanged)
 
 public:
     // Runs restore() at once: the saved folder, else the documents folder or a library found in it.
@@ -50,6 +52,8 @@ public:
     static QString emptyOwnFolderText();
     static QString emptyFolderText();
     static QString stoppedText();
+    static QString unavailableText(const QString& folder);
+    static QString moveQuestionText(qint64 lessons, const QString& from, const QString& to);
 
     [[nodiscard]] const std::optional<LibraryScan>& scan() const { return current; }
     [[nodiscard]] bool scanning() const { return isScanning; }
@@ -79,8 +83,21 @@ public:
     [[nodiscard]] bool isInsideDocuments(const QString& url) const;
     [[nodiscard]] QString relativePath(const QString& url) const;
 
-    // Makes `url` the library. Returns false when refused (the reason becomes the message).
+    // Makes `url` the library and moves the previous library's lessons into it. Returns false when
+    // refused (the reason becomes the message).
     Q_INVOKABLE bool choose(const QString& url);
+    // Makes `url` the library without moving anything (a folder opened from the command line or the
+    // file manager). When the previous library holds lessons a move would carry, the store asks
+    // (`moveQuestion`) and moves them only on acceptMove().
+    Q_INVOKABLE bool open(const QString& url);
+    [[nodiscard]] QString moveQuestion() const { return question ? question->text : QString(); }
+    Q_INVOKABLE void acceptMove();
+    Q_INVOKABLE void declineMove();
+    // A refusal from outside the store (the download queue is another process's), as the message.
+    void refuse(const QString& why) { setMessage(why); }
+    // The saved library folder is not there (a drive not mounted): the own folder is shown meanwhile,
+    // the saved choice is kept.
+    [[nodiscard]] bool isUnavailable() const { return missingFolder.has_value(); }
     Q_INVOKABLE void forget();
     Q_INVOKABLE void stopPreparing();
     Q_INVOKABLE void rescan();
@@ -105,13 +122,26 @@ signals:
     void candidatesChanged();
     void lastPickChanged();
     void movingChanged();
+    void moveQuestionChanged();
 
 private:
+    struct MoveQuestion
+    {
+        QString from;
+        QString to;
+        std::optional<QString> releasing;
+        QString text;
+    };
     void restore();
     bool attachSavedPath();
     void attach(const QString& url, bool persist, bool scopeStarted, std::optional<bool> isCloud);
     void adoptOwnFolder();
-    void apply(const LibraryPick& pick, const QString& previous, const std::optional<QString>& previousScoped);
+    enum class Carry { Move, Ask };
+    bool pick(const QString& url, Carry carry);
+    void apply(const LibraryPick& pick, const QString& previous, const std::optional<QString>& previousScoped, Carry carry);
+    void ask(const QString& previous, const QString& target, const std::optional<QString>& previousScoped);
+    void setQuestion(std::optional<MoveQuestion> value);
+    void adoptOwnFolderWhileMissing(const QString& folder);
     void setMessage(std::optional<QString> text);
     void setMoving(std::optional<LibraryMigration::Progress> value);
     void setRoot(std::optional<QString> scoped, const QString& root, const QString& displayName, bool cloud);
@@ -134,6 +164,9 @@ private:
     CatalogIndex adopted;
     CatalogIndex resolvedIndex;
     std::optional<QString> scopedFolder;
+    std::optional<QString> missingFolder;
+    std::optional<MoveQuestion> question;
+    quint64 questionToken = 0;
     quint64 scanGeneration = 0;
     quint64 publishedGeneration = 0;
 };

@@ -27,6 +27,16 @@ std::optional<FolderBookmark::Resolved> FolderBookmark::resolve(const QByteArray
     return Resolved{folder, false};
 }
 
+std::optional<QString> FolderBookmark::folderOf(const QByteArray& bookmark)
+{
+    if (!bookmark.startsWith(prefix))
+        return std::nullopt;
+    const QString folder = QString::fromUtf8(bookmark.mid(prefix.size()));
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return std::nullopt;
+    return folder;
+}
+
 bool FolderBookmark::startAccess(const QString&)
 {
     return true;

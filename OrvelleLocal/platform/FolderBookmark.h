@@ -20,6 +20,8 @@ struct FolderBookmark
     };
     // Absent when the token is not one of ours or its folder is gone.
     [[nodiscard]] static std::optional<Resolved> resolve(const QByteArray& bookmark);
+    // The folder a token of ours names, whether it is there or not (a drive not mounted).
+    [[nodiscard]] static std::optional<QString> folderOf(const QByteArray& bookmark);
     static bool startAccess(const QString& folder);
     static void stopAccess(const QString& folder);
 };

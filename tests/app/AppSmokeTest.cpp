@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -92,6 +93,30 @@ TEST(App, RemembersTheChosenFolderAcrossStarts)
     const AppRun third = runApp({QStringLiteral("--print-library")}, home.path());
     ASSERT_EQ(third.status, 0) << third.err.toStdString();
     EXPECT_TRUE(third.out.startsWith(QStringLiteral("Orvelle Local\n"))) << third.out.toStdString();
+}
+
+// A folder given on the command line is opened, not filled: the lessons of the app's own folder
+// stay where they are.
+TEST(App, AFolderGivenIsOpenedWithoutMovingTheLessons)
+{
+    orvelle::testing::TempDir home;
+    orvelle::testing::TempDir elsewhere;
+    const QString own = home / QStringLiteral("videos/Orvelle Local/Courses/top/Basics/01 - Intro 1080p.ts");
+    QDir().mkpath(QFileInfo(own).absolutePath());
+    QFile lesson(own);
+    ASSERT_TRUE(lesson.open(QIODevice::WriteOnly));
+    lesson.write("ts");
+    lesson.close();
+    const QString opened = elsewhere / QStringLiteral("Opened");
+    QDir().mkpath(opened + QStringLiteral("/Videos/mid"));
+    elsewhere.write(QStringLiteral("Opened/Videos/mid/Clip.mp4"));
+
+    ASSERT_EQ(runApp({QStringLiteral("--print-library")}, home.path()).status, 0);
+    const AppRun run = runApp({opened, QStringLiteral("--print-library")}, home.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Opened\n"))) << run.out.toStdString();
+    EXPECT_TRUE(QFile::exists(own)) << "the own folder's lesson was moved";
+    EXPECT_FALSE(QFile::exists(opened + QStringLiteral("/Courses/top/Basics/01 - Intro 1080p.ts")));
 }
 
 // While `orvelle download` runs the queue, the app says so and leaves the queue alone.

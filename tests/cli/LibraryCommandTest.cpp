@@ -30,6 +30,17 @@ TEST(LibraryCommand, ChoosesRemembersAndForgets)
     EXPECT_EQ(state.value(QLatin1String("savedKey")).toString(), QStringLiteral("library.bookmark"));
     EXPECT_EQ(state.value(QLatin1String("lessonCount")).toInteger(), 1);
 
+    // Choosing another folder here would leave the lesson behind: refused, pointing at orvelle move.
+    QDir().mkpath(dir / QStringLiteral("Other"));
+    const auto elsewhere = runCli({QStringLiteral("library"), QStringLiteral("choose"), dir / QStringLiteral("Other")});
+    EXPECT_EQ(elsewhere.status, 1);
+    EXPECT_TRUE(elsewhere.err.contains("holds 1 lessons") || elsewhere.err.contains("holds 1 lesson")) << elsewhere.err.toStdString();
+    EXPECT_TRUE(elsewhere.err.contains("orvelle move")) << elsewhere.err.toStdString();
+    EXPECT_TRUE(QFile::exists(outer + QStringLiteral("/Inner/Videos/mid/Laning/Clip.mp4")));
+    EXPECT_TRUE(QDir(dir / QStringLiteral("Other")).isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(runCli({QStringLiteral("library"), QStringLiteral("--json")}).out).object().value(QLatin1String("rootName")),
+              QStringLiteral("Inner"));
+
     const auto forgotten = runCli({QStringLiteral("library"), QStringLiteral("forget"), QStringLiteral("--json")});
     ASSERT_EQ(forgotten.status, 0);
     const QJsonObject after = QJsonDocument::fromJson(forgotten.out).object();

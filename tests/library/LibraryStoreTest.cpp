@@ -97,17 +97,28 @@ TEST_F(LibraryStoreTest, StartUpSearchReachesFourLevelsNotFive)
     EXPECT_EQ(capped.visited, 3);
 }
 
-TEST_F(LibraryStoreTest, AStaleRelativePathFallsBackAndIsRemoved)
+// A saved folder that is not there (a drive not mounted) is not forgotten: the own folder stands in,
+// the store says so, and the folder is opened again once it is back.
+TEST_F(LibraryStoreTest, AMissingSavedFolderIsKeptAndSaidSo)
 {
     defaults.setValue(LibraryStore::relativePathKey(), QStringLiteral("Gone"));
     EXPECT_EQ(LibraryRoot::resolve(defaults, documents), std::nullopt);
-    LibraryStore store(defaults, documents);
-    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
-    EXPECT_FALSE(defaults.contains(LibraryStore::relativePathKey()));
-    EXPECT_EQ(store.rootName(), QStringLiteral("Orvelle Local"));
+    {
+        LibraryStore store(defaults, documents);
+        ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+        EXPECT_EQ(defaults.value(LibraryStore::relativePathKey()), QStringLiteral("Gone"));
+        EXPECT_EQ(store.rootName(), QStringLiteral("Orvelle Local"));
+        EXPECT_TRUE(store.isUnavailable());
+        EXPECT_EQ(store.message(), LibraryStore::unavailableText(documents + QStringLiteral("/Gone")));
+    }
+    makeLibrary(documents + QStringLiteral("/Gone"));
+    LibraryStore back(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(back); }));
+    EXPECT_EQ(back.rootName(), QStringLiteral("Gone"));
+    EXPECT_FALSE(back.isUnavailable());
 }
 
-TEST_F(LibraryStoreTest, AFolderOutsideIsBookmarkedAndForgottenWhenItDisappears)
+TEST_F(LibraryStoreTest, AFolderOutsideIsBookmarkedAndKeptWhenItIsGone)
 {
     TempDir elsewhere;
     const QString outer = elsewhere / QStringLiteral("Outer");
@@ -134,8 +145,12 @@ TEST_F(LibraryStoreTest, AFolderOutsideIsBookmarkedAndForgottenWhenItDisappears)
     EXPECT_EQ(LibraryRoot::resolve(defaults, documents), std::nullopt);
     LibraryStore fallback(defaults, documents);
     ASSERT_TRUE(waitUntil([&] { return settled(fallback); }));
-    EXPECT_FALSE(defaults.contains(LibraryStore::bookmarkKey()));
+    EXPECT_TRUE(defaults.contains(LibraryStore::bookmarkKey())) << "an unplugged drive is not forgotten";
     EXPECT_EQ(fallback.rootName(), QStringLiteral("Orvelle Local"));
+    EXPECT_EQ(fallback.message(), LibraryStore::unavailableText(inner));
+    fallback.forget();
+    EXPECT_FALSE(defaults.contains(LibraryStore::bookmarkKey()));
+    EXPECT_FALSE(fallback.isUnavailable());
 }
 
 TEST_F(LibraryStoreTest, ChoosingALibraryItselfReadsOneFolder)
@@ -190,6 +205,49 @@ TEST_F(LibraryStoreTest, AScanOfTheOldRootIsDroppedAfterTheRootChanged)
     EXPECT_EQ(store.scan()->lessonCount(), 1) << "the documents folder holds the library below it";
     EXPECT_EQ(published, QStringList{QDir::cleanPath(documents)});
     EXPECT_EQ(defaults.value(LibraryStore::relativePathKey()).toString(), QString());
+}
+
+// Opening a folder (the command line, the file manager) opens it: the previous library's lessons move
+// only when the user says so. Choosing one (the location sheet) moves them, and the move is under way
+// before the new root is announced, so the download queue following the root waits for it.
+TEST_F(LibraryStoreTest, OpeningAsksBeforeMovingAndChoosingMoves)
+{
+    TempDir elsewhere;
+    const QString own = makeLibrary(documents);
+    const QString lesson = QStringLiteral("/Courses/top/Basics/01 - Intro 1080p.ts");
+    const QString first = elsewhere / QStringLiteral("First");
+    const QString second = elsewhere / QStringLiteral("Second");
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    LibraryStore store(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+
+    ASSERT_TRUE(store.open(first));
+    ASSERT_TRUE(waitUntil([&] { return !store.moveQuestion().isEmpty(); }));
+    EXPECT_EQ(store.rootURL(), first);
+    EXPECT_EQ(store.moveQuestion(), LibraryStore::moveQuestionText(1, QStringLiteral("documents"), QStringLiteral("First")));
+    EXPECT_EQ(store.moveQuestion(), QStringLiteral("Move the 1 lesson of documents into First?"));
+    EXPECT_TRUE(QFile::exists(own + lesson)) << "nothing moves without a yes";
+    store.declineMove();
+    EXPECT_TRUE(store.moveQuestion().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(own + lesson));
+
+    ASSERT_TRUE(store.choose(documents));
+    ASSERT_TRUE(waitUntil([&] { return settled(store) && !store.isMoving(); }));
+    ASSERT_TRUE(store.open(second));
+    ASSERT_TRUE(waitUntil([&] { return !store.moveQuestion().isEmpty(); }));
+    store.acceptMove();
+    ASSERT_TRUE(waitUntil([&] { return !store.isMoving() && QFile::exists(second + lesson); }));
+    EXPECT_FALSE(QFile::exists(own + lesson));
+
+    QList<bool> movingAtRootChange;
+    QObject::connect(&store, &LibraryStore::rootURLChanged, [&] { movingAtRootChange << store.isMoving(); });
+    ASSERT_TRUE(store.choose(first));
+    ASSERT_TRUE(waitUntil([&] { return !store.isMoving() && QFile::exists(first + lesson); }));
+    ASSERT_FALSE(movingAtRootChange.isEmpty());
+    EXPECT_TRUE(movingAtRootChange.first()) << "the move is marked before the root changes";
+    EXPECT_FALSE(QFile::exists(second + lesson));
 }
 
 TEST_F(LibraryStoreTest, AdoptsOnlyCataloguesThatDiffer)

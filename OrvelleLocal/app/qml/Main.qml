@@ -104,6 +104,34 @@ ApplicationWindow {
                 }
             }
         }
+        Rectangle {
+            width: parent.width
+            height: questionRow.implicitHeight + 16
+            visible: window.store.moveQuestion.length > 0
+            color: Qt.rgba(1, 1, 1, 0.075)
+            RowLayout {
+                id: questionRow
+                anchors.fill: parent
+                anchors.margins: 8
+                anchors.leftMargin: 12
+                Label {
+                    text: window.store.moveQuestion
+                    color: window.ink
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                Button {
+                    text: qsTr("Move")
+                    Accessible.name: text
+                    onClicked: window.shell.acceptMove()
+                }
+                Button {
+                    text: qsTr("Leave them there")
+                    Accessible.name: text
+                    onClicked: window.store.declineMove()
+                }
+            }
+        }
         Label {
             width: parent.width
             padding: 10
