@@ -74,8 +74,8 @@ bool copyAll(int in, int out)
     }
 }
 
-// Across file systems: a complete, flushed copy under a hidden name, then renamed into place.
-bool copyAcross(const QByteArray& from, const QByteArray& to, FileMove::Existing existing)
+// A complete, flushed copy under a hidden name, then renamed into place.
+bool copyInto(const QByteArray& from, const QByteArray& to, FileMove::Existing existing, bool removeSource)
 {
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -105,7 +105,8 @@ bool copyAcross(const QByteArray& from, const QByteArray& to, FileMove::Existing
         return false;
     }
     flushFolderOf(to);
-    ::unlink(from.constData());
+    if (removeSource)
+        ::unlink(from.constData());
     return true;
 }
 
@@ -120,7 +121,12 @@ bool FileMove::move(const QString& source, const QString& destination, Existing 
     }
     if (errno != EXDEV)
         return false;
-    return copyAcross(from, to, existing);
+    return copyInto(from, to, existing, true);
+}
+
+bool FileMove::copy(const QString& source, const QString& destination, Existing existing)
+{
+    return copyInto(QFile::encodeName(source), QFile::encodeName(QFileInfo(destination).absoluteFilePath()), existing, false);
 }
 
 bool FileMove::isTemporary(const QString& fileName)

@@ -4,7 +4,7 @@
 
 namespace orvelle {
 
-// Moves a file into place so that a crash or a full disk never leaves half a file under the
+// Moves (or copies) a file into place so that a crash or a full disk never leaves half a file under the
 // destination's name: a rename on one file system; across file systems a copy to a hidden name
 // beside the destination, flushed to the disk, given the source's permissions and modification
 // time, then renamed into place, and only then the source removed.
@@ -18,6 +18,8 @@ public:
     // False when the file could not be moved; the source and any earlier destination are then
     // as they were.
     static bool move(const QString& source, const QString& destination, Existing existing);
+    // The same for a copy: the source stays.
+    static bool copy(const QString& source, const QString& destination, Existing existing);
     // The name a copy across file systems is written under while it is incomplete.
     static bool isTemporary(const QString& fileName);
 };

@@ -1,5 +1,7 @@
 #include "ShareSheet.h"
 
+#include "FileMove.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +14,9 @@ bool FolderShareSheet::present(const QStringList& files, std::function<void()> d
         return false;
     for (const QString& file : files) {
         const QString target = folder + QLatin1Char('/') + QFileInfo(file).fileName();
-        // Replace an earlier copy of the same name, never the source itself.
-        if (QFileInfo(target).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
-            QFile::remove(target);
-        if (QFileInfo(target).canonicalFilePath() == QFileInfo(file).canonicalFilePath() || QFile::copy(file, target))
+        // An earlier copy of the same name is replaced once the new one is whole; never the source.
+        if (QFileInfo(target).canonicalFilePath() == QFileInfo(file).canonicalFilePath() ||
+            FileMove::copy(file, target, FileMove::Existing::Replace))
             written << target;
         else
             refused << file;

@@ -1,9 +1,12 @@
 #include "background/QueueOwner.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -62,6 +65,52 @@ TEST_F(MoveCommandTest, MovesAFullLibraryAndReportsWhatStayed)
     EXPECT_EQ(kept.size(), 1021);
     const auto [libraryStatus, libraryOut, libraryErr] = orvelle({QStringLiteral("library")});
     EXPECT_TRUE(libraryOut.contains(target().toUtf8())) << libraryOut.toStdString();
+}
+
+// `orvelle move` killed while it copies a lesson to another disk: the lesson is never left truncated
+// under its name there (a later move would keep such a file as a clash), and the original is whole.
+TEST_F(MoveCommandTest, AKillMidCopyLeavesNoTruncatedLesson)
+{
+    orvelle::testing::SmallDisk other(1LL << 30);
+    if (other.path().isEmpty())
+        GTEST_SKIP() << other.why().toStdString();
+    const QString name = QStringLiteral("Courses/top/C/01 - A 1080p.ts");
+    QByteArray lesson(256 << 20, 'L');
+    lesson.prepend("start");
+    home.write(QStringLiteral("videos/Orvelle Local/") + name, lesson);
+    const QString target = other.path() + QStringLiteral("/Lessons");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home / QStringLiteral("config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home / QStringLiteral("cache"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home / QStringLiteral("data"));
+    env.insert(QStringLiteral("XDG_VIDEOS_DIR"), home / QStringLiteral("videos"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORVELLE_CLI), {QStringLiteral("move"), target});
+    ASSERT_TRUE(process.waitForStarted());
+    // Killed as soon as the copy has begun.
+    bool copying = false;
+    for (int i = 0; i < 20000 && !copying && process.state() == QProcess::Running; ++i) {
+        for (QDirIterator it(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+            copying = copying || QFileInfo(it.next()).size() > 0;
+        if (!copying)
+            QThread::usleep(200);
+    }
+    process.kill();
+    process.waitForFinished();
+    EXPECT_TRUE(copying) << "the kill landed before the copy began";
+    QFile original(own() + QLatin1Char('/') + name);
+    if (original.exists()) {
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(original.readAll() == lesson) << "the original is whole";
+    }
+    QFile placed(target + QLatin1Char('/') + name);
+    if (placed.exists()) {
+        ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(placed.readAll() == lesson) << "a lesson under its name is whole";
+    }
+    EXPECT_TRUE(original.exists() || placed.exists());
 }
 
 // While a download runs, the library stays where it is.

@@ -1,10 +1,12 @@
 #include "library/LibraryMigration.h"
 #include "library/LibraryStore.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -170,6 +172,28 @@ TEST(LibraryMigration, MovesAcrossFileSystems)
     disk.write(QStringLiteral("taken.ts"), "mine");
     EXPECT_FALSE(LibraryMigration::moveFile(destination, disk / QStringLiteral("taken.ts")));
     EXPECT_EQ(read(disk / QStringLiteral("taken.ts")), QByteArray("mine"));
+}
+
+// A disk that fills up mid-copy: the source stays whole and nothing is left under the lesson's name
+// or beside it. A copy that fits keeps the lesson's modification time (videos are listed by it).
+TEST(LibraryMigration, AFullDiskLeavesNothingAndACopyKeepsItsTime)
+{
+    orvelle::testing::SmallDisk small(1 << 20);
+    if (small.path().isEmpty())
+        GTEST_SKIP() << small.why().toStdString();
+    orvelle::testing::TempDir disk;
+    const QByteArray lesson(3 << 20, 'L');
+    const QString big = disk.write(QStringLiteral("big.ts"), lesson);
+    EXPECT_FALSE(LibraryMigration::moveFile(big, small.path() + QStringLiteral("/big.ts")));
+    EXPECT_EQ(read(big), lesson);
+    EXPECT_TRUE(QDir(small.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no partial or temporary file";
+
+    const QDateTime taken = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);
+    const QString source = disk.write(QStringLiteral("small.ts"), taken, "lesson");
+    ASSERT_TRUE(LibraryMigration::moveFile(source, small.path() + QStringLiteral("/small.ts")));
+    EXPECT_EQ(QFileInfo(small.path() + QStringLiteral("/small.ts")).lastModified().toSecsSinceEpoch(), taken.toSecsSinceEpoch());
+    EXPECT_EQ(QDir(small.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("small.ts")});
+    EXPECT_FALSE(QFile::exists(source));
 }
 
 class MoveStoreTest : public ::testing::Test
