@@ -95,7 +95,6 @@ bool OrvelleLocalApp::takeQueue()
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });
     connect(libraryStore, &LibraryStore::rootURLChanged, manager.get(), [this] { sync(); });
-    connect(qApp, &QGuiApplication::applicationStateChanged, manager.get(), [this] { applicationStateChanged(); });
     if (!queueRefusal.isEmpty()) {
         queueRefusal.clear();
         emit downloadsNoteChanged();
@@ -129,9 +128,13 @@ void OrvelleLocalApp::sync()
     downloads->onChange = [store] { store->rescan(); };
 }
 
-void OrvelleLocalApp::applicationStateChanged()
+void OrvelleLocalApp::windowShownChanged(bool shown)
 {
-    if (manager)
+    const bool first = !windowShown;
+    if (windowShown == shown)
+        return;
+    windowShown = shown;
+    if (!first && manager) // the first appearance is the launch, not a change
         manager->wake();
 }
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace orvelle {
 
@@ -41,8 +42,8 @@ public:
     [[nodiscard]] QString pickerNote() const { return note; }
     [[nodiscard]] DownloadManager* downloads() const { return manager.get(); }
     [[nodiscard]] QString downloadsNote() const { return queueRefusal; }
-    // The application state changed (active, inactive, hidden): the queue is woken.
-    void applicationStateChanged();
+    // The window was shown, hidden or restored (not a mere change of focus): the queue is woken.
+    void windowShownChanged(bool shown);
 
     // A folder handed over by another program (or on the command line) becomes the library; the
     // previous library's lessons move only if the user says so (acceptMove).
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<SegmentDownloader> downloader;
     std::unique_ptr<DownloadManager> manager;
     QString cdnBase;
+    std::optional<bool> windowShown;
     // Runs the download queue if no other process does; false (and the owner's sentence as
     // downloadsNote) otherwise. Asked again before a move, as the other process may have ended.
     bool takeQueue();

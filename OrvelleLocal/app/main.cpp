@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QTextStream>
+#include <QWindow>
 
 int main(int argc, char** argv)
 {
@@ -48,6 +49,13 @@ int main(int argc, char** argv)
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    if (auto* window = qobject_cast<QWindow*>(engine.rootObjects().first())) {
+        auto follow = [&shell, window] {
+            shell.windowShownChanged(window->visibility() != QWindow::Hidden && window->visibility() != QWindow::Minimized);
+        };
+        QObject::connect(window, &QWindow::visibilityChanged, &shell, follow);
+        follow();
+    }
     if (parser.isSet(printOption)) {
         auto print = [&outline, store = shell.store()] {
             if (store->scanning() || store->preparing() || store->isMoving() || !store->scan())

@@ -13,15 +13,18 @@ void BackgroundHold::renew(const QString& name)
         return;
     if (refusedAt && refusedAt->msecsTo(clock.now()) < retryAfter.count())
         return;
-    lease = make(name);
-    if (lease && lease->valid())
+    lease = make(name, !refusalJournalled);
+    if (lease && lease->valid()) {
         refusedAt.reset();
-    else
+    } else {
         refusedAt = clock.now();
+        refusalJournalled = true;
+    }
 }
 
 void BackgroundHold::release()
 {
+    refusalJournalled = false;
     if (lease)
         lease->end();
     lease.reset();

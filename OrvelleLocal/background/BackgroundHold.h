@@ -12,11 +12,12 @@
 namespace orvelle {
 
 // Keeps at most one background-time lease alive: renews it on demand, and after a refusal asks
-// again only once `retryAfter` has passed.
+// again only once `retryAfter` has passed. Repeated refusals (no logind) are journalled once, until
+// the hold is released.
 class BackgroundHold
 {
 public:
-    using Make = std::function<std::shared_ptr<BackgroundLease>(const QString& name)>;
+    using Make = std::function<std::shared_ptr<BackgroundLease>(const QString& name, bool journalRefusal)>;
     static constexpr std::chrono::seconds standardRetry{10};
 
     BackgroundHold(std::chrono::milliseconds retryAfter, const Clock& clock, Make make);
@@ -30,6 +31,7 @@ private:
     Make make;
     std::shared_ptr<BackgroundLease> lease;
     std::optional<QDateTime> refusedAt;
+    bool refusalJournalled = false;
 };
 
 } // namespace orvelle

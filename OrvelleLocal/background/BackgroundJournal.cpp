@@ -4,6 +4,13 @@
 #include "platform/JSONFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace orvelle {
 
@@ -23,41 +30,74 @@ QString BackgroundJournal::defaultPath()
     return folder + QStringLiteral("/background-journal.txt");
 }
 
-QStringList& BackgroundJournal::load()
+class BackgroundJournal::Locked
 {
-    if (!cache)
-        cache = QString::fromUtf8(JSONFile::read(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return *cache;
+public:
+    Locked(BackgroundJournal& journal, int operation) : guard(journal.lock)
+    {
+        const QString lockPath = journal.path + QStringLiteral(".lock");
+        QDir().mkpath(QFileInfo(lockPath).absolutePath());
+        fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Without a lock file (a read-only folder) the journal still works within this process.
+        while (fd >= 0 && ::flock(fd, operation) != 0 && errno == EINTR) {
+        }
+    }
+    ~Locked()
+    {
+        if (fd >= 0)
+            ::close(fd); // releases the lock
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    std::lock_guard<std::mutex> guard;
+    int fd = -1;
+};
+
+QStringList BackgroundJournal::read() const
+{
+    return QString::fromUtf8(JSONFile::read(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void BackgroundJournal::write(const QStringList& lines)
 {
-    // Always a whole list; rewritten for every line, so not flushed to the disk each time.
+    // Always a whole list, replaced in one step; not flushed to the disk for every line.
     JSONFile::save(lines.isEmpty() ? QByteArray() : (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), path,
                    JSONFile::Durability::Replaced);
 }
 
 void BackgroundJournal::record(const QString& message)
 {
-    std::lock_guard guard(lock);
-    QStringList& lines = load();
-    lines << clock.now().toLocalTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + message;
-    if (lines.size() > cap)
+    const QByteArray line = (clock.now().toLocalTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + message)
+                                .toUtf8()
+                                .replace('\n', ' ') +
+                            '\n';
+    Locked locked(*this, LOCK_EX);
+    // What any process wrote since is read back first; a line is appended, and the file is
+    // rewritten only when it grows past the cap.
+    QStringList lines = read();
+    if (lines.size() + 1 > cap) {
+        lines << QString::fromUtf8(line.chopped(1));
         lines.remove(0, lines.size() - cap);
-    write(lines);
+        write(lines);
+        return;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::Append))
+        file.write(line);
 }
 
 QStringList BackgroundJournal::recent(qsizetype limit)
 {
-    std::lock_guard guard(lock);
-    const QStringList& lines = load();
+    Locked locked(*this, LOCK_SH);
+    const QStringList lines = read();
     return lines.mid(std::max<qsizetype>(0, lines.size() - limit));
 }
 
 void BackgroundJournal::clear()
 {
-    std::lock_guard guard(lock);
-    cache = QStringList{};
+    Locked locked(*this, LOCK_EX);
     write({});
 }
 

@@ -6,13 +6,13 @@
 #include <QStringList>
 
 #include <mutex>
-#include <optional>
 
 namespace orvelle {
 
 // A short, persistent log of what the download machinery did, for the user: the newest 240 lines,
-// each stamped "HH:mm:ss" in local time. Safe to record from any thread; one lock keeps every line
-// whole and the file a complete list.
+// each stamped "HH:mm:ss" in local time. Shared by every process (the app, the command line): each
+// line is appended, and the file trimmed, under an advisory lock on a file beside it, so no process
+// erases another's lines. Safe to record from any thread.
 class BackgroundJournal
 {
 public:
@@ -30,13 +30,14 @@ public:
     [[nodiscard]] static QString headline(qsizetype lines, qsizetype limit);
 
 private:
-    QStringList& load();
+    // Holds the file lock (and this process's lock) for its life.
+    class Locked;
+    [[nodiscard]] QStringList read() const;
     void write(const QStringList& lines);
 
     std::mutex lock;
     const QString path;
     const Clock& clock;
-    std::optional<QStringList> cache;
 };
 
 } // namespace orvelle

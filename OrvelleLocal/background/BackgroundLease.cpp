@@ -8,7 +8,7 @@ BackgroundLease::BackgroundLease(QString name, BackgroundAssertions& assertions,
 }
 
 std::shared_ptr<BackgroundLease> BackgroundLease::request(const QString& name, BackgroundAssertions& assertions,
-                                                          BackgroundJournal& journal, const Clock& clock)
+                                                          BackgroundJournal& journal, const Clock& clock, bool journalRefusal)
 {
     std::shared_ptr<BackgroundLease> lease(new BackgroundLease(name, assertions, journal, clock));
     std::weak_ptr<BackgroundLease> weak = lease;
@@ -16,7 +16,10 @@ std::shared_ptr<BackgroundLease> BackgroundLease::request(const QString& name, B
         if (const auto alive = weak.lock())
             alive->expire();
     });
-    journal.record(lease->valid() ? QStringLiteral("lease +%1").arg(name) : QStringLiteral("lease refused %1").arg(name));
+    if (lease->valid())
+        journal.record(QStringLiteral("lease +%1").arg(name));
+    else if (journalRefusal)
+        journal.record(QStringLiteral("lease refused %1").arg(name));
     return lease;
 }
 

@@ -15,8 +15,9 @@ namespace orvelle {
 class BackgroundLease : public std::enable_shared_from_this<BackgroundLease>
 {
 public:
+    // `journalRefusal` false: a refusal is not journalled (it was already, for this lesson).
     static std::shared_ptr<BackgroundLease> request(const QString& name, BackgroundAssertions& assertions, BackgroundJournal& journal,
-                                                    const Clock& clock);
+                                                    const Clock& clock, bool journalRefusal = true);
     [[nodiscard]] bool valid() const { return token != BackgroundAssertions::invalid; }
     [[nodiscard]] const QString& name() const { return leaseName; }
     // The system took the time back.

@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 
 #include <unistd.h>
@@ -16,37 +18,70 @@ SystemAssertions& SystemAssertions::shared()
     return assertions;
 }
 
-BackgroundAssertions::Token SystemAssertions::begin(const QString& name, std::function<void()>)
+BackgroundAssertions::Token SystemAssertions::begin(const QString& name, std::function<void()> expired)
 {
+    {
+        std::lock_guard guard(lock);
+        if (unavailable)
+            return invalid;
+    }
     QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        std::lock_guard guard(lock);
+        unavailable = true;
         return invalid;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("Orvelle Local") << QStringLiteral("Downloading lessons (%1)").arg(name)
          << QStringLiteral("block");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qCDebug(lcBackground) << "no sleep inhibitor:" << reply.errorMessage();
-        return invalid;
+    Token token = invalid;
+    {
+        std::lock_guard guard(lock);
+        token = next++;
+        inhibitors[token] = -1;
     }
-    const auto descriptor = reply.arguments().first().value<QDBusUnixFileDescriptor>();
-    if (!descriptor.isValid())
-        return invalid;
-    const int fd = ::dup(descriptor.fileDescriptor()); // the reply's copy closes with it
-    if (fd < 0)
-        return invalid;
-    std::lock_guard guard(lock);
-    const Token token = next++;
-    inhibitors[token] = fd;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this, token, expired](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+        int fd = -1;
+        if (reply.isError())
+            qCDebug(lcBackground) << "no sleep inhibitor:" << reply.error().message();
+        else if (reply.value().isValid())
+            fd = ::dup(reply.value().fileDescriptor()); // the reply's copy closes with it
+        answered(token, fd, expired);
+    });
     return token;
+}
+
+void SystemAssertions::answered(Token token, int fd, const std::function<void()>& expired)
+{
+    {
+        std::lock_guard guard(lock);
+        const auto it = inhibitors.find(token);
+        if (it == inhibitors.end()) { // ended before the answer came
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        if (fd >= 0) {
+            it->second = fd;
+            return;
+        }
+        inhibitors.erase(it);
+        unavailable = true;
+    }
+    if (expired)
+        expired();
 }
 
 void SystemAssertions::end(Token token)
 {
     std::lock_guard guard(lock);
     if (const auto it = inhibitors.find(token); it != inhibitors.end()) {
-        ::close(it->second); // closing the descriptor lifts the inhibitor
+        if (it->second >= 0)
+            ::close(it->second); // closing the descriptor lifts the inhibitor
         inhibitors.erase(it);
     }
 }

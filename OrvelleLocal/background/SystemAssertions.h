@@ -8,8 +8,11 @@
 namespace orvelle {
 
 // Background time on the desktop: a systemd-logind sleep inhibitor ("block" mode) held while the
-// token lives, so the machine does not suspend mid-lesson. Refused where there is no logind
-// (no system bus, a container). The desktop never takes the time back, so `expired` is not called.
+// token lives, so the machine does not suspend mid-lesson. The request goes out without waiting
+// for the answer, so the calling (main) thread never blocks on the system bus: the token is valid
+// at once, and if logind refuses or is not there, `expired` is called and every later request is
+// refused at once (no system bus, a container). The desktop never takes a granted inhibitor back.
+// Call begin() on a thread with an event loop.
 class SystemAssertions final : public BackgroundAssertions
 {
 public:
@@ -18,9 +21,12 @@ public:
     void end(Token token) override;
 
 private:
+    void answered(Token token, int fd, const std::function<void()>& expired);
+
     std::mutex lock;
-    std::map<Token, int> inhibitors; // token → the inhibitor's file descriptor
+    std::map<Token, int> inhibitors; // token → the inhibitor's file descriptor, -1 while asked
     Token next = 1;
+    bool unavailable = false;
 };
 
 } // namespace orvelle

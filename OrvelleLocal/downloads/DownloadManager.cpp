@@ -33,11 +33,11 @@ DownloadManager::DownloadManager(const QString& root, Services s, QObject* paren
       saver(services.scheduler, saveDelay), watchdog(services.clock, services.scheduler),
       activity(services.activities, services.clock, services.isForeground),
       mergeHold(BackgroundHold::standardRetry, services.clock,
-                [this](const QString& name) {
-                    return BackgroundLease::request(name, services.assertions, services.journal, services.clock);
+                [this](const QString& name, bool journalRefusal) {
+                    return BackgroundLease::request(name, services.assertions, services.journal, services.clock, journalRefusal);
                 }),
-      lessonHold(BackgroundHold::standardRetry, services.clock, [this](const QString& name) {
-          return BackgroundLease::request(name, services.assertions, services.journal, services.clock);
+      lessonHold(BackgroundHold::standardRetry, services.clock, [this](const QString& name, bool journalRefusal) {
+          return BackgroundLease::request(name, services.assertions, services.journal, services.clock, journalRefusal);
       })
 {
     current = this;
@@ -552,6 +552,9 @@ void DownloadManager::relocate(const QString& from, const QString& to)
 
 void DownloadManager::wake()
 {
+    // Woken often (each time the window is shown or hidden): the journal hears of it only when it
+    // started or restarted a lesson.
+    const QUuid before = attempt;
     if (!rootIsResolved) {
         QSettings defaults(services.defaultsPath, QSettings::IniFormat);
         if (const auto resolved = LibraryRoot::resolve(defaults, ownRoot)) {
@@ -562,10 +565,11 @@ void DownloadManager::wake()
             pump();
         }
     }
-    services.journal.record(rootIsResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"));
     recoverIfStalled();
     pump();
     refreshCard();
+    if (attempt != before)
+        services.journal.record(rootIsResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"));
 }
 
 void DownloadManager::transferWentIdle()

@@ -58,6 +58,36 @@ TEST(BackgroundJournal, ThreadsRecordingAtOnceLoseNothing)
         EXPECT_TRUE(line.contains(QLatin1String(" thread ")) && line.contains(QLatin1String(" line "))) << line.toStdString();
 }
 
+// The app and the command line each keep a journal on the same file: two journals (with locks and
+// descriptors of their own, as two processes have) recording at once lose none of each other's lines.
+TEST(BackgroundJournal, TwoProcessesShareTheFile)
+{
+    orvelle::testing::TempDir dir;
+    BackgroundJournal app(dir / QStringLiteral("j.txt"));
+    BackgroundJournal cli(dir / QStringLiteral("j.txt"));
+    auto recordMany = [](BackgroundJournal& journal, const QString& who, int count) {
+        for (int i = 0; i < count; ++i)
+            journal.record(QStringLiteral("%1 line %2").arg(who).arg(i));
+    };
+    std::thread first(recordMany, std::ref(app), QStringLiteral("app"), 60);
+    std::thread second(recordMany, std::ref(cli), QStringLiteral("cli"), 60);
+    first.join();
+    second.join();
+    QStringList lines = BackgroundJournal(dir / QStringLiteral("j.txt")).recent(240);
+    EXPECT_EQ(lines.filter(QStringLiteral(" app line ")).size(), 60);
+    EXPECT_EQ(lines.filter(QStringLiteral(" cli line ")).size(), 60);
+
+    // Past the cap, both trim under the same lock: the newest 240 whole lines stay.
+    std::thread third(recordMany, std::ref(app), QStringLiteral("APP"), 150);
+    std::thread fourth(recordMany, std::ref(cli), QStringLiteral("CLI"), 150);
+    third.join();
+    fourth.join();
+    lines = BackgroundJournal(dir / QStringLiteral("j.txt")).recent(1000);
+    ASSERT_EQ(lines.size(), 240);
+    EXPECT_EQ(lines.filter(QStringLiteral(" APP line ")).size() + lines.filter(QStringLiteral(" CLI line ")).size(), 240);
+    EXPECT_TRUE(lines.filter(QStringLiteral(" APP line 149")).size() == 1 && lines.filter(QStringLiteral(" CLI line 149")).size() == 1);
+}
+
 TEST(BackgroundJournal, Headlines)
 {
     EXPECT_EQ(BackgroundJournal::headline(0, 240), QStringLiteral("Background queue (nothing recorded)"));

@@ -45,7 +45,9 @@ protected:
     BackgroundJournal journal{dir / QStringLiteral("journal.txt"), clock};
     FakeAssertions platform;
     BackgroundHold hold{BackgroundHold::standardRetry, clock,
-                        [this](const QString& name) { return BackgroundLease::request(name, platform, journal, clock); }};
+                        [this](const QString& name, bool journalRefusal) {
+                             return BackgroundLease::request(name, platform, journal, clock, journalRefusal);
+                         }};
     QStringList lines()
     {
         QStringList out;
@@ -62,7 +64,9 @@ TEST_F(HoldTest, RenewsOnceReleasesOnceAndSwitchesToTheMerge)
     EXPECT_EQ(platform.begun, 1);
     EXPECT_TRUE(hold.holdsValidLease());
     BackgroundHold merge(BackgroundHold::standardRetry, clock,
-                         [this](const QString& name) { return BackgroundLease::request(name, platform, journal, clock); });
+                         [this](const QString& name, bool journalRefusal) {
+                             return BackgroundLease::request(name, platform, journal, clock, journalRefusal);
+                         });
     hold.release();
     merge.renew(QStringLiteral("merge"));
     hold.release(); // an empty hold does nothing
@@ -86,6 +90,21 @@ TEST_F(HoldTest, ARefusalWaitsTenSecondsBeforeAskingAgain)
     EXPECT_EQ(platform.begun, 2);
     EXPECT_TRUE(hold.holdsValidLease());
     EXPECT_EQ(lines(), (QStringList{QStringLiteral("lease refused lesson"), QStringLiteral("lease +lesson")}));
+}
+
+// Where the system refuses every time (no logind), the journal says so once a lesson, not every 10 s.
+TEST_F(HoldTest, RepeatedRefusalsAreJournalledOnceUntilReleased)
+{
+    platform.refuse = true;
+    for (int i = 0; i < 6; ++i) {
+        hold.renew(QStringLiteral("lesson"));
+        clock.advance(10s);
+    }
+    EXPECT_EQ(platform.begun, 6);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("lease refused lesson")});
+    hold.release();
+    hold.renew(QStringLiteral("lesson"));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("lease refused lesson"), QStringLiteral("lease refused lesson")}));
 }
 
 TEST_F(HoldTest, AnExpiredLeaseIsGivenBackAndTheNextRenewAsksAtOnce)

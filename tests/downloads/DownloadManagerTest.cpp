@@ -397,6 +397,25 @@ TEST_F(DownloadManagerTest, AStalledLessonIsRestartedTwiceThenFails)
     EXPECT_EQ(scheduler.pending(), 0u);
 }
 
+// Waking is frequent (the window shown or hidden); the journal hears of it only when it started or
+// restarted a lesson.
+TEST_F(DownloadManagerTest, WakeIsJournalledOnlyWhenItDidSomething)
+{
+    cdn.parts[QStringLiteral("A")] = 2;
+    cdn.hold(QStringLiteral("A"));
+    make(false);
+    manager->wake(); // resolves the own folder: nothing queued
+    manager->wake();
+    EXPECT_TRUE(lines(QStringLiteral("wake:")).isEmpty());
+    manager->rootIsResolved = false;
+    enqueue({"A"});
+    EXPECT_EQ(manager->running(), std::nullopt);
+    manager->wake();
+    EXPECT_EQ(manager->running(), QStringLiteral("A"));
+    manager->wake();
+    EXPECT_EQ(lines(QStringLiteral("wake:")), QStringList{QStringLiteral("wake: library known")});
+}
+
 TEST_F(DownloadManagerTest, TheCardFollowsTheQueue)
 {
     cdn.parts[QStringLiteral("A")] = 2;
