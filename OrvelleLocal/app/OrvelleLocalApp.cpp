@@ -8,6 +8,7 @@
 #include "platform/InProcessActivityService.h"
 #include "library/FolderPickerPresenter.h"
 #include "library/LibraryStore.h"
+#include "media/LessonExport.h"
 #include "planning/PreferencesStore.h"
 #include "playback/ProgressStore.h"
 #include "platform/AppFolders.h"
@@ -51,6 +52,7 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
                                                                           : state == Qt::ApplicationHidden   ? QStringLiteral("background")
                                                                                                              : QStringLiteral("unknown")));
     ContinuedProcessing::shared().registerTask();
+    LessonExport::pruneStale(LessonExport::defaultExportsFolder(), SystemClock::shared().now());
     cdnBase = site.cdnBase;
     takeQueue();
 }

@@ -24,10 +24,11 @@ BackgroundTransfer::BackgroundTransfer(QString folder, BackgroundJournal& journa
                                       completed(t, error, cancelled);
                                   },
                                   // The table may list a part that landed just before the process
-                                  // ended: it is not fetched again.
+                                  // ended, or one whose lesson was placed or cancelled since: it is
+                                  // not fetched again.
                                   [](const TransferService::Task& t) {
                                       const auto part = BackgroundSegment::decode(t.description);
-                                      return !part || QFileInfo(part->partPath()).size() < 1;
+                                      return !part || (QFileInfo(part->jobFolder).isDir() && QFileInfo(part->partPath()).size() < 1);
                                   }},
         QList<QPair<QByteArray, QByteArray>>{HttpClient::userAgent()});
 }

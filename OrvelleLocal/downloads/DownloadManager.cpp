@@ -378,12 +378,21 @@ void DownloadManager::apply(const SegmentDownloader::Progress& report, const QSt
 
 void DownloadManager::returned(const QString& uuid, const QUuid& token, const LessonRunner::Result& result)
 {
+    // Cancelled or removed while its fetch wound down: whatever the fetch wrote meanwhile goes.
+    if (!find(uuid))
+        removeJobFolder(uuid);
     if (const auto* placed = std::get_if<SegmentDownloader::Outcome>(&result)) {
         finish(uuid, token, *placed);
         return;
     }
     const auto& failure = std::get<SegmentDownloader::Failure>(result);
     interrupt(uuid, token, failure.cancelled() ? std::nullopt : std::optional<QString>(failure.description()));
+}
+
+void DownloadManager::removeJobFolder(const QString& uuid)
+{
+    std::lock_guard guard(BackgroundSegment::jobFolderLock());
+    QDir(services.scratch + QLatin1Char('/') + uuid).removeRecursively();
 }
 
 void DownloadManager::endRun()
@@ -507,18 +516,20 @@ void DownloadManager::cancel(const QString& uuid)
 {
     stopLesson(uuid);
     list.removeIf([&](const DownloadTask& t) { return t.uuid == uuid; });
-    {
-        std::lock_guard guard(BackgroundSegment::jobFolderLock());
-        QDir(services.scratch + QLatin1Char('/') + uuid).removeRecursively();
-    }
+    removeJobFolder(uuid);
     persist();
     pump();
 }
 
 void DownloadManager::removeFile(const QString& uuid)
 {
-    if (const DownloadTask* t = find(uuid); t && t->path)
+    if (const DownloadTask* t = find(uuid); t && t->path) {
         QFile::remove(*t->path);
+    } else if (t) {
+        // Not finished: what was fetched of it goes too.
+        stopLesson(uuid);
+        removeJobFolder(uuid);
+    }
     list.removeIf([&](const DownloadTask& t) { return t.uuid == uuid; });
     persist();
     if (onChange)

@@ -138,6 +138,7 @@ private:
     void endRun();
     // Stops the lesson if it runs and cancels its transfers, those of earlier processes included.
     void stopLesson(const QString& uuid);
+    void removeJobFolder(const QString& uuid);
     void progressed(const QString& uuid, const QUuid& token, const SegmentDownloader::Progress& report);
     void returned(const QString& uuid, const QUuid& token, const LessonRunner::Result& result);
     void finish(const QString& uuid, const QUuid& token, const SegmentDownloader::Outcome& outcome);

@@ -448,6 +448,8 @@ std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> SegmentDown
     const qint64 total = std::get<qint64>(counted);
 
     const QString jobDir = scratchRoot + QLatin1Char('/') + request.uuid;
+    if (stop.stop_requested()) // stopped before anything is written for it
+        return error(DownloadError::Kind::Cancelled);
     QDir().mkpath(jobDir);
     keepOnlyRendition(jobDir, tier->id);
     const QString merged = jobDir + QStringLiteral("/merged-%1.ts").arg(total);

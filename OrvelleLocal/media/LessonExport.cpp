@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThreadPool>
 
 namespace orvelle {
@@ -14,6 +15,20 @@ namespace orvelle {
 LessonExport::LessonExport(ShareSheet& sheet, QString exports, QObject* parent)
     : QObject(parent), sheet(sheet), exports(std::move(exports))
 {
+}
+
+void LessonExport::pruneStale(const QString& exports, const QDateTime& now)
+{
+    const QDateTime limit = now.addSecs(-std::chrono::duration_cast<std::chrono::seconds>(staleAfter).count());
+    const QDir folder(exports);
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (entry.lastModified() >= limit)
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
 }
 
 QString LessonExport::defaultExportsFolder()

@@ -2,9 +2,11 @@
 
 #include "LessonExportPlan.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,6 +56,10 @@ public:
 
     // `exports` is the folder the MP4s are made in.
     LessonExport(ShareSheet& sheet, QString exports, QObject* parent = nullptr);
+    // MP4s a run left behind when its process ended (the share sheet never closed): whatever in
+    // `exports` is older than a day goes. Called when the app starts.
+    static constexpr std::chrono::hours staleAfter{24};
+    static void pruneStale(const QString& exports, const QDateTime& now);
 
     void share(const QList<Lesson>& lessons, bool converting);
     Q_INVOKABLE void stop();

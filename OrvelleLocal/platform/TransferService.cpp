@@ -68,6 +68,14 @@ TransferService::TransferService(QString folder, Delegate delegate, QList<QPair<
         transfers.emplace(id, transfer);
         toStart.push_back(transfer);
     }
+    // Files of transfers no longer in the table (ended or cancelled as a process died) are left
+    // overs: each restored transfer starts its file afresh anyway.
+    const QDir own(this->folder);
+    for (const QString& name : own.entryList({QStringLiteral("transfer-*.part")}, QDir::Files | QDir::Hidden)) {
+        const TaskId id = name.mid(9, name.size() - 14).toULongLong();
+        if (!transfers.count(id))
+            QFile::remove(own.filePath(name));
+    }
     delegateThread = std::thread([this] { delegateLoop(); });
     engineThread = std::thread([this] { engine(); });
 }

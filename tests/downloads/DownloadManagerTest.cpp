@@ -560,6 +560,40 @@ TEST_F(DownloadManagerTest, ALessonPlacedAsTheProcessEndsIsRecorded)
     EXPECT_EQ(lines(QStringLiteral("pump: start")).size(), 1) << "not downloaded again";
 }
 
+// A cancelled lesson and a removed unfinished one leave nothing in the caches, even with parts in
+// flight when it happened and after a restart: no job folder comes back, no transfer file stays.
+TEST_F(DownloadManagerTest, CancelledAndRemovedLessonsLeaveNothingInTheCaches)
+{
+    cdn.parts[QStringLiteral("A")] = 12;
+    cdn.parts[QStringLiteral("B")] = 12;
+    cdn.hold(QStringLiteral("A"));
+    cdn.hold(QStringLiteral("B"));
+    make();
+    enqueue({"A"});
+    ASSERT_TRUE(waitUntil([&] { return cdn.count(QStringLiteral("GET /cdn/A/HIDDEN2500-")) >= 8; }));
+    manager->cancel(QStringLiteral("A"));
+    enqueue({"B"});
+    ASSERT_TRUE(waitUntil([&] { return cdn.count(QStringLiteral("GET /cdn/B/HIDDEN2500-")) >= 8; }));
+    manager->removeFile(QStringLiteral("B"));
+    EXPECT_TRUE(manager->tasks().isEmpty());
+    dir.write(QStringLiteral("transfers/transfer-999.part"), "left by a process that died");
+    // The parts that were asked for land now, after their lessons went.
+    cdn.hold(QStringLiteral("A"), false);
+    cdn.hold(QStringLiteral("B"), false);
+    ASSERT_TRUE(waitUntil([&] {
+        return QDir(dir / QStringLiteral("transfers")).entryList({QStringLiteral("*.part")}, QDir::Files) ==
+               QStringList{QStringLiteral("transfer-999.part")};
+    }));
+    manager.reset();
+    BackgroundTransfer later(dir / QStringLiteral("transfers"), journal, clock, never); // the next start
+    make();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(dir / QStringLiteral("scratch/A")));
+    EXPECT_FALSE(QFileInfo::exists(dir / QStringLiteral("scratch/B")));
+    EXPECT_TRUE(QDir(dir / QStringLiteral("transfers")).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty())
+        << QDir(dir / QStringLiteral("transfers")).entryList().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST(TransferWatchdog, OnlyASilentPartIsLost)
 {
     using Kind = BackgroundTransfer::Outcome::Kind;

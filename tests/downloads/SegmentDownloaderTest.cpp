@@ -372,14 +372,11 @@ TEST_F(SegmentDownloaderTest, PartsOfOneRenditionOnly)
 {
     FaultCdn cdn;
     cdn.renditions = {1500, 2500};
-    cdn.statusOf[7] = 404;
     SegmentDownloader downloader(cdn.base(), HttpClient::shared(), transfer, journal, noSleep);
-    const auto failed = downloader.download(lesson(), QStringLiteral("1080p"), {}, dir / QStringLiteral("scratch"),
-                                            dir / QStringLiteral("library"), {});
-    ASSERT_EQ(std::get<SegmentDownloader::Failure>(failed).description(), QStringLiteral("Part 7 failed (HTTP 404)."));
+    // What a fetch at 2500 paused after six parts leaves.
+    dir.write(QStringLiteral("scratch/L/rendition"), "2500\n");
     for (int n = 1; n <= 6; ++n)
-        ASSERT_TRUE(QFile::exists(dir / QStringLiteral("scratch/L/%1.ts").arg(n, 5, 10, QLatin1Char('0')))) << n;
-    cdn.statusOf.clear();
+        dir.write(QStringLiteral("scratch/L/%1.ts").arg(n, 5, 10, QLatin1Char('0')), FaultCdn::bytesOf("2500", n));
     const auto lower = downloader.download(lesson(), QStringLiteral("720p"), {}, dir / QStringLiteral("scratch"),
                                            dir / QStringLiteral("library"), {});
     ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(lower))

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace orvelle;
@@ -124,6 +127,20 @@ TEST_F(LessonExportTest, StoppingDeletesWhatTheRunMadeAndSaysNothing)
     EXPECT_FALSE(exporter.failure());
     EXPECT_FALSE(exporter.work());
     EXPECT_TRUE(QDir(exports).entryList(QDir::Files).isEmpty());
+}
+
+// MP4s left by a run whose process ended go once they are a day old.
+TEST(LessonExportCleanup, RunsOlderThanADayGo)
+{
+    orvelle::testing::TempDir dir;
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    dir.write(QStringLiteral("exports/old.mp4"), now.addSecs(-25 * 3600));
+    dir.write(QStringLiteral("exports/new.mp4"), now.addSecs(-23 * 3600));
+    dir.write(QStringLiteral("exports/run/older.mp4"), now.addSecs(-48 * 3600));
+    const struct timespec twoDaysAgo[2] = {{now.toSecsSinceEpoch() - 48 * 3600, 0}, {now.toSecsSinceEpoch() - 48 * 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir / QStringLiteral("exports/run")).constData(), twoDaysAgo, 0), 0);
+    LessonExport::pruneStale(dir / QStringLiteral("exports"), now);
+    EXPECT_EQ(QDir(dir / QStringLiteral("exports")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("new.mp4")});
 }
 
 TEST_F(LessonExportTest, ReportsWhatCannotBeShared)
