@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace orvelle {
 
@@ -13,11 +12,9 @@ CatalogueStore::CatalogueStore(std::shared_ptr<CatalogService> service, QObject*
 {
 }
 
-CatalogIndex CatalogueStore::index() const
+CatalogueStore::~CatalogueStore()
 {
-    if (!current)
-        return CatalogIndex::empty();
-    return CatalogIndex(current->items, current->generatedAt);
+    worker.request_stop(); // the load's waits end within a fraction of a second; joined here
 }
 
 void CatalogueStore::load(bool force)
@@ -30,21 +27,33 @@ void CatalogueStore::load(bool force)
         failure.reset();
         emit errorChanged();
     }
+    if (worker.joinable())
+        worker.join(); // the last load has handed its result over: it is ending
     QPointer<CatalogueStore> self(this);
-    QThreadPool::globalInstance()->start([self, service = service, force] {
-        auto outcome = service->load(force);
+    worker = std::jthread([self, service = service, force](std::stop_token stop) {
+        struct Loaded
+        {
+            std::variant<RemoteCatalog, CatalogError> outcome;
+            std::shared_ptr<const CatalogIndex> index;
+        };
+        auto loaded = std::make_shared<Loaded>(Loaded{service->load(force, CatalogService::maxAge, stop), nullptr});
+        if (stop.stop_requested())
+            return;
+        if (const auto* catalog = std::get_if<RemoteCatalog>(&loaded->outcome))
+            loaded->index = std::make_shared<const CatalogIndex>(catalog->items, catalog->generatedAt);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, outcome = std::move(outcome)]() mutable {
+            [self, loaded] {
                 if (!self)
                     return;
                 self->running = false;
-                if (auto* catalog = std::get_if<RemoteCatalog>(&outcome)) {
+                if (auto* catalog = std::get_if<RemoteCatalog>(&loaded->outcome)) {
                     self->current = std::move(*catalog);
+                    self->indexed = loaded->index;
                     self->failure.reset();
                     emit self->catalogChanged();
                 } else {
-                    self->failure = std::get<CatalogError>(outcome).description();
+                    self->failure = std::get<CatalogError>(loaded->outcome).description();
                 }
                 emit self->errorChanged();
                 emit self->loadingChanged();

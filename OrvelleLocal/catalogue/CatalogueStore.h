@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <variant>
 
 namespace orvelle {
@@ -15,8 +16,10 @@ namespace orvelle {
 class CatalogService;
 struct CatalogError;
 
-// The downloaded catalogue for the app: one load at a time, the last catalogue (never cleared),
-// a busy flag and the last failure's text.
+// The downloaded catalogue for the app: one load at a time, the last catalogue (never cleared) and
+// its index, a busy flag and the last failure's text. A load, and the index of what it brings,
+// run on a thread of the store's own; the store's end stops a load that is still waiting on the
+// network, so closing the app never waits for the site.
 class CatalogueStore : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,7 @@ class CatalogueStore : public QObject
 public:
     // The service runs off the main thread; the store keeps it alive while a load runs.
     explicit CatalogueStore(std::shared_ptr<CatalogService> service, QObject* parent = nullptr);
+    ~CatalogueStore() override;
 
     void load(bool force);
     [[nodiscard]] const std::optional<RemoteCatalog>& catalog() const { return current; }
@@ -33,8 +37,8 @@ public:
     [[nodiscard]] const std::optional<QString>& error() const { return failure; }
     [[nodiscard]] QString errorText() const { return failure.value_or(QString()); }
     [[nodiscard]] int itemCount() const { return current ? int(current->items.size()) : 0; }
-    // Built afresh on every call: read it once per use.
-    [[nodiscard]] CatalogIndex index() const;
+    // The current catalogue's index, built with it off the main thread.
+    [[nodiscard]] const CatalogIndex& index() const { return indexed ? *indexed : CatalogIndex::empty(); }
 
 signals:
     void catalogChanged();
@@ -44,6 +48,8 @@ signals:
 private:
     std::shared_ptr<CatalogService> service;
     std::optional<RemoteCatalog> current;
+    std::shared_ptr<const CatalogIndex> indexed;
+    std::jthread worker;
     bool running = false;
     std::optional<QString> failure;
 };

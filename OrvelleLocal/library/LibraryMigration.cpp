@@ -117,7 +117,8 @@ QList<LibraryMigration::Move> LibraryMigration::plan(const QString& from, const 
 }
 
 LibraryMigration::Report LibraryMigration::run(const QString& from, const QString& to,
-                                               const std::function<void(const Progress&)>& onProgress, const FileMover& mover)
+                                               const std::function<void(const Progress&)>& onProgress, const FileMover& mover,
+                                               std::stop_token stop)
 {
     const QString oldRoot = withSlash(LibraryPick::standardised(from));
     const QList<Move> moves = plan(from, to);
@@ -130,6 +131,10 @@ LibraryMigration::Report LibraryMigration::run(const QString& from, const QStrin
     if (total > 0 && onProgress)
         onProgress({0, total, 0, false});
     for (qint64 i = 0; i < total; ++i) {
+        if (stop.stop_requested()) {
+            report.stopped = true;
+            return report;
+        }
         const Move& m = moves[i];
         const QFileInfo there(m.destination);
         if (there.exists() || there.isSymLink()) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <stop_token>
 
 namespace orvelle {
 
@@ -36,6 +37,7 @@ struct LibraryMigration
         qint64 bytes = 0;
         QStringList kept;
         QStringList failed;
+        bool stopped = false; // ended early by a stop request, after the file in hand
         friend bool operator==(const Report&, const Report&) = default;
         [[nodiscard]] QString note() const;
     };
@@ -49,9 +51,10 @@ struct LibraryMigration
     [[nodiscard]] static QList<Move> plan(const QString& from, const QString& to);
     // How many lesson files a move from `from` to `to` would carry (0 when it cannot move).
     [[nodiscard]] static qint64 lessonsToCarry(const QString& from, const QString& to);
-    // Blocking; run it off the main thread. `onProgress` is called on the calling thread.
+    // Blocking; run it off the main thread. `onProgress` is called on the calling thread. A stop
+    // request ends it after the file in hand; running it again later carries the rest.
     static Report run(const QString& from, const QString& to, const std::function<void(const Progress&)>& onProgress,
-                      const FileMover& mover = moveFile);
+                      const FileMover& mover = moveFile, std::stop_token stop = {});
     static void pruneEmptyFolders(const QString& root);
     // A rename, or across file systems a copy that is flushed before the source is deleted.
     static bool moveFile(const QString& source, const QString& destination);

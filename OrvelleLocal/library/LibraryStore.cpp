@@ -87,10 +87,15 @@ LibraryStore::LibraryStore(QSettings& defaults, const QString& documents, QObjec
     : QObject(parent), defaults(defaults), documentsFolder(LibraryPick::standardised(documents))
 {
     restore();
+    // A move the last process did not finish carries on into the library it was going to.
+    const QString unfinished = defaults.value(movingFromKey()).toString();
+    if (!unfinished.isEmpty() && !missingFolder)
+        moveLibrary(unfinished, libraryRoot(), std::nullopt);
 }
 
 LibraryStore::~LibraryStore()
 {
+    moveStop.request_stop(); // a move in progress ends after the file in hand
     if (scopedFolder)
         FolderBookmark::stopAccess(*scopedFolder);
 }
@@ -150,9 +155,14 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
     if (!LibraryMigration::canMove(previous, target) || !QFileInfo::exists(previous)) {
         if (release)
             FolderBookmark::stopAccess(*release);
+        if (defaults.contains(movingFromKey()))
+            defaults.remove(movingFromKey());
+        setMoving(std::nullopt);
         return;
     }
     setMoving(LibraryMigration::Progress{0, 0, 0, true});
+    defaults.setValue(movingFromKey(), previous);
+    defaults.sync();
     QPointer<LibraryStore> self(this);
     auto start = [self, previous, target, release] {
         if (!self)
@@ -160,7 +170,7 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
         const LibraryMigration::FileMover mover = self->fileMover;
         offMainThread(
             self.data(),
-            [self, previous, target, mover] {
+            [self, previous, target, mover, stop = self->moveStop.get_token()] {
                 return LibraryMigration::run(
                     previous, target,
                     [self](const LibraryMigration::Progress& p) {
@@ -172,12 +182,14 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
                             },
                             Qt::QueuedConnection);
                     },
-                    mover);
+                    mover, stop);
             },
             [previous, target, release](QPointer<QObject> guard, LibraryMigration::Report report) {
                 auto* store = qobject_cast<LibraryStore*>(guard.data());
                 if (!store)
                     return;
+                store->defaults.remove(movingFromKey());
+                store->defaults.sync();
                 if (store->afterMove)
                     store->afterMove(previous, target);
                 if (release)

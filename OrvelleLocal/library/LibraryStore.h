@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 class QSettings;
 
@@ -44,6 +45,9 @@ public:
 
     static QString relativePathKey() { return QStringLiteral("library.relativePath"); }
     static QString bookmarkKey() { return QStringLiteral("library.bookmark"); }
+    // The folder a move was carrying lessons out of, while it runs: a move cut short by the end of
+    // the process goes on at the next start.
+    static QString movingFromKey() { return QStringLiteral("library.movingFrom"); }
     static QString ownFolderName() { return QStringLiteral("Orvelle Local"); }
     static QString busyOpeningText();
     static QString busyMovingText();
@@ -165,6 +169,7 @@ private:
     CatalogIndex resolvedIndex;
     std::optional<QString> scopedFolder;
     std::optional<QString> missingFolder;
+    std::stop_source moveStop;
     std::optional<MoveQuestion> question;
     quint64 questionToken = 0;
     quint64 scanGeneration = 0;

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <mutex>
 
+#include <QThreadPool>
+#include <condition_variable>
 #include <gtest/gtest.h>
 
 using namespace orvelle;
@@ -238,6 +240,36 @@ TEST_F(CatalogServiceTest, StoreRunsOneLoadAtATime)
     ASSERT_TRUE(orvelle::testing::waitUntil([&] { return !failing.loading(); }));
     EXPECT_EQ(failing.error(), QStringLiteral("The content location answered HTTP 503."));
     EXPECT_TRUE(failing.index().isEmpty());
+}
+
+// Closing the app while the site does not answer: the store's end stops the load at once, and no
+// thread of the shared pool is left waiting on the network.
+TEST(CatalogueStoreEnd, StopsALoadThatWaitsOnTheSite)
+{
+    orvelle::testing::TempDir dir;
+    std::mutex lock;
+    std::condition_variable released;
+    bool over = false;
+    std::atomic<int> asked{0};
+    LoopbackHttpServer silent{[&](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
+        ++asked;
+        std::unique_lock guard(lock);
+        released.wait(guard, [&] { return over; });
+        return {503, "text/plain", {}, {}, true, false, {}};
+    }};
+    {
+        auto service = std::make_shared<CatalogService>(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
+                                                        silent.base() + QStringLiteral("/firestore/x"), dir / QStringLiteral("c.json"));
+        CatalogueStore store(service);
+        store.load(true);
+        ASSERT_TRUE(orvelle::testing::waitUntil([&] { return asked > 0; }));
+    }
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "a load still holds a thread of the shared pool";
+    {
+        std::lock_guard guard(lock);
+        over = true;
+    }
+    released.notify_all();
 }
 
 TEST(DemoSite, ServesACatalogueAndItsRenditions)

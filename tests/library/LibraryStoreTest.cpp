@@ -9,6 +9,9 @@
 #include <QThreadPool>
 #include <QSettings>
 
+#include <condition_variable>
+#include <mutex>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace orvelle;
@@ -248,6 +251,46 @@ TEST_F(LibraryStoreTest, OpeningAsksBeforeMovingAndChoosingMoves)
     ASSERT_FALSE(movingAtRootChange.isEmpty());
     EXPECT_TRUE(movingAtRootChange.first()) << "the move is marked before the root changes";
     EXPECT_FALSE(QFile::exists(second + lesson));
+}
+
+// The app closed mid-move: the move ends after the file in hand instead of keeping the process
+// alive, and carries on at the next start.
+TEST_F(LibraryStoreTest, AMoveCutShortByTheEndOfTheProcessGoesOnAtTheNextStart)
+{
+    TempDir elsewhere;
+    for (int n = 1; n <= 5; ++n)
+        dir.write(QStringLiteral("documents/Courses/top/C/%1 - L 1080p.ts").arg(n, 2, 10, QLatin1Char('0')), "ts");
+    const QString target = elsewhere / QStringLiteral("New");
+    QDir().mkpath(target);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool open = false;
+    int moved = 0;
+    auto store = std::make_unique<LibraryStore>(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return settled(*store); }));
+    store->fileMover = [&](const QString& from, const QString& to) {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return open; });
+        ++moved;
+        return LibraryMigration::moveFile(from, to);
+    };
+    ASSERT_TRUE(store->choose(target));
+    ASSERT_TRUE(waitUntil([&] { return store->movingLabel().startsWith(QStringLiteral("Moving")); }));
+    store.reset(); // the window closes while the first file moves
+    {
+        std::lock_guard guard(lock);
+        open = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_EQ(moved, 1) << "only the file in hand was finished";
+    EXPECT_EQ(defaults.value(LibraryStore::movingFromKey()).toString(), QDir::cleanPath(documents));
+
+    LibraryStore next(defaults, documents);
+    ASSERT_TRUE(waitUntil([&] { return !next.isMoving() && settled(next); }));
+    EXPECT_EQ(next.rootURL(), target);
+    EXPECT_EQ(QDir(target + QStringLiteral("/Courses/top/C")).entryList(QDir::Files).size(), 5);
+    EXPECT_FALSE(defaults.contains(LibraryStore::movingFromKey()));
 }
 
 TEST_F(LibraryStoreTest, AdoptsOnlyCataloguesThatDiffer)
