@@ -11,13 +11,13 @@ void BackgroundHold::renew(const QString& name)
 {
     if (holdsValidLease())
         return;
-    if (refusedAt && refusedAt->msecsTo(clock.now()) < retryAfter.count())
+    if (refusedAt && clock.monotonic() - *refusedAt < retryAfter)
         return;
     lease = make(name, !refusalJournalled);
     if (lease && lease->valid()) {
         refusedAt.reset();
     } else {
-        refusedAt = clock.now();
+        refusedAt = clock.monotonic();
         refusalJournalled = true;
     }
 }

@@ -30,7 +30,7 @@ private:
     const Clock& clock;
     Make make;
     std::shared_ptr<BackgroundLease> lease;
-    std::optional<QDateTime> refusedAt;
+    std::optional<std::chrono::milliseconds> refusedAt; // monotonic
     bool refusalJournalled = false;
 };
 

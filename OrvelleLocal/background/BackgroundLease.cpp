@@ -3,7 +3,7 @@
 namespace orvelle {
 
 BackgroundLease::BackgroundLease(QString name, BackgroundAssertions& assertions, BackgroundJournal& journal, const Clock& clock)
-    : leaseName(std::move(name)), assertions(assertions), journal(journal), clock(clock), started(clock.now())
+    : leaseName(std::move(name)), assertions(assertions), journal(journal), clock(clock), started(clock.monotonic())
 {
 }
 
@@ -29,7 +29,7 @@ void BackgroundLease::expire()
         return;
     journal.record(QStringLiteral("lease expired %1 after %2 s")
                        .arg(leaseName)
-                       .arg(double(started.msecsTo(clock.now())) / 1000.0, 0, 'f', 1));
+                       .arg(double((clock.monotonic() - started).count()) / 1000.0, 0, 'f', 1));
     end();
 }
 

@@ -31,7 +31,7 @@ private:
     BackgroundAssertions& assertions;
     BackgroundJournal& journal;
     const Clock& clock;
-    QDateTime started;
+    std::chrono::milliseconds started; // monotonic
     BackgroundAssertions::Token token = BackgroundAssertions::invalid;
 };
 

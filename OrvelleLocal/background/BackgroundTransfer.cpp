@@ -112,7 +112,7 @@ BackgroundTransfer::Outcome BackgroundTransfer::wait(Id id, double silentSeconds
         }
         if (!stop.stop_requested()) {
             waiters[id] = slot;
-            watched[id] = Watch{silentSeconds, -1, clock.now()};
+            watched[id] = Watch{silentSeconds, -1, clock.monotonic()};
             if (!monitorThread.joinable())
                 monitorThread = std::jthread([this](std::stop_token s) { monitor(s); });
         }
@@ -167,7 +167,7 @@ void BackgroundTransfer::monitor(std::stop_token stop)
         std::vector<std::tuple<Id, double, qint64>> silent;
         {
             std::lock_guard guard(lock);
-            const QDateTime now = clock.now();
+            const auto now = clock.monotonic();
             for (const auto& [id, bytes] : counts) {
                 const auto it = watched.find(id);
                 if (it == watched.end() || !bytes)
@@ -176,7 +176,7 @@ void BackgroundTransfer::monitor(std::stop_token stop)
                 if (*bytes != watch.lastBytes) {
                     watch.lastBytes = *bytes;
                     watch.spokeAt = now;
-                } else if (double(watch.spokeAt.msecsTo(now)) / 1000.0 >= watch.limit) {
+                } else if (double((now - watch.spokeAt).count()) / 1000.0 >= watch.limit) {
                     silent.emplace_back(id, watch.limit, *bytes);
                     watched.erase(it);
                 }

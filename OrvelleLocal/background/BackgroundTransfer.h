@@ -93,7 +93,7 @@ private:
     {
         double limit = 0;
         qint64 lastBytes = -1;
-        QDateTime spokeAt;
+        std::chrono::milliseconds spokeAt{0}; // monotonic
     };
     std::map<Id, Watch> watched; // waits the silence monitor checks
     std::condition_variable_any watchAdded;

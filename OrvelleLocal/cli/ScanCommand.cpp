@@ -48,7 +48,12 @@ void printLesson(QTextStream& out, const Lesson& lesson, const QString& indent)
 void printHuman(QTextStream& out, const LibraryScan& scan)
 {
     out << scan.rootName << "  " << scan.rootPath << '\n';
-    out << scan.lessonCount() << " lessons, " << ByteCount::format(scan.totalBytes);
+    auto counted = [](qsizetype n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    out << counted(scan.lessonCount(), "lesson", "lessons") << " ("
+        << counted(scan.courses.size(), "course", "courses") << ", " << counted(scan.videos.size(), "video", "videos") << ", "
+        << counted(scan.commentaries.size(), "commentary", "commentaries") << "), " << ByteCount::format(scan.totalBytes);
     if (scan.catalogDate)
         out << ", catalogue of " << scan.catalogDate->toString(Qt::ISODate);
     out << '\n';
@@ -92,6 +97,11 @@ int runScan(Invocation& call)
     if (positional.size() != 1)
         return fail(call, QStringLiteral("scan takes one folder (see 'orvelle scan --help')"), Usage);
     const QString root = positional.first();
+    const QFileInfo folder(root);
+    if (!folder.exists())
+        return fail(call, QStringLiteral("%1 does not exist").arg(root));
+    if (!folder.isDir())
+        return fail(call, QStringLiteral("%1 is not a folder").arg(root));
 
     CatalogIndex secondary;
     if (parser.isSet(catalogOption)) {

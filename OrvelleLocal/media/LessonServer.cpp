@@ -19,6 +19,7 @@
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace orvelle {
@@ -111,7 +112,7 @@ void LessonServer::stop()
         return;
     stopping = true;
     broken = true;
-    scans.request_stop();
+    scanner.request_stop();
     if (listener >= 0)
         ::shutdown(listener, SHUT_RDWR);
     for (const int fd : connections)
@@ -124,9 +125,10 @@ void LessonServer::stop()
     if (listener >= 0)
         ::close(listener);
     listener = -1;
-    // Wait for index scans still running: they read files this object may be asked about.
-    for (auto& [file, index] : indexes)
-        index.wait();
+    guard.unlock();
+    // The scan still running reads a file this object may be asked about: it ends first.
+    if (scanner.joinable())
+        scanner.join();
 }
 
 void LessonServer::acceptLoop()
@@ -154,21 +156,51 @@ void LessonServer::acceptLoop()
     }
 }
 
-std::shared_future<std::optional<std::vector<LessonSegments::Segment>>> LessonServer::indexFor(const QString& file)
+QString LessonServer::identityOf(const QString& file)
 {
     const QFileInfo info(file);
-    const QString identity = QStringLiteral("%1\n%2\n%3")
-                                 .arg(info.absoluteFilePath())
-                                 .arg(info.size())
-                                 .arg(info.lastModified().toMSecsSinceEpoch());
+    return QStringLiteral("%1\n%2\n%3").arg(info.absoluteFilePath()).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+LessonServer::Index LessonServer::indexFor(const QString& file, const QString& identity)
+{
     std::lock_guard guard(lock);
     auto found = indexes.find(identity);
     if (found != indexes.end())
         return found->second;
-    auto index = std::async(std::launch::async, [file, stop = scans.get_token()] { return LessonSegments::scan(file, stop); })
-                     .share();
+    std::promise<std::optional<std::vector<LessonSegments::Segment>>> promise;
+    Index index = promise.get_future().share();
     indexes.emplace(identity, index);
+    if (stopping) {
+        promise.set_value(std::nullopt);
+        return index;
+    }
+    toScan.emplace_back(file, std::move(promise));
+    if (!scanner.joinable())
+        scanner = std::jthread([this](std::stop_token stop) { scanLoop(stop); });
+    scanWanted.notify_all();
     return index;
+}
+
+void LessonServer::scanLoop(std::stop_token stop)
+{
+    ::setpriority(PRIO_PROCESS, ::gettid(), 19); // this thread only: the player comes first
+    for (;;) {
+        std::pair<QString, std::promise<std::optional<std::vector<LessonSegments::Segment>>>> next;
+        {
+            std::unique_lock guard(lock);
+            scanWanted.wait(guard, stop, [this] { return !toScan.empty(); });
+            if (stop.stop_requested()) {
+                for (auto& [file, promise] : toScan)
+                    promise.set_value(std::nullopt);
+                toScan.clear();
+                return;
+            }
+            next = std::move(toScan.front());
+            toScan.pop_front();
+        }
+        next.second.set_value(LessonSegments::scan(next.first, stop));
+    }
 }
 
 std::variant<QString, LessonServer::Failure> LessonServer::url(const QString& file, qint64 seconds)
@@ -181,10 +213,11 @@ std::variant<QString, LessonServer::Failure> LessonServer::url(const QString& fi
     const qint64 duration = seconds > 0 ? seconds : TransportStream::seconds(file).value_or(0);
     const QString standard = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
     const QString name = token(standard);
-    auto index = indexFor(standard);
+    const QString identity = identityOf(standard);
+    auto index = indexFor(standard, identity);
     {
         std::lock_guard guard(lock);
-        lessons[name] = Lesson{standard, duration, std::move(index)};
+        lessons[name] = Lesson{standard, duration, identity, std::move(index)};
     }
     const QString url = QStringLiteral("http://127.0.0.1:%1/%2/lesson/%3/index.m3u8").arg(*bound).arg(key, name);
     if (!url.startsWith(QLatin1String("http://127.0.0.1:")))
@@ -288,6 +321,15 @@ LessonServer::Response LessonServer::respond(const QByteArray& head)
     }
 
     if (pieces[3] == QLatin1String("index.m3u8")) {
+        // Changed in place since it was registered (downloaded again, say): its old cuts would
+        // point into the wrong bytes.
+        if (const QString now = identityOf(lesson.file); now != lesson.identity) {
+            lesson.identity = now;
+            lesson.segments = indexFor(lesson.file, now);
+            std::lock_guard guard(lock);
+            if (const auto found = lessons.find(pieces[2]); found != lessons.end() && found->second.file == lesson.file)
+                found->second = lesson;
+        }
         Response r{"200 OK", "application/vnd.apple.mpegurl", 0, {"Accept-Ranges: bytes"}, playlist(pieces[2], lesson, bound), {}, 0,
                    !isHead};
         r.length = r.text.size();

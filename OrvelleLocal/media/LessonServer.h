@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <future>
 #include <map>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,18 +77,24 @@ public:
     void stop();
 
 private:
+    using Index = std::shared_future<std::optional<std::vector<LessonSegments::Segment>>>;
     struct Lesson
     {
         QString file;
         qint64 seconds = 0;
-        std::shared_future<std::optional<std::vector<LessonSegments::Segment>>> segments;
+        QString identity; // of the file the index was made from
+        Index segments;
     };
 
     bool open();
     void acceptLoop();
     void serve(int fd);
     [[nodiscard]] QByteArray playlist(const QString& token, const Lesson& lesson, quint16 port);
-    std::shared_future<std::optional<std::vector<LessonSegments::Segment>>> indexFor(const QString& file);
+    // The key-frame index of the file as it is now: made once per identity (path, size,
+    // modification time), so a file changed in place is read again.
+    Index indexFor(const QString& file, const QString& identity);
+    [[nodiscard]] static QString identityOf(const QString& file);
+    void scanLoop(std::stop_token stop);
 
     const QString key;
     mutable std::mutex lock;
@@ -97,8 +104,12 @@ private:
     bool stopping = false;
     std::map<QString, Lesson> lessons;
     // Key-frame indexes by file identity (path, size, modification time): a file is scanned once.
-    std::map<QString, std::shared_future<std::optional<std::vector<LessonSegments::Segment>>>> indexes;
-    std::stop_source scans;
+    std::map<QString, Index> indexes;
+    // Scans wait their turn on one thread of low priority, so many lessons registered at once
+    // cannot take every core from the player.
+    std::deque<std::pair<QString, std::promise<std::optional<std::vector<LessonSegments::Segment>>>>> toScan; // under `lock`
+    std::condition_variable_any scanWanted;
+    std::jthread scanner;
     std::thread acceptor;
     std::set<int> connections;
     std::condition_variable idle;

@@ -23,7 +23,7 @@ ManualClock::ManualClock(QDateTime start) : start(std::move(start)) {}
 
 QDateTime ManualClock::now() const
 {
-    return start.addMSecs(elapsed.load());
+    return start.addMSecs(elapsed.load() + wallShift.load());
 }
 
 } // namespace orvelle

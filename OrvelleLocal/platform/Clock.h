@@ -36,10 +36,13 @@ public:
     [[nodiscard]] std::chrono::milliseconds monotonic() const override { return std::chrono::milliseconds(elapsed.load()); }
     // Safe from any thread: monitors on worker threads read the clock a test advances.
     void advance(std::chrono::milliseconds by) { elapsed += by.count(); }
+    // The wall clock is set (a correction by the network, say): monotonic time does not move.
+    void setWallBy(std::chrono::milliseconds by) { wallShift += by.count(); }
 
 private:
     QDateTime start;
     std::atomic<std::int64_t> elapsed{0};
+    std::atomic<std::int64_t> wallShift{0};
 };
 
 } // namespace orvelle

@@ -161,6 +161,25 @@ TEST_F(BackgroundTransferTest, ASilentTransferIsHandedOverAfterItsLimit)
         << journal.recent(1).first().toStdString();
 }
 
+// Silence is measured on the monotonic clock: the wall clock set an hour forward mid-wait does not
+// make a transfer silent.
+TEST_F(BackgroundTransferTest, AWallClockCorrectionIsNotSilence)
+{
+    int checks = 0;
+    BackgroundTransfer transfer(dir / QStringLiteral("service"), journal, clock, [&](std::chrono::milliseconds d, std::stop_token) {
+        if (++checks <= 2)
+            clock.setWallBy(1h); // only the wall clock moves
+        else
+            clock.advance(d);
+    });
+    const auto held = transfer.start(cdn.url("/held"), part(4));
+    const auto began = clock.monotonic();
+    EXPECT_EQ(transfer.wait(*held, 30).kind, BackgroundTransfer::Outcome::Kind::TimedOut);
+    // The first checks hear the transfer at monotonic 0 (only the wall clock moved): its 30 s of
+    // silence count from there, not from an hour ahead.
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(clock.monotonic() - began).count(), 30);
+}
+
 TEST_F(BackgroundTransferTest, APartOfAnEarlierProcessLandsUnattended)
 {
     const QString service = dir / QStringLiteral("service");

@@ -94,7 +94,8 @@ TEST(ScanCommand, HumanOutputListsTheGroups)
     const auto run = runCli({QStringLiteral("scan"), library});
     ASSERT_EQ(run.status, 0);
     const QString text = QString::fromUtf8(run.out);
-    for (const char* expected : {"Courses (2)", "Videos (2)", "Commentaries (1)", "Roaming Masterclass", "Side Lanes First"})
+    for (const char* expected : {"(2 courses, 2 videos, 1 commentary)", "Courses (2)", "Videos (2)", "Commentaries (1)",
+                                 "Roaming Masterclass", "Side Lanes First"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
@@ -117,10 +118,21 @@ TEST(ScanCommand, ErrorsAreOneLineWithAStatus)
     }
 }
 
-TEST(ScanCommand, UnreadableFolderGivesAnEmptyScan)
+// A folder that is not there, or a file, is an error of one sentence; an empty folder an empty scan.
+TEST(ScanCommand, AMissingFolderIsAnErrorAnEmptyOneAnEmptyScan)
 {
     orvelle::testing::TempDir dir;
-    const auto run = runCli({QStringLiteral("scan"), dir / QStringLiteral("nowhere"), QStringLiteral("--json")});
+    const auto missing = runCli({QStringLiteral("scan"), dir / QStringLiteral("nowhere"), QStringLiteral("--json")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.out.isEmpty());
+    EXPECT_EQ(missing.err.count('\n'), 1) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains("nowhere does not exist")) << missing.err.toStdString();
+    const auto file = runCli({QStringLiteral("scan"), dir.write(QStringLiteral("file.ts"))});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_TRUE(file.err.contains("file.ts is not a folder")) << file.err.toStdString();
+
+    dir.mkdir(QStringLiteral("empty"));
+    const auto run = runCli({QStringLiteral("scan"), dir / QStringLiteral("empty"), QStringLiteral("--json")});
     ASSERT_EQ(run.status, 0);
     const QJsonObject scan = QJsonDocument::fromJson(run.out).object();
     EXPECT_EQ(scan.value(QLatin1String("lessonCount")).toInteger(), 0);

@@ -321,6 +321,10 @@ TEST_F(DownloadManagerTest, SpeedIsSmoothedOverHalfSecondSamples)
     EXPECT_DOUBLE_EQ(manager->bytesPerSecond(), 0.4 * 2'000'000 + 0.6 * 2'000'000);
     manager->apply({Phase::Downloading, 3, 3, 1}, QStringLiteral("other"));
     EXPECT_EQ(manager->task(QStringLiteral("A"))->bytes, 5'000'000) << "reports of another lesson are ignored";
+
+    // Paused, nothing runs: no speed (and so no time left) is shown.
+    manager->pause(QStringLiteral("A"));
+    EXPECT_EQ(manager->bytesPerSecond(), 0);
 }
 
 TEST_F(DownloadManagerTest, RelocateFollowsOnlyFilesThatAreThere)
@@ -414,6 +418,25 @@ TEST_F(DownloadManagerTest, WakeIsJournalledOnlyWhenItDidSomething)
     EXPECT_EQ(manager->running(), QStringLiteral("A"));
     manager->wake();
     EXPECT_EQ(lines(QStringLiteral("wake:")), QStringList{QStringLiteral("wake: library known")});
+}
+
+// The stall watchdog counts on the monotonic clock: setting the wall clock an hour forward neither
+// restarts a lesson nor gives its silence an hour.
+TEST_F(DownloadManagerTest, AWallClockCorrectionIsNotAStall)
+{
+    cdn.parts[QStringLiteral("A")] = 3;
+    cdn.hold(QStringLiteral("A"));
+    make();
+    enqueue({"A"});
+    clock.setWallBy(1h);
+    manager->wake();
+    scheduler.advance(20s);
+    EXPECT_TRUE(lines(QStringLiteral("stall")).isEmpty());
+    clock.setWallBy(-2h);
+    scheduler.advance(240s);
+    ASSERT_EQ(lines(QStringLiteral("stall")).size(), 1);
+    EXPECT_TRUE(lines(QStringLiteral("stall")).first().contains(QStringLiteral("no progress for 260 s")))
+        << lines(QStringLiteral("stall")).first().toStdString();
 }
 
 TEST_F(DownloadManagerTest, TheCardFollowsTheQueue)

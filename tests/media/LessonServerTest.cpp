@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -145,6 +146,29 @@ TEST_F(LessonServerTest, HeadRequestsAndPlaylistsWithoutKeyFrames)
     EXPECT_EQ(headSegment.status, QByteArray("200 OK"));
     EXPECT_EQ(headSegment.header("Content-Length"), QByteArray("1000"));
     EXPECT_TRUE(headSegment.body.isEmpty());
+}
+
+// A lesson file replaced in place (downloaded again) gets a playlist cut from its new bytes.
+TEST_F(LessonServerTest, APlaylistFollowsAFileChangedInPlace)
+{
+    const QString file = dir / QStringLiteral("lesson.ts");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELLE_FIXTURES "/media/h264-aac.ts"), file));
+    const QString url = std::get<QString>(server.url(file, 0));
+    auto lastByteOfPlaylist = [&] {
+        const QList<QByteArray> lines = get(pathOf(url)).body.split('\n');
+        qint64 end = 0;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("#EXT-X-BYTERANGE:")) {
+                const QList<QByteArray> range = line.mid(17).split('@');
+                end = std::max(end, range[1].toLongLong() + range[0].toLongLong());
+            }
+        }
+        return end;
+    };
+    EXPECT_EQ(lastByteOfPlaylist(), QFileInfo(file).size());
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELLE_FIXTURES "/media/long.ts"), file));
+    EXPECT_EQ(lastByteOfPlaylist(), QFileInfo(file).size());
 }
 
 TEST_F(LessonServerTest, RefusesWhatIsNotARegisteredLesson)
