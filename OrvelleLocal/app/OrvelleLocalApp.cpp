@@ -52,6 +52,7 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
                                                                           : state == Qt::ApplicationHidden   ? QStringLiteral("background")
                                                                                                              : QStringLiteral("unknown")));
     ContinuedProcessing::shared().registerTask();
+    installMoveHooks();
     LessonExport::pruneStale(LessonExport::defaultExportsFolder(), SystemClock::shared().now());
     cdnBase = site.cdnBase;
     takeQueue();
@@ -105,21 +106,31 @@ bool OrvelleLocalApp::takeQueue()
     return true;
 }
 
+void OrvelleLocalApp::installMoveHooks()
+{
+    // Installed once, whichever process runs the queue: nothing may download into either folder
+    // while lessons move, so a move (a resumed one included) waits until this process holds the
+    // queue and no lesson runs.
+    libraryStore->beforeMove = [this](std::function<void()> ready) { holdQueueForMove(std::move(ready)); };
+    libraryStore->afterMove = [this](const QString& from, const QString& to) {
+        if (manager)
+            manager->resumeAfterMove(from, to, libraryStore->libraryRoot());
+    };
+}
+
+void OrvelleLocalApp::holdQueueForMove(std::function<void()> ready)
+{
+    if (takeQueue()) {
+        manager->holdForMove(std::move(ready));
+        return;
+    }
+    QTimer::singleShot(queueRetry, this, [this, ready = std::move(ready)]() mutable { holdQueueForMove(std::move(ready)); });
+}
+
 void OrvelleLocalApp::sync()
 {
     DownloadManager* downloads = manager.get();
     LibraryStore* store = libraryStore;
-    QPointer<DownloadManager> guard(downloads);
-    store->beforeMove = [guard](std::function<void()> ready) {
-        if (guard)
-            guard->holdForMove(std::move(ready));
-        else
-            ready();
-    };
-    store->afterMove = [guard, store](const QString& from, const QString& to) {
-        if (guard)
-            guard->resumeAfterMove(from, to, store->libraryRoot());
-    };
     if (store->isMoving())
         return;
     downloads->root = store->libraryRoot();

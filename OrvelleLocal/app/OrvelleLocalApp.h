@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -79,6 +81,9 @@ private:
     // Runs the download queue if no other process does; false (and the owner's sentence as
     // downloadsNote) otherwise. Asked again before a move, as the other process may have ended.
     bool takeQueue();
+    static constexpr std::chrono::seconds queueRetry{1};
+    void installMoveHooks();
+    void holdQueueForMove(std::function<void()> ready);
     void sync();
 };
 

@@ -87,10 +87,16 @@ LibraryStore::LibraryStore(QSettings& defaults, const QString& documents, QObjec
     : QObject(parent), defaults(defaults), documentsFolder(LibraryPick::standardised(documents))
 {
     restore();
-    // A move the last process did not finish carries on into the library it was going to.
-    const QString unfinished = defaults.value(movingFromKey()).toString();
-    if (!unfinished.isEmpty() && !missingFolder)
-        moveLibrary(unfinished, libraryRoot(), std::nullopt);
+    // A move the last process did not finish carries on into the library it was going to, in a
+    // process that guards moves (its owner installs `beforeMove` at once); others leave it be.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QString unfinished = this->defaults.value(movingFromKey()).toString();
+            if (!unfinished.isEmpty() && !missingFolder && !moving && !preparingName && beforeMove)
+                moveLibrary(unfinished, libraryRoot(), std::nullopt);
+        },
+        Qt::QueuedConnection);
 }
 
 LibraryStore::~LibraryStore()

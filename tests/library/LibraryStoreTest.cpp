@@ -286,8 +286,18 @@ TEST_F(LibraryStoreTest, AMoveCutShortByTheEndOfTheProcessGoesOnAtTheNextStart)
     EXPECT_EQ(moved, 1) << "only the file in hand was finished";
     EXPECT_EQ(defaults.value(LibraryStore::movingFromKey()).toString(), QDir::cleanPath(documents));
 
+    {
+        LibraryStore unguarded(defaults, documents); // a process that cannot hold the downloads back
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(unguarded.isMoving());
+    }
     LibraryStore next(defaults, documents);
-    ASSERT_TRUE(waitUntil([&] { return !next.isMoving() && settled(next); }));
+    int held = 0;
+    next.beforeMove = [&held](std::function<void()> ready) {
+        ++held;
+        ready();
+    };
+    ASSERT_TRUE(waitUntil([&] { return held == 1 && !next.isMoving() && settled(next); }));
     EXPECT_EQ(next.rootURL(), target);
     EXPECT_EQ(QDir(target + QStringLiteral("/Courses/top/C")).entryList(QDir::Files).size(), 5);
     EXPECT_FALSE(defaults.contains(LibraryStore::movingFromKey()));
