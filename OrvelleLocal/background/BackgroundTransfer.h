@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/InterruptibleSleep.h"
 #include "BackgroundJournal.h"
 #include "BackgroundSegment.h"
 #include "QueueOwner.h"
-#include "downloads/DownloadError.h"
+#include "DownloadError.h"
 #include "platform/Clock.h"
 #include "platform/TransferService.h"
 
@@ -28,7 +29,6 @@ class BackgroundTransfer
 {
 public:
     using Id = TransferService::TaskId;
-    using Sleeper = std::function<void(std::chrono::milliseconds, std::stop_token)>;
     static constexpr std::chrono::milliseconds checkEvery{5000};
 
     struct Outcome

@@ -58,23 +58,22 @@ QString ContinuedRun::subtitle() const
     return pieces.join(QStringLiteral(" \u00b7 "));
 }
 
-void ContinuedRun::observe(const QList<DownloadTask>& tasks, double speed)
+void ContinuedRun::observe(const QList<Lesson>& lessons, double speed)
 {
     QSet<QString> seen;
-    for (const DownloadTask& task : tasks) {
-        if (!planned.contains(task.uuid)) {
-            if (task.state == DownloadState::Ready || task.state == DownloadState::Failed || task.state == DownloadState::Cancelled)
+    for (const Lesson& lesson : lessons) {
+        if (!planned.contains(lesson.uuid)) {
+            if (lesson.stage == Lesson::Stage::Landed || lesson.stage == Lesson::Stage::Ended)
                 continue;
-            planned[task.uuid] = task.segmentsTotal >= 1
-                                     ? task.segmentsTotal
-                                     : std::max<qint64>(1, qint64(std::ceil(double(task.durationSec) / 9.0)));
+            planned[lesson.uuid] = lesson.segmentsTotal >= 1 ? lesson.segmentsTotal
+                                                              : std::max<qint64>(1, qint64(std::ceil(double(lesson.durationSec) / 9.0)));
         }
-        seen.insert(task.uuid);
-        if (task.state == DownloadState::Ready) {
-            landed.insert(task.uuid);
-            done[task.uuid] = planned[task.uuid];
+        seen.insert(lesson.uuid);
+        if (lesson.stage == Lesson::Stage::Landed) {
+            landed.insert(lesson.uuid);
+            done[lesson.uuid] = planned[lesson.uuid];
         } else {
-            done[task.uuid] = task.segmentsDone;
+            done[lesson.uuid] = lesson.segmentsDone;
         }
     }
     for (const QString& uuid : planned.keys()) {
@@ -84,23 +83,23 @@ void ContinuedRun::observe(const QList<DownloadTask>& tasks, double speed)
             landed.remove(uuid);
         }
     }
-    QList<const DownloadTask*> active;
-    for (const DownloadTask& task : tasks) {
-        if (isActive(task.state))
-            active << &task;
+    QList<const Lesson*> active;
+    for (const Lesson& lesson : lessons) {
+        if (lesson.active())
+            active << &lesson;
     }
-    std::stable_sort(active.begin(), active.end(), [](const DownloadTask* a, const DownloadTask* b) { return a->createdAt < b->createdAt; });
-    const DownloadTask* current = nullptr;
-    for (const DownloadTask* task : active) {
-        if (task->state == DownloadState::Downloading || task->state == DownloadState::Remuxing) {
-            current = task;
+    std::stable_sort(active.begin(), active.end(), [](const Lesson* a, const Lesson* b) { return a->createdAt < b->createdAt; });
+    const Lesson* current = nullptr;
+    for (const Lesson* lesson : active) {
+        if (lesson->stage == Lesson::Stage::Running) {
+            current = lesson;
             break;
         }
     }
     if (!current && !active.isEmpty())
         current = active.first();
     currentTitle = current ? current->title : QString();
-    currentCourse = current ? current->courseTitle : std::nullopt;
+    currentCourse = current ? current->course : std::nullopt;
     bytesPerSecond = std::max(0.0, speed);
     if (current && current->segmentsDone >= 1 && current->bytes > 0)
         bytesPerPart = std::max<qint64>(1, current->bytes / current->segmentsDone);

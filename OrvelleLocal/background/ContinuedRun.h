@@ -1,8 +1,8 @@
 #pragma once
 
-#include "downloads/DownloadTask.h"
-
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -14,6 +14,22 @@ namespace orvelle {
 // continued-processing task shows.
 struct ContinuedRun
 {
+    // What the run needs to know of one lesson of the queue.
+    struct Lesson
+    {
+        enum class Stage { Waiting, Running, Paused, Landed, Ended }; // Ended: failed or cancelled
+        QString uuid;
+        Stage stage = Stage::Waiting;
+        qint64 segmentsDone = 0;
+        qint64 segmentsTotal = 0;
+        qint64 bytes = 0;
+        qint64 durationSec = 0;
+        QDateTime createdAt;
+        QString title;
+        std::optional<QString> course;
+        [[nodiscard]] bool active() const { return stage == Stage::Waiting || stage == Stage::Running || stage == Stage::Paused; }
+    };
+
     QHash<QString, qint64> planned;
     QHash<QString, qint64> done;
     QSet<QString> landed;
@@ -31,7 +47,7 @@ struct ContinuedRun
     [[nodiscard]] qint64 lessonsLeft() const { return std::max<qint64>(0, planned.size() - landed.size()); }
     // Folds the queue in: new lessons planned at first sight, parts done, finished ones landed,
     // lessons no longer listed dropped, the current lesson and the speed.
-    void observe(const QList<DownloadTask>& tasks, double bytesPerSecond);
+    void observe(const QList<Lesson>& lessons, double bytesPerSecond);
     // "under a minute", "~12 min", "~1 hr 5 min", "~2 hr".
     [[nodiscard]] static QString duration(double seconds);
 };

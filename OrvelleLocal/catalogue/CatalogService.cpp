@@ -57,7 +57,7 @@ QString CatalogService::defaultCachePath()
     return folder + QStringLiteral("/remote-catalog.json");
 }
 
-CatalogService::Sleeper CatalogService::realSleep()
+Sleeper CatalogService::realSleep()
 {
     return interruptibleSleep;
 }

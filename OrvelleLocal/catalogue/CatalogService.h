@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InterruptibleSleep.h"
 #include "CatalogError.h"
 #include "Dump.h"
 #include "RemoteCatalog.h"
@@ -24,7 +25,6 @@ public:
     static constexpr double maxAge = 1800;
     static constexpr std::chrono::milliseconds timeout{45'000};
 
-    using Sleeper = std::function<void(std::chrono::milliseconds, std::stop_token)>;
 
     // `contentLocation` holds the API key: it is never logged or shown.
     CatalogService(HttpClient& http, const Clock& clock, Sleeper sleep, QString contentLocation, QString cachePath);

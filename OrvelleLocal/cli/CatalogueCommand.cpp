@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "Interrupt.h"
 
 #include "catalogue/CatalogService.h"
 #include "catalogue/DemoSite.h"
@@ -7,7 +8,6 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -97,11 +97,7 @@ int runDemoSite(Invocation& call)
     if (!ok || port > 65535)
         return fail(call, QStringLiteral("--port takes a number from 0 to 65535"), Usage);
 
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    Interrupt::install();
     DemoSite site{quint16(port)};
     if (site.port() == 0)
         return fail(call, QStringLiteral("the demo site could not open port %1").arg(port));
@@ -110,8 +106,7 @@ int runDemoSite(Invocation& call)
     call.out << "export ORVELLE_FIRESTORE_ENDPOINT=" << s.firestoreEndpoint << '\n'
              << "export ORVELLE_API_KEY=" << s.apiKey << '\n'
              << "export ORVELLE_CDN_BASE=" << s.cdnBase << Qt::endl;
-    int received = 0;
-    sigwait(&stop, &received);
+    Interrupt::wait();
     return Success;
 }
 

@@ -56,7 +56,7 @@ QString progressLine(const DownloadManager& manager)
     if (manager.bytesPerSecond() > 0) {
         line += QStringLiteral("  %1 MB/s").arg(manager.bytesPerSecond() / 1e6, 0, 'f', 1);
         ContinuedRun run;
-        run.observe(manager.tasks(), manager.bytesPerSecond());
+        run.observe(DownloadTask::forContinuedRun(manager.tasks()), manager.bytesPerSecond());
         if (const auto left = run.secondsLeft())
             line += QStringLiteral("  ") + ContinuedRun::duration(*left) + QStringLiteral(" left");
     }

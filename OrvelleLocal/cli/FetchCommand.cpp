@@ -55,16 +55,6 @@ int runFetch(Invocation& call)
                                  CatalogService::realSleep());
 
     Interrupt::install();
-    std::stop_source stop;
-    std::jthread watch([&stop](std::stop_token done) {
-        while (!done.stop_requested()) {
-            if (Interrupt::raised()) {
-                stop.request_stop();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
     Progress bar(QStringLiteral("Downloading"));
     const auto outcome = downloader.download(
         DownloadRequest::of(*item, std::nullopt, index),
@@ -73,7 +63,7 @@ int runFetch(Invocation& call)
         [&bar](const SegmentDownloader::Progress& p) {
             bar.update(p.segmentsTotal > 0 ? double(p.segmentsDone) / double(p.segmentsTotal) : 0);
         },
-        stop.get_token());
+        Interrupt::token());
     bar.done();
     if (const auto* failure = std::get_if<SegmentDownloader::Failure>(&outcome))
         return fail(call, failure->description());

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "Interrupt.h"
 
 #include "media/LessonServer.h"
 
@@ -6,7 +7,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 
 namespace orvelle::cli {
@@ -35,13 +35,7 @@ int runServe(Invocation& call)
             return fail(call, QStringLiteral("no such file: %1").arg(file));
     }
 
-    // The server's threads inherit this mask, so the signals reach only the wait below.
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-
+    Interrupt::install();
     LessonServer& server = LessonServer::shared();
     for (const QString& file : files) {
         const auto result = server.url(file, seconds);
@@ -49,8 +43,7 @@ int runServe(Invocation& call)
             return fail(call, LessonServer::message(*failure));
         call.out << std::get<QString>(result) << Qt::endl;
     }
-    int received = 0;
-    sigwait(&stop, &received);
+    Interrupt::wait();
     server.stop();
     return Success;
 }

@@ -232,7 +232,7 @@ void DownloadManager::refreshContinued()
         services.continued.finish();
         return;
     }
-    continuedRun.observe(list, speed.bytesPerSecond());
+    continuedRun.observe(DownloadTask::forContinuedRun(list), speed.bytesPerSecond());
     services.continued.keepAlive(continuedRun);
 }
 

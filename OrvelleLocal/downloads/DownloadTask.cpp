@@ -275,4 +275,26 @@ RowState CatalogState::of(const QString& uuid, const std::function<std::optional
     return {onDisk.contains(uuid) ? RowState::Case::OnDisk : RowState::Case::Remote, 0, {}};
 }
 
+QList<ContinuedRun::Lesson> DownloadTask::forContinuedRun(const QList<DownloadTask>& tasks)
+{
+    using Stage = ContinuedRun::Lesson::Stage;
+    QList<ContinuedRun::Lesson> lessons;
+    lessons.reserve(tasks.size());
+    for (const DownloadTask& t : tasks) {
+        Stage stage = Stage::Waiting;
+        switch (t.state) {
+        case DownloadState::Queued: stage = Stage::Waiting; break;
+        case DownloadState::Downloading:
+        case DownloadState::Remuxing: stage = Stage::Running; break;
+        case DownloadState::Paused: stage = Stage::Paused; break;
+        case DownloadState::Ready: stage = Stage::Landed; break;
+        case DownloadState::Failed:
+        case DownloadState::Cancelled: stage = Stage::Ended; break;
+        }
+        lessons << ContinuedRun::Lesson{t.uuid, stage, t.segmentsDone, t.segmentsTotal, t.bytes, t.durationSec, t.createdAt, t.title,
+                                        t.courseTitle};
+    }
+    return lessons;
+}
+
 } // namespace orvelle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "background/ContinuedRun.h"
 #include "catalogue/CatalogIndex.h"
 #include "catalogue/CatalogItem.h"
 #include "planning/FileNumber.h"
@@ -79,6 +80,8 @@ struct DownloadTask
     // The queue as the manager starts with it: running tasks queued again, finished tasks whose
     // file is gone dropped.
     [[nodiscard]] static QList<DownloadTask> readQueue(const QString& path);
+    // The queue as the continued-processing run follows it.
+    [[nodiscard]] static QList<ContinuedRun::Lesson> forContinuedRun(const QList<DownloadTask>& tasks);
 };
 
 // The active queue condensed for the download card.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "DownloadError.h"
+#include "platform/InterruptibleSleep.h"
+#include "background/DownloadError.h"
 #include "DownloadTask.h"
 #include "background/BackgroundJournal.h"
 #include "background/BackgroundTransfer.h"
@@ -50,7 +51,6 @@ public:
         [[nodiscard]] QString description() const { return error ? error->description() : message; }
         [[nodiscard]] bool cancelled() const { return error && error->kind == DownloadError::Kind::Cancelled; }
     };
-    using Sleeper = std::function<void(std::chrono::milliseconds, std::stop_token)>;
     // What a probe of one resource learnt: only an HTTP answer says whether it exists.
     enum class Probe { Exists, Missing, NoAnswer };
     // Places a test can hold a lesson at, to meet it mid-join or just after it was placed.

@@ -51,7 +51,7 @@ CloudFile::Reader CloudFile::localFiles()
     };
 }
 
-CloudFile::Sleeper CloudFile::realSleep()
+Sleeper CloudFile::realSleep()
 {
     return interruptibleSleep;
 }

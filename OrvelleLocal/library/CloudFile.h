@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InterruptibleSleep.h"
 #include <QString>
 
 #include <chrono>
@@ -23,7 +24,6 @@ struct CloudFile
     // Reads a file's cloud properties; absent when they cannot be read.
     using Reader = std::function<std::optional<Properties>(const QString& path)>;
     // Sleeps for the interval or until the stop token fires.
-    using Sleeper = std::function<void(std::chrono::milliseconds, std::stop_token)>;
 
     static constexpr std::chrono::milliseconds pollInterval{400};
 

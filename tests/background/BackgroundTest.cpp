@@ -1,6 +1,6 @@
 #include "background/BackgroundJournal.h"
 #include "background/BackgroundSegment.h"
-#include "downloads/DownloadError.h"
+#include "background/DownloadError.h"
 #include "platform/JSONFile.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,7 @@
 #include "background/BackgroundHold.h"
 #include "background/ContinuedProcessing.h"
 #include "background/SystemAssertions.h"
+#include "downloads/DownloadTask.h"
 #include "support/TempDir.h"
 
 #include <QDBusConnection>
@@ -155,8 +156,8 @@ DownloadTask task(const char* uuid, DownloadState state, qint64 done, qint64 tot
 TEST(ContinuedRun, FoldsTheQueueIntoPlannedDoneAndLanded)
 {
     ContinuedRun run;
-    run.observe({task("a", DownloadState::Downloading, 10, 40, 1'000'000, 1), task("b", DownloadState::Queued, 0, 0, 0, 2),
-                 task("old", DownloadState::Ready, 5, 5, 10, 0)},
+    run.observe(DownloadTask::forContinuedRun({task("a", DownloadState::Downloading, 10, 40, 1'000'000, 1),
+                                               task("b", DownloadState::Queued, 0, 0, 0, 2), task("old", DownloadState::Ready, 5, 5, 10, 0)}),
                 1'000'000);
     EXPECT_EQ(run.planned.value(QStringLiteral("a")), 40);
     EXPECT_EQ(run.planned.value(QStringLiteral("b")), 11) << "95 s at 9 s a part, rounded up";
@@ -170,7 +171,7 @@ TEST(ContinuedRun, FoldsTheQueueIntoPlannedDoneAndLanded)
     EXPECT_EQ(run.subtitle(), QStringLiteral("2 lessons left \u00b7 under a minute left \u00b7 Wave Control"));
 
     // a lands with a count fixed at first sight; b is cancelled and leaves the run.
-    run.observe({task("a", DownloadState::Ready, 44, 44, 4'400'000, 1)}, 0);
+    run.observe(DownloadTask::forContinuedRun({task("a", DownloadState::Ready, 44, 44, 4'400'000, 1)}), 0);
     EXPECT_EQ(run.planned.value(QStringLiteral("a")), 40);
     EXPECT_EQ(run.completed(), 40);
     EXPECT_FALSE(run.planned.contains(QStringLiteral("b")));

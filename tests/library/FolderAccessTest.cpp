@@ -105,13 +105,13 @@ TEST(CloudFile, WaitsPollByPollUntilCurrentOrStopped)
     const CloudFile::Reader drive = [&polls](const QString&) {
         return CloudFile::Properties{true, ++polls >= 6 ? CloudFile::Status::Current : CloudFile::Status::Downloaded};
     };
-    const CloudFile::Sleeper sleep = [&slept](std::chrono::milliseconds d, std::stop_token) { slept += d; };
+    const Sleeper sleep = [&slept](std::chrono::milliseconds d, std::stop_token) { slept += d; };
     std::stop_source never;
     EXPECT_TRUE(CloudFile::waitUntilLocal(QStringLiteral("x"), never.get_token(), 400ms, drive, sleep));
     EXPECT_EQ(slept, 1200ms);
 
     std::stop_source stop;
-    const CloudFile::Sleeper stopping = [&stop](std::chrono::milliseconds, std::stop_token) { stop.request_stop(); };
+    const Sleeper stopping = [&stop](std::chrono::milliseconds, std::stop_token) { stop.request_stop(); };
     const CloudFile::Reader missing = [](const QString&) { return CloudFile::Properties{true, std::nullopt}; };
     EXPECT_FALSE(CloudFile::waitUntilLocal(QStringLiteral("x"), stop.get_token(), 400ms, missing, stopping));
 
