@@ -39,8 +39,9 @@ QByteArray makeDump(int videos, int commentaries, int courses)
     }
     d += R"(],"courses":[)";
     for (int k = 0; k < courses; ++k) {
-        d += (k ? "," : "") + QByteArray(R"({"uuid":"course-)") + QByteArray::number(k) + R"(","title":"Course )" + QByteArray::number(k) +
-             R"( {top}","role":"top","rDate":1650000000000,"tags":["Fundamentals","Laning"],"courseImage":"https://cdn.example.com/k.jpg"})";
+        d +=
+            (k ? "," : "") + QByteArray(R"({"uuid":"course-)") + QByteArray::number(k) + R"(","title":"Course )" + QByteArray::number(k) +
+            R"( {top}","role":"top","rDate":1650000000000,"tags":["Fundamentals","Laning"],"courseImage":"https://cdn.example.com/k.jpg"})";
     }
     d += R"(],"videosToCourses":{)";
     const int perCourse = videos / std::max(courses, 1);
@@ -66,8 +67,13 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     // The content-location document points at the dump server.
     LoopbackHttpServer lookup([&site](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
-        return {200, "application/json", R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})", {}, false,
-                false, {}};
+        return {200,
+                "application/json",
+                R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})",
+                {},
+                false,
+                false,
+                {}};
     });
     CatalogService service(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
                            lookup.base() + QStringLiteral("/firestore/lookup"), dir.path() + QStringLiteral("/remote-catalog.json"));

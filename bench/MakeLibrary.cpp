@@ -62,9 +62,9 @@ int main(int argc, char** argv)
     for (int x = 0; files < wanted; ++x, ++files) {
         const QString folder = QStringLiteral("%1/Misc/extras %2").arg(root).arg(x % 10);
         dir.mkpath(folder);
-        write(QStringLiteral("%1/%2").arg(folder, x % 3 == 0 ? QStringLiteral(".DS_Store%1").arg(x)
-                                               : x % 3 == 1 ? QStringLiteral("notes %1.txt").arg(x)
-                                                            : QStringLiteral("clip %1.mov").arg(x)),
+        write(QStringLiteral("%1/%2").arg(folder, x % 3 == 0   ? QStringLiteral(".DS_Store%1").arg(x)
+                                                  : x % 3 == 1 ? QStringLiteral("notes %1.txt").arg(x)
+                                                               : QStringLiteral("clip %1.mov").arg(x)),
               content);
     }
     QTextStream(stdout) << files << " files in " << root << Qt::endl;

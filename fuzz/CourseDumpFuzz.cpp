@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto dump = Dump::decode(bytes);
     if (!dump)
         return 0;
-    const RemoteCatalog catalog =
-        CatalogService::build(*dump, QStringLiteral("https://cdn.example/dump.json"), QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
+    const RemoteCatalog catalog = CatalogService::build(*dump, QStringLiteral("https://cdn.example/dump.json"),
+                                                        QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
     const QByteArray cached = catalog.toJson();
     const auto again = RemoteCatalog::decode(cached);
     if (!again || again->toJson() != cached)

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (response.length < 0 || (!response.file.isEmpty() && response.fileStart + response.length > 5000))
         std::abort();
     // Requests addressed to the real lesson, with whatever follows.
-    const QByteArray prefixed = "GET /" + fixture.server.secret().toUtf8() + "/lesson/" +
-                                LessonServer::token(fixture.path).toUtf8() + "/segment.ts HTTP/1.1\r\nRange: " + head;
+    const QByteArray prefixed = "GET /" + fixture.server.secret().toUtf8() + "/lesson/" + LessonServer::token(fixture.path).toUtf8() +
+                                "/segment.ts HTTP/1.1\r\nRange: " + head;
     const LessonServer::Response ranged = fixture.server.respond(prefixed);
     if (ranged.length < 0 || (!ranged.file.isEmpty() && ranged.fileStart + ranged.length > 5000))
         std::abort();

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the demuxer in chunks whose sizes come from the input itself, and checks
 // that chunking never changes what comes out.
-#include "media/TSDemuxer.h"
 #include "media/TransportStream.h"
+#include "media/TSDemuxer.h"
 
 #include <cstdint>
 #include <cstdlib>

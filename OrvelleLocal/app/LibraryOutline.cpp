@@ -46,8 +46,7 @@ void LibraryOutline::rebuild()
         const LibraryScan& scan = *store->scan();
         lessons = int(scan.lessonCount());
         for (const Course& course : scan.courses)
-            list.append(section(course.title, course.role.isEmpty() ? QStringLiteral("Course")
-                                                                     : QStringLiteral("Course · ") + course.role,
+            list.append(section(course.title, course.role.isEmpty() ? QStringLiteral("Course") : QStringLiteral("Course · ") + course.role,
                                 course.lessons));
         if (!scan.videos.isEmpty())
             list.append(section(QStringLiteral("Videos"), QString(), scan.videos));

@@ -1,20 +1,20 @@
 #include "OrvelleLocalApp.h"
 
+#include "background/QueueOwner.h"
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
-#include "background/QueueOwner.h"
-#include "platform/InProcessActivityService.h"
 #include "library/FolderPickerPresenter.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "planning/PreferencesStore.h"
-#include "playback/ProgressStore.h"
 #include "platform/AppFolders.h"
+#include "platform/InProcessActivityService.h"
 #include "platform/Logging.h"
 #include "platform/QtScheduler.h"
 #include "platform/SiteSettings.h"
+#include "playback/ProgressStore.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -22,8 +22,7 @@
 
 namespace orvelle {
 
-OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
-    : QObject(parent), defaults(AppFolders::userDefaults(), QSettings::IniFormat)
+OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent) : QObject(parent), defaults(AppFolders::userDefaults(), QSettings::IniFormat)
 {
     const SiteSettings site = DemoSite::siteOrDemo(demoSite, demo);
     if (demoSite)
@@ -33,24 +32,24 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent)
     // and the downloads join here as they are built.
     libraryStore = new LibraryStore(defaults, AppFolders::documents(), this);
     preferences = new PreferencesStore(PreferencesStore::defaultPath(), this);
-    catalogueStore = new CatalogueStore(std::make_shared<CatalogService>(HttpClient::shared(), SystemClock::shared(),
-                                                                          CatalogService::realSleep(), site.contentLocationUrl(),
-                                                                          CatalogService::defaultCachePath()),
-                                        this);
+    catalogueStore =
+        new CatalogueStore(std::make_shared<CatalogService>(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
+                                                            site.contentLocationUrl(), CatalogService::defaultCachePath()),
+                           this);
     progressStore = new ProgressStore(ProgressStore::defaultPath(), SystemClock::shared(), QtScheduler::main(), this);
     presenter = new FolderPickerPresenter(this);
 
     // The library follows the catalogue's titles: its index is adopted now and whenever it changes.
-    connect(catalogueStore, &CatalogueStore::catalogChanged, libraryStore,
-            [this] { libraryStore->adopt(catalogueStore->index()); });
+    connect(catalogueStore, &CatalogueStore::catalogChanged, libraryStore, [this] { libraryStore->adopt(catalogueStore->index()); });
     catalogueStore->load(false);
     libraryStore->adopt(catalogueStore->index());
 
     const auto state = QGuiApplication::applicationState();
-    BackgroundJournal::shared().record(QStringLiteral("launch (%1)").arg(state == Qt::ApplicationActive     ? QStringLiteral("foreground")
-                                                                          : state == Qt::ApplicationInactive ? QStringLiteral("inactive")
-                                                                          : state == Qt::ApplicationHidden   ? QStringLiteral("background")
-                                                                                                             : QStringLiteral("unknown")));
+    BackgroundJournal::shared().record(QStringLiteral("launch (%1)")
+                                           .arg(state == Qt::ApplicationActive     ? QStringLiteral("foreground")
+                                                : state == Qt::ApplicationInactive ? QStringLiteral("inactive")
+                                                : state == Qt::ApplicationHidden   ? QStringLiteral("background")
+                                                                                   : QStringLiteral("unknown")));
     ContinuedProcessing::shared().registerTask();
     installMoveHooks();
     LessonExport::pruneStale(LessonExport::defaultExportsFolder(), SystemClock::shared().now());
@@ -88,12 +87,12 @@ bool OrvelleLocalApp::takeQueue()
     DownloadManager::listenTo(transfer, BackgroundJournal::shared());
     // The card host is a later piece; until then the card's records stay in the process.
     activities = std::make_unique<InProcessActivityService>(SystemClock::shared());
-    downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer,
-                                                     BackgroundJournal::shared(), CatalogService::realSleep());
-    manager = std::make_unique<DownloadManager>(
-        libraryStore->documents(), DownloadManager::processServices(*queueOwner, *downloader, *activities, [] {
-            return QGuiApplication::applicationState() == Qt::ApplicationActive;
-        }));
+    downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
+                                                     CatalogService::realSleep());
+    manager = std::make_unique<DownloadManager>(libraryStore->documents(),
+                                                DownloadManager::processServices(*queueOwner, *downloader, *activities, [] {
+                                                    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+                                                }));
     manager->qualityPriority = preferences->qualityPriority();
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });

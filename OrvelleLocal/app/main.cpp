@@ -1,7 +1,7 @@
-#include "LibraryOutline.h"
-#include "OrvelleLocalApp.h"
 #include "catalogue/CatalogueStore.h"
 #include "library/LibraryStore.h"
+#include "LibraryOutline.h"
+#include "OrvelleLocalApp.h"
 #include "platform/AppFolders.h"
 
 #include <QCommandLineParser>
@@ -26,7 +26,8 @@ int main(int argc, char** argv)
         QStringLiteral("print-library"),
         QStringLiteral("Print what the window lists once the folder is read, then quit (for checks and scripts)."));
     parser.addOption(printOption);
-    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Use the embedded demo site (the default when no site is configured)."));
+    const QCommandLineOption demoOption(QStringLiteral("demo"),
+                                        QStringLiteral("Use the embedded demo site (the default when no site is configured)."));
     parser.addOption(demoOption);
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
@@ -42,8 +43,8 @@ int main(int argc, char** argv)
                                  {QStringLiteral("store"), QVariant::fromValue<QObject*>(shell.store())},
                                  {QStringLiteral("catalogue"), QVariant::fromValue<QObject*>(shell.catalogue())},
                                  {QStringLiteral("outline"), QVariant::fromValue<QObject*>(&outline)}});
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     if (!shell.downloadsNote().isEmpty())
         QTextStream(stderr) << "orvelle-local: " << shell.downloadsNote() << Qt::endl;
     engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));

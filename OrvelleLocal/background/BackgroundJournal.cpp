@@ -69,10 +69,8 @@ void BackgroundJournal::write(const QStringList& lines)
 
 void BackgroundJournal::record(const QString& message)
 {
-    const QByteArray line = (clock.now().toLocalTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + message)
-                                .toUtf8()
-                                .replace('\n', ' ') +
-                            '\n';
+    const QByteArray line =
+        (clock.now().toLocalTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + message).toUtf8().replace('\n', ' ') + '\n';
     Locked locked(*this, LOCK_EX);
     // What any process wrote since is read back first; a line is appended, and the file is
     // rewritten only when it grows past the cap.

@@ -7,8 +7,8 @@ BackgroundLease::BackgroundLease(QString name, BackgroundAssertions& assertions,
 {
 }
 
-std::shared_ptr<BackgroundLease> BackgroundLease::request(const QString& name, BackgroundAssertions& assertions,
-                                                          BackgroundJournal& journal, const Clock& clock, bool journalRefusal)
+std::shared_ptr<BackgroundLease> BackgroundLease::request(const QString& name, BackgroundAssertions& assertions, BackgroundJournal& journal,
+                                                          const Clock& clock, bool journalRefusal)
 {
     std::shared_ptr<BackgroundLease> lease(new BackgroundLease(name, assertions, journal, clock));
     std::weak_ptr<BackgroundLease> weak = lease;

@@ -19,17 +19,16 @@ BackgroundTransfer::BackgroundTransfer(QString folder, BackgroundJournal& journa
 {
     service = std::make_unique<TransferService>(
         std::move(folder),
-        TransferService::Delegate{[this](const TransferService::Task& t, long status, const QString& file) { downloaded(t, status, file); },
-                                  [this](const TransferService::Task& t, const QString& error, bool cancelled) {
-                                      completed(t, error, cancelled);
-                                  },
-                                  // The table may list a part that landed just before the process
-                                  // ended, or one whose lesson was placed or cancelled since: it is
-                                  // not fetched again.
-                                  [](const TransferService::Task& t) {
-                                      const auto part = BackgroundSegment::decode(t.description);
-                                      return !part || (QFileInfo(part->jobFolder).isDir() && QFileInfo(part->partPath()).size() < 1);
-                                  }},
+        TransferService::Delegate{
+            [this](const TransferService::Task& t, long status, const QString& file) { downloaded(t, status, file); },
+            [this](const TransferService::Task& t, const QString& error, bool cancelled) { completed(t, error, cancelled); },
+            // The table may list a part that landed just before the process
+            // ended, or one whose lesson was placed or cancelled since: it is
+            // not fetched again.
+            [](const TransferService::Task& t) {
+                const auto part = BackgroundSegment::decode(t.description);
+                return !part || (QFileInfo(part->jobFolder).isDir() && QFileInfo(part->partPath()).size() < 1);
+            }},
         QList<QPair<QByteArray, QByteArray>>{HttpClient::userAgent()});
 }
 
@@ -47,8 +46,8 @@ std::atomic<BackgroundTransfer*> made{nullptr};
 
 BackgroundTransfer& BackgroundTransfer::shared(const QueueOwner&)
 {
-    static auto* transfer = made = new BackgroundTransfer(AppFolders::caches() + QStringLiteral("/transfers"),
-                                                          BackgroundJournal::shared(), SystemClock::shared(), interruptibleSleep);
+    static auto* transfer = made = new BackgroundTransfer(AppFolders::caches() + QStringLiteral("/transfers"), BackgroundJournal::shared(),
+                                                          SystemClock::shared(), interruptibleSleep);
     return *transfer;
 }
 
@@ -250,7 +249,12 @@ void BackgroundTransfer::downloaded(const TransferService::Task& task, long stat
     // A part whose lesson was placed or cancelled meanwhile, or that belongs to a rendition the
     // lesson no longer fetches, is dropped: it must neither bring back the job folder nor be
     // joined with parts of another rendition.
-    enum class Placed { Yes, Unwanted, Failed };
+    enum class Placed
+    {
+        Yes,
+        Unwanted,
+        Failed
+    };
     Placed placed = Placed::Yes;
     {
         std::lock_guard guard(BackgroundSegment::jobFolderLock());

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/InterruptibleSleep.h"
 #include "BackgroundJournal.h"
 #include "BackgroundSegment.h"
-#include "QueueOwner.h"
 #include "DownloadError.h"
 #include "platform/Clock.h"
+#include "platform/InterruptibleSleep.h"
 #include "platform/TransferService.h"
+#include "QueueOwner.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -33,7 +33,14 @@ public:
 
     struct Outcome
     {
-        enum class Kind { Bytes, Download, TimedOut, Cancelled, Failed };
+        enum class Kind
+        {
+            Bytes,
+            Download,
+            TimedOut,
+            Cancelled,
+            Failed
+        };
         Kind kind = Kind::Failed;
         qint64 bytes = 0;
         DownloadError error;

@@ -15,7 +15,12 @@ namespace orvelle {
 class ContinuedProcessing
 {
 public:
-    enum class Phase { Idle, Submitted, Running };
+    enum class Phase
+    {
+        Idle,
+        Submitted,
+        Running
+    };
     static constexpr const char* identifier = "com.quellin.orvellelocal.download";
 
     explicit ContinuedProcessing(BackgroundJournal& journal);

@@ -65,8 +65,8 @@ void ContinuedRun::observe(const QList<Lesson>& lessons, double speed)
         if (!planned.contains(lesson.uuid)) {
             if (lesson.stage == Lesson::Stage::Landed || lesson.stage == Lesson::Stage::Ended)
                 continue;
-            planned[lesson.uuid] = lesson.segmentsTotal >= 1 ? lesson.segmentsTotal
-                                                              : std::max<qint64>(1, qint64(std::ceil(double(lesson.durationSec) / 9.0)));
+            planned[lesson.uuid] =
+                lesson.segmentsTotal >= 1 ? lesson.segmentsTotal : std::max<qint64>(1, qint64(std::ceil(double(lesson.durationSec) / 9.0)));
         }
         seen.insert(lesson.uuid);
         if (lesson.stage == Lesson::Stage::Landed) {

@@ -17,7 +17,14 @@ struct ContinuedRun
     // What the run needs to know of one lesson of the queue.
     struct Lesson
     {
-        enum class Stage { Waiting, Running, Paused, Landed, Ended }; // Ended: failed or cancelled
+        enum class Stage
+        {
+            Waiting,
+            Running,
+            Paused,
+            Landed,
+            Ended
+        }; // Ended: failed or cancelled
         QString uuid;
         Stage stage = Stage::Waiting;
         qint64 segmentsDone = 0;

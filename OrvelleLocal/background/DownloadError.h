@@ -7,7 +7,15 @@ namespace orvelle {
 // Why a lesson fetch failed, in the words shown on the failed task.
 struct DownloadError
 {
-    enum class Kind { Segment, EmptySegment, Cancelled, QualityUnavailable, NoSegments, Storage };
+    enum class Kind
+    {
+        Segment,
+        EmptySegment,
+        Cancelled,
+        QualityUnavailable,
+        NoSegments,
+        Storage
+    };
     Kind kind = Kind::Storage;
     qint64 index = 0;  // Segment, EmptySegment
     qint64 status = 0; // Segment: the HTTP status, 0 for a part that cannot be opened, -1 without an answer

@@ -38,8 +38,8 @@ std::variant<std::unique_ptr<QueueOwner>, QString> QueueOwner::claim(const QStri
             .arg(name.isEmpty() ? QStringLiteral("another process") : name);
     }
     const QByteArray me = (who + QStringLiteral(" (process %1)").arg(QCoreApplication::applicationPid())).toUtf8();
-    if (::ftruncate(fd, 0) == 0)
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd, me.constData(), std::size_t(me.size()), 0);
+    if (::ftruncate(fd, 0) == 0) [[maybe_unused]]
+        const ssize_t written = ::pwrite(fd, me.constData(), std::size_t(me.size()), 0);
     return std::unique_ptr<QueueOwner>(new QueueOwner(fd));
 }
 

@@ -7,10 +7,16 @@ namespace orvelle {
 // Why the catalogue could not be fetched, in the user's words.
 struct CatalogError
 {
-    enum class Kind { Lookup, Dump, Shape, Transport };
+    enum class Kind
+    {
+        Lookup,
+        Dump,
+        Shape,
+        Transport
+    };
     Kind kind = Kind::Shape;
-    qint64 status = 0;     // Lookup, Dump
-    QString transport;     // Transport: the network's own sentence
+    qint64 status = 0; // Lookup, Dump
+    QString transport; // Transport: the network's own sentence
 
     [[nodiscard]] QString description() const
     {

@@ -3,9 +3,9 @@
 #include "planning/DownloadPlan.h"
 #include "platform/Graphemes.h"
 
+#include "platform/UnicodeScalars.h"
 #include <QJsonArray>
 #include <QJsonDocument>
-#include "platform/UnicodeScalars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,9 +300,8 @@ bool operator==(const CatalogIndex& a, const CatalogIndex& b)
 {
     if (a.d == b.d)
         return true;
-    return a.d->generatedAt == b.d->generatedAt && a.d->ordered == b.d->ordered &&
-           a.d->courseByLesson == b.d->courseByLesson && a.d->courseByTitle == b.d->courseByTitle &&
-           a.d->lessonOrder == b.d->lessonOrder;
+    return a.d->generatedAt == b.d->generatedAt && a.d->ordered == b.d->ordered && a.d->courseByLesson == b.d->courseByLesson &&
+           a.d->courseByTitle == b.d->courseByTitle && a.d->lessonOrder == b.d->lessonOrder;
 }
 
 } // namespace orvelle

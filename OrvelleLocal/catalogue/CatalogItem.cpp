@@ -56,8 +56,8 @@ CatalogItem CatalogItem::fromJson(const QJsonObject& o)
     item.title = text(o, QLatin1String("title"));
     item.role = text(o, QLatin1String("role"));
     item.durationSec = integer(o, QLatin1String("durationSec"));
-    if (const QJsonValue d = o.value(QLatin1String("date")); d.isDouble() && std::isfinite(d.toDouble()) &&
-                                                               d.toDouble() > 0 && d.toDouble() < 9e15)
+    if (const QJsonValue d = o.value(QLatin1String("date"));
+        d.isDouble() && std::isfinite(d.toDouble()) && d.toDouble() > 0 && d.toDouble() < 9e15)
         item.date = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(d.toDouble())), Qt::UTC);
     item.category = text(o, QLatin1String("category"));
     item.tags = texts(o, QLatin1String("tags"));

@@ -144,11 +144,11 @@ std::variant<RemoteCatalog, CatalogError> CatalogService::load(bool force, doubl
 
 QString CatalogService::displayTitle(QString text)
 {
-    static const std::pair<const char*, const char*> roles[] = {{"all", "All Roles"}, {"top", "Top"},   {"jungle", "Jungle"},
-                                                                {"mid", "Mid"},       {"adc", "ADC"},   {"support", "Support"}};
+    static const std::pair<const char*, const char*> roles[] = {{"all", "All Roles"}, {"top", "Top"}, {"jungle", "Jungle"},
+                                                                {"mid", "Mid"},       {"adc", "ADC"}, {"support", "Support"}};
     for (const auto& [name, display] : roles)
-        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), QLatin1Char('(') + QLatin1String(display) + QLatin1Char(')'),
-                     Qt::CaseInsensitive);
+        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'),
+                     QLatin1Char('(') + QLatin1String(display) + QLatin1Char(')'), Qt::CaseInsensitive);
     return text;
 }
 
@@ -171,9 +171,7 @@ RemoteCatalog CatalogService::build(const Dump& dump, const QString& dumpUrl, co
                 courseTitleByLesson.insert(id, title);
         }
     }
-    auto category = [&dump](qint64 tId) {
-        return tId >= 0 && tId < dump.tagInfo.size() ? dump.tagInfo[qsizetype(tId)].name : QString();
-    };
+    auto category = [&dump](qint64 tId) { return tId >= 0 && tId < dump.tagInfo.size() ? dump.tagInfo[qsizetype(tId)].name : QString(); };
 
     QList<CatalogItem> items;
     for (const Dump::Video& v : dump.videos) {

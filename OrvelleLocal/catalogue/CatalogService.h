@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/InterruptibleSleep.h"
 #include "CatalogError.h"
 #include "Dump.h"
-#include "RemoteCatalog.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
+#include "platform/InterruptibleSleep.h"
+#include "RemoteCatalog.h"
 
 #include <chrono>
 #include <functional>
@@ -25,14 +25,12 @@ public:
     static constexpr double maxAge = 1800;
     static constexpr std::chrono::milliseconds timeout{45'000};
 
-
     // `contentLocation` holds the API key: it is never logged or shown.
     CatalogService(HttpClient& http, const Clock& clock, Sleeper sleep, QString contentLocation, QString cachePath);
 
     [[nodiscard]] std::variant<QByteArray, CatalogError> get(const QString& url, std::stop_token stop = {});
     [[nodiscard]] std::variant<std::pair<Dump, QString>, CatalogError> fetchDump(std::stop_token stop = {});
-    [[nodiscard]] std::variant<RemoteCatalog, CatalogError> load(bool force, double maxAgeSeconds = maxAge,
-                                                                 std::stop_token stop = {});
+    [[nodiscard]] std::variant<RemoteCatalog, CatalogError> load(bool force, double maxAgeSeconds = maxAge, std::stop_token stop = {});
     [[nodiscard]] static RemoteCatalog build(const Dump& dump, const QString& dumpUrl, const QDateTime& now);
     [[nodiscard]] static QString displayTitle(QString text);
     [[nodiscard]] static QString defaultCachePath();

@@ -7,10 +7,7 @@
 
 namespace orvelle {
 
-CatalogueStore::CatalogueStore(std::shared_ptr<CatalogService> service, QObject* parent)
-    : QObject(parent), service(std::move(service))
-{
-}
+CatalogueStore::CatalogueStore(std::shared_ptr<CatalogService> service, QObject* parent) : QObject(parent), service(std::move(service)) {}
 
 CatalogueStore::~CatalogueStore()
 {

@@ -31,14 +31,17 @@ DemoSite::DemoSite(quint16 port)
                               .arg(QLatin1String(project))) {
                   if (QUrlQuery(request.query).queryItemValue(QStringLiteral("key")) != QLatin1String(key))
                       return {403, "application/json", R"({"error":{"code":403,"status":"PERMISSION_DENIED"}})", {}, false, false, {}};
-                  const QByteArray body = R"({"name":"projects/orvelle-demo/databases/(default)/documents/content-location/lol-content-location",)"
-                                          R"("fields":{"dumpUrl":{"stringValue":")" +
-                                          base.toUtf8() + R"(/dump/orvelle-demo-dump.json"}}})";
+                  const QByteArray body =
+                      R"({"name":"projects/orvelle-demo/databases/(default)/documents/content-location/lol-content-location",)"
+                      R"("fields":{"dumpUrl":{"stringValue":")" +
+                      base.toUtf8() + R"(/dump/orvelle-demo-dump.json"}}})";
                   return {200, "application/json", body, {}, false, false, {}};
               }
               if (path == QLatin1String("/dump/orvelle-demo-dump.json"))
-                  return {200, "application/json", resource(QStringLiteral("dump.json")).replace("{base}", base.toUtf8()), {}, false, false, {}};
-              for (const auto& [prefix, folder, type] : {std::tuple{"/cdn/", "cdn/", "video/mp2t"}, std::tuple{"/art/", "art/", "image/jpeg"}}) {
+                  return {200, "application/json", resource(QStringLiteral("dump.json")).replace("{base}", base.toUtf8()), {}, false, false,
+                          {}};
+              for (const auto& [prefix, folder, type] :
+                   {std::tuple{"/cdn/", "cdn/", "video/mp2t"}, std::tuple{"/art/", "art/", "image/jpeg"}}) {
                   if (!path.startsWith(QLatin1String(prefix)) || path.contains(QLatin1String("..")))
                       continue;
                   const QString relative = path.mid(qsizetype(std::strlen(prefix)));

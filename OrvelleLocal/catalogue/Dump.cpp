@@ -29,8 +29,7 @@ double number(const QJsonObject& o, const char* key)
 }
 
 // A list decodes whole or not at all: one element that is not an object empties it.
-template <typename T, typename Decode>
-QList<T> list(const QJsonObject& o, const char* key, Decode decode)
+template <typename T, typename Decode> QList<T> list(const QJsonObject& o, const char* key, Decode decode)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (!v.isArray())
@@ -73,17 +72,21 @@ std::optional<Dump> Dump::decode(const QByteArray& bytes)
         dump.patchVal = text(patch.toObject(), "patchVal");
     dump.tagInfo = list<Tag>(root, "tagInfo", [](const QJsonObject& o) { return Tag{text(o, "name")}; });
     dump.videos = list<Video>(root, "videos", [](const QJsonObject& o) {
-        return Video{text(o, "uuid"), text(o, "title"), text(o, "role", QStringLiteral("all")), integer(o, "tId"),
-                     integer(o, "durSec"), number(o, "rDate"), text(o, "tSS")};
+        return Video{text(o, "uuid"),    text(o, "title"), text(o, "role", QStringLiteral("all")), integer(o, "tId"), integer(o, "durSec"),
+                     number(o, "rDate"), text(o, "tSS")};
     });
     dump.commentaries = list<Commentary>(root, "commentaries", [](const QJsonObject& o) {
-        return Commentary{text(o, "uuid"), text(o, "role", QStringLiteral("all")), integer(o, "tId"), integer(o, "durSec"),
-                          number(o, "rDate"), text(o, "tSS"), text(o, "staff"), text(o, "yourChampion"),
-                          text(o, "theirChampion"), integer(o, "k"), integer(o, "d"), integer(o, "a")};
+        return Commentary{text(o, "uuid"),          text(o, "role", QStringLiteral("all")),
+                          integer(o, "tId"),        integer(o, "durSec"),
+                          number(o, "rDate"),       text(o, "tSS"),
+                          text(o, "staff"),         text(o, "yourChampion"),
+                          text(o, "theirChampion"), integer(o, "k"),
+                          integer(o, "d"),          integer(o, "a")};
     });
     dump.courses = list<Course>(root, "courses", [](const QJsonObject& o) {
-        return Course{text(o, "uuid"), text(o, "title"), text(o, "role", QStringLiteral("all")), number(o, "rDate"),
-                      strings(o, "tags"), text(o, "courseImage"), text(o, "courseImage2"), text(o, "courseImage3")};
+        return Course{text(o, "uuid"),         text(o, "title"),       text(o, "role", QStringLiteral("all")),
+                      number(o, "rDate"),      strings(o, "tags"),     text(o, "courseImage"),
+                      text(o, "courseImage2"), text(o, "courseImage3")};
     });
     if (const QJsonValue map = root.value(QLatin1String("videosToCourses")); map.isObject()) {
         const QJsonObject entries = map.toObject();
@@ -95,8 +98,7 @@ std::optional<Dump> Dump::decode(const QByteArray& bytes)
             CourseEntry entry;
             entry.chapters = list<QStringList>(it.value().toObject(), "chapters", [](const QJsonObject& chapter) {
                 QStringList ids;
-                const QList<QString> vids =
-                    list<QString>(chapter, "vids", [](const QJsonObject& vid) { return text(vid, "uuid"); });
+                const QList<QString> vids = list<QString>(chapter, "vids", [](const QJsonObject& vid) { return text(vid, "uuid"); });
                 for (const QString& id : vids)
                     ids << id;
                 return ids;

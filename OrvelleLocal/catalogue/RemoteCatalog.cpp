@@ -82,12 +82,16 @@ std::optional<RemoteCatalog> RemoteCatalog::decode(const QByteArray& bytes)
                      items = o.value(QLatin1String("items"));
     const auto roles = strings(o.value(QLatin1String("roles")));
     const auto categories = strings(o.value(QLatin1String("categories")));
-    if (!season.isString() || !patch.isString() || !generated.isDouble() || !std::isfinite(generated.toDouble()) ||
-        !dumpUrl.isString() || !roles || !categories || !items.isArray())
+    if (!season.isString() || !patch.isString() || !generated.isDouble() || !std::isfinite(generated.toDouble()) || !dumpUrl.isString() ||
+        !roles || !categories || !items.isArray())
         return std::nullopt;
-    RemoteCatalog catalog{season.toString(), patch.toString(),
+    RemoteCatalog catalog{season.toString(),
+                          patch.toString(),
                           QDateTime::fromMSecsSinceEpoch(qint64(std::llround(generated.toDouble() * 1000)), Qt::UTC),
-                          dumpUrl.toString(), *roles, *categories, {}};
+                          dumpUrl.toString(),
+                          *roles,
+                          *categories,
+                          {}};
     for (const QJsonValue& item : items.toArray()) {
         if (!item.isObject())
             return std::nullopt;

@@ -25,10 +25,10 @@ QString clock(qint64 seconds)
 int runCatalogue(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Loads the site's catalogue (from the cache when it is under 30 minutes old, and from the cache of\n"
-        "any age when the site cannot be reached) and lists it. Without a configured site, the embedded\n"
-        "demo site answers."));
+    parser.setApplicationDescription(
+        QStringLiteral("Loads the site's catalogue (from the cache when it is under 30 minutes old, and from the cache of\n"
+                       "any age when the site cannot be reached) and lists it. Without a configured site, the embedded\n"
+                       "demo site answers."));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Fetch even when the cache is fresh."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the catalogue as its cache file."));
     const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("Only items whose title or tags hold these words."),
@@ -84,9 +84,9 @@ int runCatalogue(Invocation& call)
 int runDemoSite(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Serves the embedded demo site on 127.0.0.1 until interrupted, and prints the settings that point the\n"
-        "app and the command line at it."));
+    parser.setApplicationDescription(
+        QStringLiteral("Serves the embedded demo site on 127.0.0.1 until interrupted, and prints the settings that point the\n"
+                       "app and the command line at it."));
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("The port (default: one the system picks)."),
                                         QStringLiteral("N"), QStringLiteral("0"));
     parser.addOption(portOption);

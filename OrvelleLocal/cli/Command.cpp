@@ -28,8 +28,7 @@ std::optional<int> parse(QCommandLineParser& parser, Invocation& call)
 const QList<Command>& commands()
 {
     static const QList<Command> list{
-        {QStringLiteral("scan"), QStringLiteral("Read a library folder and list its courses, videos and commentaries."),
-         runScan},
+        {QStringLiteral("scan"), QStringLiteral("Read a library folder and list its courses, videos and commentaries."), runScan},
         {QStringLiteral("catalogue"), QStringLiteral("Load the site's catalogue and list or search it."), runCatalogue},
         {QStringLiteral("fetch"), QStringLiteral("Download one lesson of the catalogue into the library."), runFetch},
         {QStringLiteral("download"), QStringLiteral("Queue catalogue lessons or courses and run the download queue."), runDownload},

@@ -28,7 +28,12 @@ struct Command
 };
 
 // Exit statuses shared by every command.
-enum ExitStatus { Success = 0, Failure = 1, Usage = 2 };
+enum ExitStatus
+{
+    Success = 0,
+    Failure = 1,
+    Usage = 2
+};
 
 // Prints "orvelle: {message}" on one line of stderr and returns `status`.
 int fail(Invocation& call, const QString& message, int status = Failure);

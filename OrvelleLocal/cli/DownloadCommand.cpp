@@ -1,11 +1,11 @@
 #include "Command.h"
 
-#include "Interrupt.h"
-#include "QueueProcess.h"
-#include "SiteCatalogue.h"
 #include "downloads/DownloadManager.h"
+#include "Interrupt.h"
 #include "library/LibraryScanner.h"
 #include "platform/JSONFile.h"
+#include "QueueProcess.h"
+#include "SiteCatalogue.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -47,7 +47,7 @@ QString progressLine(const DownloadManager& manager)
     if (!running)
         return {};
     QString line = running->state == DownloadState::Remuxing ? QStringLiteral("Joining %1").arg(running->title)
-                                                                : QStringLiteral("Downloading %1").arg(running->title);
+                                                             : QStringLiteral("Downloading %1").arg(running->title);
     if (running->segmentsTotal > 0)
         line += QStringLiteral("  %1/%2 parts  %3%")
                     .arg(running->segmentsDone)
@@ -68,10 +68,10 @@ QString progressLine(const DownloadManager& manager)
 int runDownload(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Queues catalogue lessons for download and runs the queue until nothing is left to do. A course\n"
-        "identifier queues the course's lessons missing from the library, in course order. Ctrl-C pauses\n"
-        "the queue; running the command again resumes it. Exit status 1 when a lesson failed."));
+    parser.setApplicationDescription(
+        QStringLiteral("Queues catalogue lessons for download and runs the queue until nothing is left to do. A course\n"
+                       "identifier queues the course's lessons missing from the library, in course order. Ctrl-C pauses\n"
+                       "the queue; running the command again resumes it. Exit status 1 when a lesson failed."));
     parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("Lesson or course identifiers of the catalogue."),
                                  QStringLiteral("ID..."));
     const QCommandLineOption qualityOption(QStringLiteral("quality"), QStringLiteral("The rendition to ask for first."),
@@ -140,8 +140,7 @@ int runDownload(Invocation& call)
     QEventLoop loop;
     auto busy = [&] {
         return manager.running() || std::any_of(manager.tasks().begin(), manager.tasks().end(), [](const DownloadTask& t) {
-                   return t.state == DownloadState::Queued || t.state == DownloadState::Downloading ||
-                          t.state == DownloadState::Remuxing;
+                   return t.state == DownloadState::Queued || t.state == DownloadState::Downloading || t.state == DownloadState::Remuxing;
                });
     };
     auto report = [&] {
@@ -210,9 +209,9 @@ int runDownload(Invocation& call)
 int runQueue(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Shows the download queue, or steers it: pause, resume, retry, cancel or remove a lesson, or clear\n"
-        "the finished ones. Steering needs the queue to itself (no 'orvelle download' or app running it)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the download queue, or steers it: pause, resume, retry, cancel or remove a lesson, or clear\n"
+                       "the finished ones. Steering needs the queue to itself (no 'orvelle download' or app running it)."));
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("pause|resume|retry|cancel|remove ID, or clear"),
                                  QStringLiteral("[ACTION [ID]]"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the tasks as the queue file keeps them."));

@@ -1,11 +1,11 @@
 #include "Command.h"
 
 #include "Interrupt.h"
-#include "Progress.h"
 #include "library/LibraryScanner.h"
 #include "media/LessonExport.h"
 #include "planning/DownloadName.h"
 #include "platform/ShareSheet.h"
+#include "Progress.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -45,9 +45,9 @@ QList<Lesson> lessonsOf(const QString& path)
 int runExport(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Shares lessons by copying them into a folder. With --convert, transport streams (.ts) are also\n"
-        "repackaged into MP4s, which are copied after the originals. Ctrl-C stops the conversion."));
+    parser.setApplicationDescription(
+        QStringLiteral("Shares lessons by copying them into a folder. With --convert, transport streams (.ts) are also\n"
+                       "repackaged into MP4s, which are copied after the originals. Ctrl-C stops the conversion."));
     parser.addPositionalArgument(QStringLiteral("DIR|FILE"), QStringLiteral("A library folder or lesson files."),
                                  QStringLiteral("DIR|FILE..."));
     const QCommandLineOption toOption(QStringLiteral("to"), QStringLiteral("The folder to copy into."), QStringLiteral("FOLDER"));

@@ -1,14 +1,14 @@
 #include "Command.h"
 
-#include "Interrupt.h"
-#include "Progress.h"
-#include "SiteCatalogue.h"
-#include "downloads/DownloadManager.h"
 #include "background/QueueOwner.h"
 #include "catalogue/CatalogService.h"
+#include "downloads/DownloadManager.h"
 #include "downloads/SegmentDownloader.h"
+#include "Interrupt.h"
 #include "planning/PreferencesStore.h"
 #include "platform/SiteSettings.h"
+#include "Progress.h"
+#include "SiteCatalogue.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -20,10 +20,10 @@ namespace orvelle::cli {
 int runFetch(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Downloads one lesson of the site's catalogue into the library (parts eight at a time, joined and named\n"
-        "as the library layout says) and prints where it was placed. Ctrl-C stops it; running it again resumes\n"
-        "from the parts already fetched."));
+    parser.setApplicationDescription(
+        QStringLiteral("Downloads one lesson of the site's catalogue into the library (parts eight at a time, joined and named\n"
+                       "as the library layout says) and prints where it was placed. Ctrl-C stops it; running it again resumes\n"
+                       "from the parts already fetched."));
     parser.addPositionalArgument(QStringLiteral("UUID"), QStringLiteral("The lesson's identifier in the catalogue."));
     const QCommandLineOption qualityOption(QStringLiteral("quality"), QStringLiteral("The rendition to ask for first."),
                                            QStringLiteral("LABEL"));
@@ -51,8 +51,8 @@ int runFetch(Invocation& call)
         return fail(call, *why);
     const PreferencesStore prefs;
     const auto& owner = *std::get<std::unique_ptr<QueueOwner>>(claimed);
-    SegmentDownloader downloader(site.settings.cdnBase, HttpClient::shared(), BackgroundTransfer::shared(owner), BackgroundJournal::shared(),
-                                 CatalogService::realSleep());
+    SegmentDownloader downloader(site.settings.cdnBase, HttpClient::shared(), BackgroundTransfer::shared(owner),
+                                 BackgroundJournal::shared(), CatalogService::realSleep());
 
     Interrupt::install();
     Progress bar(QStringLiteral("Downloading"));

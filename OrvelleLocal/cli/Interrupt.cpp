@@ -1,9 +1,9 @@
 #include "Interrupt.h"
 
 #include <atomic>
-#include <mutex>
 #include <chrono>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 namespace orvelle::cli {
@@ -31,7 +31,9 @@ void Interrupt::install()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, nullptr);

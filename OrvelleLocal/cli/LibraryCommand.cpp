@@ -75,12 +75,12 @@ void print(Invocation& call, LibraryStore& store, QSettings& defaults, bool json
 int runLibrary(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Shows where the library is, or changes it:\n"
-        "  orvelle library               where the library is and how it is remembered\n"
-        "  orvelle library choose DIR    make DIR the library (a library one or two levels down is found);\n"
-        "                                refused when lessons would stay behind: 'orvelle move DIR' moves them\n"
-        "  orvelle library forget        go back to the app's own folder"));
+    parser.setApplicationDescription(
+        QStringLiteral("Shows where the library is, or changes it:\n"
+                       "  orvelle library               where the library is and how it is remembered\n"
+                       "  orvelle library choose DIR    make DIR the library (a library one or two levels down is found);\n"
+                       "                                refused when lessons would stay behind: 'orvelle move DIR' moves them\n"
+                       "  orvelle library forget        go back to the app's own folder"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
     parser.addOption(jsonOption);
     parser.addPositionalArgument(QStringLiteral("action"), QStringLiteral("choose DIR | forget"), QStringLiteral("[action]"));
@@ -102,10 +102,10 @@ int runLibrary(Invocation& call)
         const QString from = store.libraryRoot();
         const LibraryPick pick = LibraryPick::prepare(args[1], store.documents());
         if (const qint64 lessons = LibraryMigration::lessonsToCarry(from, pick.target); lessons > 0)
-            return fail(call, QStringLiteral("The library in %1 holds %2, which would stay behind. Run 'orvelle move %3' to move "
-                                             "them with it, or 'orvelle library forget' first to start afresh.")
-                                  .arg(from, lessons == 1 ? QStringLiteral("1 lesson") : QStringLiteral("%1 lessons").arg(lessons),
-                                       args[1]));
+            return fail(call,
+                        QStringLiteral("The library in %1 holds %2, which would stay behind. Run 'orvelle move %3' to move "
+                                       "them with it, or 'orvelle library forget' first to start afresh.")
+                            .arg(from, lessons == 1 ? QStringLiteral("1 lesson") : QStringLiteral("%1 lessons").arg(lessons), args[1]));
         refused = !store.open(args[1]);
         settle(store);
     } else if (action == QLatin1String("forget")) {

@@ -18,10 +18,10 @@ namespace orvelle::cli {
 int runMove(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Makes NEW_DIR the library, as choosing it in the app does, and moves the lessons of the current\n"
-        "library into it. Nothing in NEW_DIR is overwritten: a lesson already there is kept, a different file\n"
-        "of the same name leaves the old one where it is. Refused while a download runs."));
+    parser.setApplicationDescription(
+        QStringLiteral("Makes NEW_DIR the library, as choosing it in the app does, and moves the lessons of the current\n"
+                       "library into it. Nothing in NEW_DIR is overwritten: a lesson already there is kept, a different file\n"
+                       "of the same name leaves the old one where it is. Refused while a download runs."));
     parser.addPositionalArgument(QStringLiteral("NEW_DIR"), QStringLiteral("The new library folder (created if missing)."));
     if (const auto status = parse(parser, call))
         return *status;
@@ -72,7 +72,8 @@ int runMove(Invocation& call)
     loop.exec();
     downloads.flush();
     if (LibraryPick::standardised(store.libraryRoot()) != LibraryPick::standardised(target))
-        return fail(call, store.messageText().isEmpty() ? QStringLiteral("%1 did not become the library").arg(target) : store.messageText());
+        return fail(call,
+                    store.messageText().isEmpty() ? QStringLiteral("%1 did not become the library").arg(target) : store.messageText());
     call.out << "The library is now " << store.libraryRoot() << '\n';
     if (!LibraryMigration::canMove(from, target))
         call.out << "Nothing to move: the folders lie inside one another.\n";

@@ -11,12 +11,12 @@ namespace orvelle::cli {
 int runPrefs(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Shows or sets preferences:\n"
-        "  orvelle prefs quality             the quality order, best first\n"
-        "  orvelle prefs quality LABEL...    set it (every download asks for the first rendition in the\n"
-        "                                    list that the CDN publishes, then works down the list)\n"
-        "  orvelle prefs quality --reset     back to the default order"));
+    parser.setApplicationDescription(
+        QStringLiteral("Shows or sets preferences:\n"
+                       "  orvelle prefs quality             the quality order, best first\n"
+                       "  orvelle prefs quality LABEL...    set it (every download asks for the first rendition in the\n"
+                       "                                    list that the CDN publishes, then works down the list)\n"
+                       "  orvelle prefs quality --reset     back to the default order"));
     const QCommandLineOption resetOption(QStringLiteral("reset"), QStringLiteral("Restore the default quality order."));
     parser.addOption(resetOption);
     parser.addPositionalArgument(QStringLiteral("quality"), QStringLiteral("The preference to show or set."));

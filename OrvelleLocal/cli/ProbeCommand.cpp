@@ -1,8 +1,8 @@
 #include "Command.h"
 
+#include "media/TransportStream.h"
 #include "media/TSDemuxer.h"
 #include "media/TSStreamProbe.h"
-#include "media/TransportStream.h"
 #include "platform/JsonWriter.h"
 
 #include <QCommandLineParser>
@@ -61,8 +61,7 @@ int runProbe(Invocation& call)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A .ts file."));
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the result as JSON."));
     const QCommandLineOption samplesOption(
-        QStringLiteral("samples"),
-        QStringLiteral("Demux the whole file and print one line per sample: video|audio PTS DTS SYNC BYTES."));
+        QStringLiteral("samples"), QStringLiteral("Demux the whole file and print one line per sample: video|audio PTS DTS SYNC BYTES."));
     parser.addOption(jsonOption);
     parser.addOption(samplesOption);
     if (const auto status = parse(parser, call))

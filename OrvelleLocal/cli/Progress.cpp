@@ -5,10 +5,7 @@
 
 namespace orvelle::cli {
 
-Progress::Progress(QString label, std::FILE* stream)
-    : label(std::move(label)), stream(stream), terminal(isatty(fileno(stream)) != 0)
-{
-}
+Progress::Progress(QString label, std::FILE* stream) : label(std::move(label)), stream(stream), terminal(isatty(fileno(stream)) != 0) {}
 
 void Progress::update(double fraction)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "downloads/DownloadManager.h"
 #include "background/QueueOwner.h"
+#include "downloads/DownloadManager.h"
 #include "platform/InProcessActivityService.h"
 
 #include <memory>

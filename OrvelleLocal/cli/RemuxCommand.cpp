@@ -1,8 +1,8 @@
 #include "Command.h"
 
 #include "Interrupt.h"
-#include "Progress.h"
 #include "media/TSRemux.h"
+#include "Progress.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -24,7 +24,8 @@ int runRemux(Invocation& call)
 
     Interrupt::install();
     Progress bar(QStringLiteral("Repackaging"));
-    const auto outcome = TSRemux::toMP4(args[0], args[1], [&bar](double f) { bar.update(f); }, [] { return Interrupt::raised(); });
+    const auto outcome = TSRemux::toMP4(
+        args[0], args[1], [&bar](double f) { bar.update(f); }, [] { return Interrupt::raised(); });
     bar.done();
     if (const auto* error = std::get_if<TSRemux::Error>(&outcome))
         return fail(call, error->message());

@@ -51,9 +51,9 @@ void printHuman(QTextStream& out, const LibraryScan& scan)
     auto counted = [](qsizetype n, const char* one, const char* many) {
         return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };
-    out << counted(scan.lessonCount(), "lesson", "lessons") << " ("
-        << counted(scan.courses.size(), "course", "courses") << ", " << counted(scan.videos.size(), "video", "videos") << ", "
-        << counted(scan.commentaries.size(), "commentary", "commentaries") << "), " << ByteCount::format(scan.totalBytes);
+    out << counted(scan.lessonCount(), "lesson", "lessons") << " (" << counted(scan.courses.size(), "course", "courses") << ", "
+        << counted(scan.videos.size(), "video", "videos") << ", " << counted(scan.commentaries.size(), "commentary", "commentaries")
+        << "), " << ByteCount::format(scan.totalBytes);
     if (scan.catalogDate)
         out << ", catalogue of " << scan.catalogDate->toString(Qt::ISODate);
     out << '\n';
@@ -81,12 +81,10 @@ void printHuman(QTextStream& out, const LibraryScan& scan)
 int runScan(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Reads a library folder in place and lists its courses, videos and commentaries.\n"
-                       "The folder's own .orvelle/catalog.json is merged over --catalog when present."));
+    parser.setApplicationDescription(QStringLiteral("Reads a library folder in place and lists its courses, videos and commentaries.\n"
+                                                    "The folder's own .orvelle/catalog.json is merged over --catalog when present."));
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The library folder."));
-    const QCommandLineOption catalogOption(QStringLiteral("catalog"),
-                                           QStringLiteral("A catalogue file to use below the library's own."),
+    const QCommandLineOption catalogOption(QStringLiteral("catalog"), QStringLiteral("A catalogue file to use below the library's own."),
                                            QStringLiteral("FILE"));
     const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Print the scan as JSON."));
     parser.addOption(catalogOption);

@@ -14,9 +14,9 @@ namespace orvelle::cli {
 int runServe(Invocation& call)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Serves transport-stream lessons as HLS on 127.0.0.1 and prints one playlist URL per file, in the order given.\n"
-        "Runs until interrupted (Ctrl-C or SIGTERM)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Serves transport-stream lessons as HLS on 127.0.0.1 and prints one playlist URL per file, in the order given.\n"
+                       "Runs until interrupted (Ctrl-C or SIGTERM)."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A .ts lesson."), QStringLiteral("FILE..."));
     const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("The lessons' length, when known."),
                                            QStringLiteral("N"), QStringLiteral("0"));

@@ -29,8 +29,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
 
     QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h") ||
-        args[1] == QLatin1String("help")) {
+    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h") || args[1] == QLatin1String("help")) {
         usage(out);
         return args.size() < 2 ? Usage : Success;
     }

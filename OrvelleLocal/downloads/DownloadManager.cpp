@@ -1,10 +1,10 @@
 #include "DownloadManager.h"
 
-#include "TransferWatchdog.h"
 #include "background/SystemAssertions.h"
 #include "platform/AppFolders.h"
 #include "platform/JSONFile.h"
 #include "platform/QtScheduler.h"
+#include "TransferWatchdog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,9 +107,18 @@ void DownloadManager::listenTo(BackgroundTransfer& transfer, BackgroundJournal& 
 DownloadManager::Services DownloadManager::processServices(const QueueOwner& owner, SegmentDownloader& downloader,
                                                            ActivityService& activities, std::function<bool()> isForeground)
 {
-    return {SystemClock::shared(), QtScheduler::main(), BackgroundJournal::shared(), BackgroundTransfer::shared(owner), downloader,
-            ContinuedProcessing::shared(), activities, SystemAssertions::shared(), std::move(isForeground), defaultStorePath(),
-            defaultScratch(), AppFolders::userDefaults()};
+    return {SystemClock::shared(),
+            QtScheduler::main(),
+            BackgroundJournal::shared(),
+            BackgroundTransfer::shared(owner),
+            downloader,
+            ContinuedProcessing::shared(),
+            activities,
+            SystemAssertions::shared(),
+            std::move(isForeground),
+            defaultStorePath(),
+            defaultScratch(),
+            AppFolders::userDefaults()};
 }
 
 QString DownloadManager::defaultStorePath()
@@ -193,9 +202,8 @@ QList<DownloadTask> DownloadManager::failed() const
 
 bool DownloadManager::anyQueuedOrDownloading() const
 {
-    return std::any_of(list.begin(), list.end(), [](const DownloadTask& t) {
-        return t.state == DownloadState::Queued || t.state == DownloadState::Downloading;
-    });
+    return std::any_of(list.begin(), list.end(),
+                       [](const DownloadTask& t) { return t.state == DownloadState::Queued || t.state == DownloadState::Downloading; });
 }
 
 // Notifications, saving, the card
@@ -241,8 +249,8 @@ void DownloadManager::refreshCard()
     refreshContinued();
     if (auto summary = QueueSummary::of(list)) {
         const auto left = continuedRun.secondsLeft();
-        summary->timeLeft = summary->paused || !left ? std::nullopt
-                                                     : std::optional<QString>(ContinuedRun::duration(*left) + QStringLiteral(" left"));
+        summary->timeLeft =
+            summary->paused || !left ? std::nullopt : std::optional<QString>(ContinuedRun::duration(*left) + QStringLiteral(" left"));
         activity.show(*summary);
     } else {
         activity.finish();

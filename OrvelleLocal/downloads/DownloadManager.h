@@ -1,18 +1,18 @@
 #pragma once
 
-#include "DebouncedSave.h"
-#include "DownloadTask.h"
-#include "LessonRunner.h"
-#include "SegmentDownloader.h"
-#include "SpeedMeter.h"
-#include "StallWatchdog.h"
 #include "background/BackgroundHold.h"
 #include "background/ContinuedProcessing.h"
 #include "background/ContinuedRun.h"
 #include "background/QueueOwner.h"
 #include "card/DownloadActivityController.h"
+#include "DebouncedSave.h"
+#include "DownloadTask.h"
+#include "LessonRunner.h"
 #include "library/LibraryRoot.h"
 #include "platform/Scheduler.h"
+#include "SegmentDownloader.h"
+#include "SpeedMeter.h"
+#include "StallWatchdog.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -48,8 +48,8 @@ public:
         ActivityService& activities;
         BackgroundAssertions& assertions;
         std::function<bool()> isForeground;
-        QString storePath;   // the queue file
-        QString scratch;     // root of the job folders
+        QString storePath;    // the queue file
+        QString scratch;      // root of the job folders
         QString defaultsPath; // the user defaults the library root is resolved from
     };
 

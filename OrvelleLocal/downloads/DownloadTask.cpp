@@ -17,8 +17,8 @@ namespace orvelle {
 namespace {
 
 constexpr std::pair<DownloadState, const char*> stateNames[] = {
-    {DownloadState::Queued, "queued"},   {DownloadState::Paused, "paused"}, {DownloadState::Downloading, "downloading"},
-    {DownloadState::Remuxing, "remuxing"}, {DownloadState::Ready, "ready"}, {DownloadState::Failed, "failed"},
+    {DownloadState::Queued, "queued"},      {DownloadState::Paused, "paused"}, {DownloadState::Downloading, "downloading"},
+    {DownloadState::Remuxing, "remuxing"},  {DownloadState::Ready, "ready"},   {DownloadState::Failed, "failed"},
     {DownloadState::Cancelled, "cancelled"}};
 
 struct Reader
@@ -81,7 +81,7 @@ DownloadRequest DownloadRequest::of(const CatalogItem& item, const std::optional
     std::optional<FileNumber> number;
     if (const auto it = catalog.numbers().constFind(item.id); it != catalog.numbers().cend())
         number = it.value();
-    return {item.id, item.title, item.kind, item.role, item.category, item.courseTitle ? item.courseTitle : courseTitle,
+    return {item.id,          item.title, item.kind, item.role, item.category, item.courseTitle ? item.courseTitle : courseTitle,
             item.durationSec, number};
 }
 
@@ -213,7 +213,8 @@ std::optional<QueueSummary> QueueSummary::of(const QList<DownloadTask>& tasks)
     }
     if (active.isEmpty())
         return std::nullopt;
-    std::stable_sort(active.begin(), active.end(), [](const DownloadTask* a, const DownloadTask* b) { return a->createdAt < b->createdAt; });
+    std::stable_sort(active.begin(), active.end(),
+                     [](const DownloadTask* a, const DownloadTask* b) { return a->createdAt < b->createdAt; });
     const auto running = std::find_if(active.begin(), active.end(), [](const DownloadTask* t) {
         return t->state == DownloadState::Downloading || t->state == DownloadState::Remuxing;
     });
@@ -258,7 +259,8 @@ RowState CatalogState::of(const QString& uuid, const std::function<std::optional
         switch (task->state) {
         case DownloadState::Downloading:
             return {RowState::Case::Downloading,
-                    task->segmentsTotal >= 1 ? std::min(1.0, double(task->segmentsDone) / double(task->segmentsTotal)) : 0.0, {}};
+                    task->segmentsTotal >= 1 ? std::min(1.0, double(task->segmentsDone) / double(task->segmentsTotal)) : 0.0,
+                    {}};
         case DownloadState::Remuxing:
             return {RowState::Case::Remuxing, 0, {}};
         case DownloadState::Ready:
@@ -283,16 +285,26 @@ QList<ContinuedRun::Lesson> DownloadTask::forContinuedRun(const QList<DownloadTa
     for (const DownloadTask& t : tasks) {
         Stage stage = Stage::Waiting;
         switch (t.state) {
-        case DownloadState::Queued: stage = Stage::Waiting; break;
+        case DownloadState::Queued:
+            stage = Stage::Waiting;
+            break;
         case DownloadState::Downloading:
-        case DownloadState::Remuxing: stage = Stage::Running; break;
-        case DownloadState::Paused: stage = Stage::Paused; break;
-        case DownloadState::Ready: stage = Stage::Landed; break;
+        case DownloadState::Remuxing:
+            stage = Stage::Running;
+            break;
+        case DownloadState::Paused:
+            stage = Stage::Paused;
+            break;
+        case DownloadState::Ready:
+            stage = Stage::Landed;
+            break;
         case DownloadState::Failed:
-        case DownloadState::Cancelled: stage = Stage::Ended; break;
+        case DownloadState::Cancelled:
+            stage = Stage::Ended;
+            break;
         }
-        lessons << ContinuedRun::Lesson{t.uuid, stage, t.segmentsDone, t.segmentsTotal, t.bytes, t.durationSec, t.createdAt, t.title,
-                                        t.courseTitle};
+        lessons << ContinuedRun::Lesson{t.uuid,        stage,       t.segmentsDone, t.segmentsTotal, t.bytes,
+                                        t.durationSec, t.createdAt, t.title,        t.courseTitle};
     }
     return lessons;
 }

@@ -16,7 +16,16 @@
 namespace orvelle {
 
 // The seven states of a queued lesson, in order; the first four are the active ones.
-enum class DownloadState { Queued, Paused, Downloading, Remuxing, Ready, Failed, Cancelled };
+enum class DownloadState
+{
+    Queued,
+    Paused,
+    Downloading,
+    Remuxing,
+    Ready,
+    Failed,
+    Cancelled
+};
 
 [[nodiscard]] QString toString(DownloadState state);
 [[nodiscard]] std::optional<DownloadState> downloadStateFrom(const QString& name);
@@ -104,7 +113,15 @@ struct QueueSummary
 // A catalogue lesson's download state as its row shows it.
 struct RowState
 {
-    enum class Case { Downloading, Failed, Remote, Queued, Remuxing, OnDisk };
+    enum class Case
+    {
+        Downloading,
+        Failed,
+        Remote,
+        Queued,
+        Remuxing,
+        OnDisk
+    };
     Case kind = Case::Remote;
     double fraction = 0; // Downloading
     QString message;     // Failed
@@ -116,8 +133,7 @@ struct RowState
 struct CatalogState
 {
     // `taskFor` answers the queue's task for a lesson, if any; `onDisk` holds the library's lessons.
-    [[nodiscard]] static RowState of(const QString& uuid,
-                                     const std::function<std::optional<DownloadTask>(const QString&)>& taskFor,
+    [[nodiscard]] static RowState of(const QString& uuid, const std::function<std::optional<DownloadTask>(const QString&)>& taskFor,
                                      const QSet<QString>& onDisk);
 };
 

@@ -16,9 +16,7 @@ struct LessonRunner::Fetch
     bool delivered = false;       // owner's thread only
 };
 
-LessonRunner::LessonRunner(SegmentDownloader& downloader, QObject* parent) : QObject(parent), downloader(downloader)
-{
-}
+LessonRunner::LessonRunner(SegmentDownloader& downloader, QObject* parent) : QObject(parent), downloader(downloader) {}
 
 LessonRunner::~LessonRunner()
 {
@@ -49,14 +47,14 @@ bool LessonRunner::start(Job job)
                 },
                 Qt::QueuedConnection);
         };
-        Result result =
-            downloader.download(job.request, job.quality, job.priority, job.scratch, job.destination, progress, stop);
+        Result result = downloader.download(job.request, job.quality, job.priority, job.scratch, job.destination, progress, stop);
         {
             std::lock_guard guard(fetch->lock);
             fetch->result = std::move(result);
         }
         // Dropped if the runner is gone by then: its destructor has joined this thread.
-        QMetaObject::invokeMethod(this, [this, fetch] { returned(fetch); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, fetch] { returned(fetch); }, Qt::QueuedConnection);
     });
     return true;
 }

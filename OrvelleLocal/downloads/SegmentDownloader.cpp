@@ -14,12 +14,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <condition_variable>
-#include <deque>
-#include <thread>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvelle {
@@ -85,9 +85,14 @@ SegmentDownloader::Renditions SegmentDownloader::availableQualities(const QStrin
     Renditions renditions;
     for (const QualityTier& tier : tiers) {
         switch (head(partUrl(uuid, tier.id, 1), stop)) {
-        case Probe::Exists: renditions.found << tier.label; break;
-        case Probe::Missing: break;
-        case Probe::NoAnswer: renditions.unanswered << tier.label; break;
+        case Probe::Exists:
+            renditions.found << tier.label;
+            break;
+        case Probe::Missing:
+            break;
+        case Probe::NoAnswer:
+            renditions.unanswered << tier.label;
+            break;
         }
     }
     // Only what the CDN answered is remembered; a stopped or failed probe is asked again.
@@ -98,8 +103,8 @@ SegmentDownloader::Renditions SegmentDownloader::availableQualities(const QStrin
     return renditions;
 }
 
-std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::segmentCount(const QString& uuid, qint64 qualityId,
-                                                                                 qint64 durationSec, std::stop_token stop)
+std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::segmentCount(const QString& uuid, qint64 qualityId, qint64 durationSec,
+                                                                                 std::stop_token stop)
 {
     const QString key = uuid + QLatin1Char(':') + QString::number(qualityId);
     {
@@ -164,8 +169,7 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::segmentCount
 }
 
 std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::partSize(qint64 n, BackgroundTransfer::Id task, const QString& uuid,
-                                                                             qint64 qualityId, const QString& jobDir,
-                                                                             std::stop_token stop)
+                                                                             qint64 qualityId, const QString& jobDir, std::stop_token stop)
 {
     qint64 status = -1;
     for (int attempt = 1;; ++attempt) {
@@ -177,8 +181,8 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::partSize(qin
             return error(DownloadError::Kind::Cancelled);
         if (outcome.kind == Kind::Download) {
             const DownloadError& e = outcome.error;
-            const bool retry = e.kind == DownloadError::Kind::Segment &&
-                               (e.status == 403 || e.status == 408 || e.status == 429 || e.status >= 500);
+            const bool retry =
+                e.kind == DownloadError::Kind::Segment && (e.status == 403 || e.status == 408 || e.status == 429 || e.status >= 500);
             if (!retry)
                 return Failure{e, {}};
             status = e.status;
@@ -337,7 +341,7 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
 }
 
 std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total, const QString& jobDir, const QString& merged,
-                                                                  std::stop_token stop)
+                                                                   std::stop_token stop)
 {
     const QString temporary = merged + QStringLiteral(".part");
     QFile::remove(temporary);
@@ -423,10 +427,10 @@ void SegmentDownloader::discardStaleSiblings(const QString& destination)
     }
 }
 
-std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure> SegmentDownloader::download(
-    const DownloadRequest& request, const std::optional<QString>& requestedQuality, const QStringList& priority,
-    const QString& scratchRoot, const QString& destinationRoot, const std::function<void(const Progress&)>& onProgress,
-    std::stop_token stop)
+std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure>
+SegmentDownloader::download(const DownloadRequest& request, const std::optional<QString>& requestedQuality, const QStringList& priority,
+                            const QString& scratchRoot, const QString& destinationRoot,
+                            const std::function<void(const Progress&)>& onProgress, std::stop_token stop)
 {
     const Renditions renditions = availableQualities(request.uuid, stop);
     if (stop.stop_requested())

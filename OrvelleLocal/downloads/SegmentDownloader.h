@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/InterruptibleSleep.h"
-#include "background/DownloadError.h"
-#include "DownloadTask.h"
 #include "background/BackgroundJournal.h"
 #include "background/BackgroundTransfer.h"
+#include "background/DownloadError.h"
+#include "DownloadTask.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
+#include "platform/InterruptibleSleep.h"
 
 #include <QHash>
 #include <QString>
@@ -29,7 +29,11 @@ class SegmentDownloader
 public:
     struct Progress
     {
-        enum class Phase { Downloading, Remuxing };
+        enum class Phase
+        {
+            Downloading,
+            Remuxing
+        };
         Phase phase = Phase::Downloading;
         qint64 segmentsDone = 0;
         qint64 segmentsTotal = 0;
@@ -52,7 +56,12 @@ public:
         [[nodiscard]] bool cancelled() const { return error && error->kind == DownloadError::Kind::Cancelled; }
     };
     // What a probe of one resource learnt: only an HTTP answer says whether it exists.
-    enum class Probe { Exists, Missing, NoAnswer };
+    enum class Probe
+    {
+        Exists,
+        Missing,
+        NoAnswer
+    };
     // Places a test can hold a lesson at, to meet it mid-join or just after it was placed.
     struct Hooks
     {
@@ -100,7 +109,7 @@ private:
     std::optional<Failure> merge(qint64 total, const QString& jobDir, const QString& merged, std::stop_token stop);
     // Parts of another rendition than `qualityId` are dropped before they could be joined in.
     static void keepOnlyRendition(const QString& jobDir, qint64 qualityId);
-    template<typename T> struct Cached
+    template <typename T> struct Cached
     {
         T value;
         std::chrono::milliseconds at;

@@ -2,9 +2,7 @@
 
 namespace orvelle {
 
-StallWatchdog::StallWatchdog(const Clock& clock, Scheduler& scheduler) : clock(clock), scheduler(scheduler)
-{
-}
+StallWatchdog::StallWatchdog(const Clock& clock, Scheduler& scheduler) : clock(clock), scheduler(scheduler) {}
 
 StallWatchdog::~StallWatchdog()
 {

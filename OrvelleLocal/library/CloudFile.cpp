@@ -25,8 +25,8 @@ bool CloudFile::request(const QString& path, const Reader& read)
     return !needsDownload(path, read);
 }
 
-bool CloudFile::waitUntilLocal(const QString& path, std::stop_token stop, std::chrono::milliseconds interval,
-                               const Reader& read, const Sleeper& sleep)
+bool CloudFile::waitUntilLocal(const QString& path, std::stop_token stop, std::chrono::milliseconds interval, const Reader& read,
+                               const Sleeper& sleep)
 {
     if (!needsDownload(path, read))
         return true;

@@ -15,7 +15,12 @@ namespace orvelle {
 // waiting logic is kept for libraries mounted from a cloud drive.
 struct CloudFile
 {
-    enum class Status { NotDownloaded, Downloaded, Current };
+    enum class Status
+    {
+        NotDownloaded,
+        Downloaded,
+        Current
+    };
     struct Properties
     {
         std::optional<bool> isUbiquitous;

@@ -13,7 +13,9 @@ const QList<FolderAccess::Configuration>& FolderAccess::recipes()
         {QStringLiteral("item + folder, multiple, in place"), itemFolder, false, true},
         {QStringLiteral("item + folder, in place"), itemFolder, false, false},
         {QStringLiteral("item + data + folder, in place"),
-         {QStringLiteral("public.item"), QStringLiteral("public.data"), QStringLiteral("public.folder")}, false, false},
+         {QStringLiteral("public.item"), QStringLiteral("public.data"), QStringLiteral("public.folder")},
+         false,
+         false},
         {QStringLiteral("folder only, in place"), {QStringLiteral("public.folder")}, false, false},
         {QStringLiteral("folder only, copy in"), {QStringLiteral("public.folder")}, true, false},
     };

@@ -1,9 +1,9 @@
 #include "FolderPickerPresenter.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
-#include <QCoreApplication>
 
 namespace orvelle {
 

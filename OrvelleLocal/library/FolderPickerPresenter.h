@@ -14,7 +14,14 @@ class FolderPickerPresenter : public QObject
 {
     Q_OBJECT
 public:
-    enum class Failure { NothingToPresent, DidNotAppear, NotAFolder, NoFolder, Cancelled };
+    enum class Failure
+    {
+        NothingToPresent,
+        DidNotAppear,
+        NotAFolder,
+        NoFolder,
+        Cancelled
+    };
     Q_ENUM(Failure)
     struct Result
     {

@@ -51,11 +51,7 @@ void LibraryScan::writeLesson(JsonWriter& json, const Lesson& lesson)
 
 void LibraryScan::writeCourse(JsonWriter& json, const Course& course)
 {
-    json.beginObject()
-        .field("id", course.id)
-        .field("title", course.title)
-        .field("role", course.role)
-        .field("category", course.category);
+    json.beginObject().field("id", course.id).field("title", course.title).field("role", course.role).field("category", course.category);
     if (course.date)
         json.key("date").seconds(course.date->toMSecsSinceEpoch());
     json.key("lessons").beginArray();

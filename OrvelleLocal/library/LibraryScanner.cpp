@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <limits>
+#include <thread>
 
 namespace orvelle {
 
@@ -121,7 +121,7 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
     {
         QStringList rel; // components below the root
         QString path;
-        QString key;     // rel joined by "/", for catalogue look-ups
+        QString key; // rel joined by "/", for catalogue look-ups
         // Three components or more decide the bucket whatever the file name.
         std::optional<Bucket> bucket;
     };
@@ -173,8 +173,7 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         const QString& fileName = candidate.fileName;
         const QString url = folder.path + QLatin1Char('/') + fileName;
         // The placeholder's own properties count, not those of the file it stands for.
-        const auto info = DirectoryWalker::infoAt(
-            candidate.placeholder ? folder.path + QLatin1Char('/') + candidate.placeholderName : url);
+        const auto info = DirectoryWalker::infoAt(candidate.placeholder ? folder.path + QLatin1Char('/') + candidate.placeholderName : url);
         if (!info || !info->isRegular)
             return;
         const QString id = url.mid(rootPrefix);
@@ -236,8 +235,7 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         if (group == groups.end()) {
             groupOrder.append(key);
             group = groups.insert(key, Group{});
-            group->meta.title = item && item->courseTitle && !item->courseTitle->isEmpty() ? *item->courseTitle
-                                                                                             : where.folder;
+            group->meta.title = item && item->courseTitle && !item->courseTitle->isEmpty() ? *item->courseTitle : where.folder;
             group->meta.role = courseItem ? courseItem->role : lesson.role;
             group->meta.date = courseItem && courseItem->date ? courseItem->date : lesson.modified;
         }
@@ -282,8 +280,8 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         Course course;
         course.id = key;
         course.title = groupItem && !groupItem->title.isEmpty() ? groupItem->title
-                       : !group.meta.title.isEmpty()                ? group.meta.title
-                                                                    : QStringLiteral("Untitled course");
+                       : !group.meta.title.isEmpty()            ? group.meta.title
+                                                                : QStringLiteral("Untitled course");
         course.role = groupItem ? groupItem->role : group.meta.role;
         course.category = groupItem ? groupItem->category : QString();
         course.date = groupItem && groupItem->date ? groupItem->date : group.meta.date;
@@ -321,9 +319,8 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         scan.totalBytes += lesson.bytes;
     scan.catalogDate = catalog.generatedAt();
     scan.scannedAt = clock.now();
-    qCDebug(lcLibrary).nospace() << "scanned " << rootPath << ": " << scan.lessonCount() << " lessons; walk "
-                                 << walkMs << " ms, read " << readMs << " ms, place " << placeMs << " ms, sort "
-                                 << phase.elapsed() << " ms";
+    qCDebug(lcLibrary).nospace() << "scanned " << rootPath << ": " << scan.lessonCount() << " lessons; walk " << walkMs << " ms, read "
+                                 << readMs << " ms, place " << placeMs << " ms, sort " << phase.elapsed() << " ms";
     return scan;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LibraryScan.h"
 #include "catalogue/CatalogIndex.h"
+#include "LibraryScan.h"
 #include "platform/Clock.h"
 
 namespace orvelle {
@@ -12,10 +12,14 @@ class LibraryScanner
 {
 public:
     // Never fails: an unreadable root gives an empty scan. Safe to call off the main thread.
-    [[nodiscard]] static LibraryScan scan(const QString& root, const CatalogIndex& catalog,
-                                          const Clock& clock = SystemClock::shared());
+    [[nodiscard]] static LibraryScan scan(const QString& root, const CatalogIndex& catalog, const Clock& clock = SystemClock::shared());
 
-    enum class BucketKind { Course, Video, Commentary };
+    enum class BucketKind
+    {
+        Course,
+        Video,
+        Commentary
+    };
     struct Bucket
     {
         BucketKind kind = BucketKind::Video;

@@ -27,16 +27,14 @@ constexpr qint64 startupSearchBudget = 400;
 
 // Runs `work` on the thread pool and hands its value to `done` on the main thread, unless the
 // receiver is gone by then.
-template <typename Work, typename Done>
-void offMainThread(QObject* receiver, Work work, Done done)
+template <typename Work, typename Done> void offMainThread(QObject* receiver, Work work, Done done)
 {
     QPointer<QObject> guard(receiver);
     QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
         auto value = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, done = std::move(done), value = std::move(value)]() mutable { done(guard, std::move(value)); },
-            Qt::QueuedConnection);
+            [guard, done = std::move(done), value = std::move(value)]() mutable { done(guard, std::move(value)); }, Qt::QueuedConnection);
     });
 }
 
@@ -52,8 +50,8 @@ QString LibraryStore::busyMovingText()
 }
 QString LibraryStore::cannotRememberText()
 {
-    return QStringLiteral("That folder could not be remembered. Copy it into the app instead: Files \u203a ") +
-           PlatformWords::ownFolder() + QLatin1Char('.');
+    return QStringLiteral("That folder could not be remembered. Copy it into the app instead: Files \u203a ") + PlatformWords::ownFolder() +
+           QLatin1Char('.');
 }
 QString LibraryStore::waitingText(qsizetype n)
 {
@@ -488,8 +486,8 @@ void LibraryStore::rescan()
     offMainThread(
         this,
         [root, snapshot] {
-            CatalogIndex own = CatalogIndex::decode(JSONFile::read(root + QStringLiteral("/.orvelle/catalog.json")))
-                                   .value_or(CatalogIndex::empty());
+            CatalogIndex own =
+                CatalogIndex::decode(JSONFile::read(root + QStringLiteral("/.orvelle/catalog.json"))).value_or(CatalogIndex::empty());
             CatalogIndex merged = CatalogIndex::merged(own, snapshot);
             LibraryScan scan = LibraryScanner::scan(root, merged);
             return std::pair{std::move(merged), std::move(scan)};
@@ -517,8 +515,7 @@ void LibraryStore::publish(const QString& scannedRoot, quint64 generation, Catal
     emit scanChanged();
     emit scanningChanged();
     if (empty && !moving && !missingFolder) // the missing folder's sentence says more
-        setMessage(scopedFolder && LibraryPick::standardised(*scopedFolder) != documentsFolder ? emptyFolderText()
-                                                                                               : emptyOwnFolderText());
+        setMessage(scopedFolder && LibraryPick::standardised(*scopedFolder) != documentsFolder ? emptyFolderText() : emptyOwnFolderText());
 }
 
 void LibraryStore::adopt(const CatalogIndex& catalog)

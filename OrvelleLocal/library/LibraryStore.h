@@ -1,9 +1,9 @@
 #pragma once
 
+#include "catalogue/CatalogIndex.h"
 #include "LibraryMigration.h"
 #include "LibraryPick.h"
 #include "LibraryScan.h"
-#include "catalogue/CatalogIndex.h"
 
 #include <QObject>
 #include <QString>
@@ -140,7 +140,11 @@ private:
     bool attachSavedPath();
     void attach(const QString& url, bool persist, bool scopeStarted, std::optional<bool> isCloud);
     void adoptOwnFolder();
-    enum class Carry { Move, Ask };
+    enum class Carry
+    {
+        Move,
+        Ask
+    };
     bool pick(const QString& url, Carry carry);
     void apply(const LibraryPick& pick, const QString& previous, const std::optional<QString>& previousScoped, Carry carry);
     void ask(const QString& previous, const QString& target, const std::optional<QString>& previousScoped);

@@ -1,8 +1,8 @@
 #include "LessonExport.h"
 
-#include "TSRemux.h"
 #include "platform/AppFolders.h"
 #include "platform/ShareSheet.h"
+#include "TSRemux.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +12,7 @@
 
 namespace orvelle {
 
-LessonExport::LessonExport(ShareSheet& sheet, QString exports, QObject* parent)
-    : QObject(parent), sheet(sheet), exports(std::move(exports))
+LessonExport::LessonExport(ShareSheet& sheet, QString exports, QObject* parent) : QObject(parent), sheet(sheet), exports(std::move(exports))
 {
 }
 

@@ -45,8 +45,8 @@ QString LessonExportPlan::unique(const QString& path, const QStringList& taken)
     const QString base = info.completeBaseName();
     const QString ext = info.suffix();
     for (int k = 2;; ++k) {
-        const QString candidate = folder + QLatin1Char('/') + base + QLatin1Char(' ') + QString::number(k) +
-                                  (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+        const QString candidate =
+            folder + QLatin1Char('/') + base + QLatin1Char(' ') + QString::number(k) + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
         if (!taken.contains(candidate))
             return candidate;
     }

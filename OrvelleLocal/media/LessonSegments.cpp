@@ -18,7 +18,7 @@ constexpr std::size_t prefixWanted = 4096;
 
 struct AccessUnit
 {
-    qint64 cut;  // where a segment starting at this unit would begin
+    qint64 cut; // where a segment starting at this unit would begin
     qint64 pts;
     qint64 dts;
     bool key = false;

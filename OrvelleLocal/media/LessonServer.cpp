@@ -1,8 +1,8 @@
 #include "LessonServer.h"
 
-#include "TransportStream.h"
 #include "platform/Logging.h"
 #include "platform/SocketIo.h"
+#include "TransportStream.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +12,14 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace orvelle {
@@ -263,8 +263,7 @@ QByteArray LessonServer::Response::head() const
 
 QByteArray LessonServer::playlist(const QString& name, const Lesson& lesson, quint16 bound)
 {
-    const QByteArray segment =
-        QStringLiteral("http://127.0.0.1:%1/%2/lesson/%3/segment.ts").arg(bound).arg(key, name).toUtf8();
+    const QByteArray segment = QStringLiteral("http://127.0.0.1:%1/%2/lesson/%3/segment.ts").arg(bound).arg(key, name).toUtf8();
     std::optional<std::vector<LessonSegments::Segment>> segments;
     if (lesson.segments.valid() && lesson.segments.wait_for(indexWait) == std::future_status::ready)
         segments = lesson.segments.get();
@@ -283,8 +282,7 @@ QByteArray LessonServer::playlist(const QString& name, const Lesson& lesson, qui
     // No index in time, or no key frame: the whole file as one segment.
     const qint64 d = lesson.seconds < 1 ? 3600 : lesson.seconds;
     return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-TARGETDURATION:" + number(d) +
-           "\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:" + QByteArray::number(double(d), 'f', 3) + ",\n" + segment +
-           "\n#EXT-X-ENDLIST\n";
+           "\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:" + QByteArray::number(double(d), 'f', 3) + ",\n" + segment + "\n#EXT-X-ENDLIST\n";
 }
 
 LessonServer::Response LessonServer::respond(const QByteArray& head)
@@ -338,7 +336,9 @@ LessonServer::Response LessonServer::respond(const QByteArray& head)
     if (pieces[3] != QLatin1String("segment.ts"))
         return plain("404 Not Found");
 
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(lesson.file).constData(), &st) != 0 || st.st_size <= 0)
         return plain("404 Not Found");
     const qint64 size = st.st_size;

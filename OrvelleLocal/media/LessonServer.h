@@ -7,9 +7,9 @@
 #include <QString>
 
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <map>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,7 +26,11 @@ namespace orvelle {
 class LessonServer
 {
 public:
-    enum class Failure { NoAddress, CouldNotListen };
+    enum class Failure
+    {
+        NoAddress,
+        CouldNotListen
+    };
     [[nodiscard]] static QString message(Failure failure);
 
     static constexpr std::size_t headLimit = 32 * 1024;
@@ -64,8 +68,8 @@ public:
         QByteArray type;
         qint64 length = 0;
         QList<QByteArray> headers;
-        QByteArray text;         // body sent from memory
-        QString file;            // or streamed from this file
+        QByteArray text; // body sent from memory
+        QString file;    // or streamed from this file
         qint64 fileStart = 0;
         bool sendBody = false;
         [[nodiscard]] QByteArray head() const;

@@ -11,8 +11,7 @@ constexpr int P = TSDemuxer::packetSize;
 
 // Splits Annex B data into NAL units: a unit runs from after a 00 00 01 start code to the next
 // start code, with trailing zero bytes trimmed (so a four-byte start code leaves no trace).
-template <typename Visit>
-void nalUnits(const unsigned char* data, std::size_t n, Visit visit)
+template <typename Visit> void nalUnits(const unsigned char* data, std::size_t n, Visit visit)
 {
     std::size_t unitStart = 0;
     bool inUnit = false;
@@ -52,8 +51,7 @@ QString TSDemuxer::message(Failure)
 
 qint64 TSDemuxer::stamp(const unsigned char* b)
 {
-    return qint64((b[0] >> 1) & 0x07) << 30 | qint64(b[1]) << 22 | qint64(b[2] >> 1) << 15 | qint64(b[3]) << 7 |
-           qint64(b[4] >> 1);
+    return qint64((b[0] >> 1) & 0x07) << 30 | qint64(b[1]) << 22 | qint64(b[2] >> 1) << 15 | qint64(b[3]) << 7 | qint64(b[4] >> 1);
 }
 
 void TSDemuxer::consume(QByteArrayView chunk)
@@ -317,9 +315,8 @@ void TSDemuxer::audioPath(const PES& entry)
         const qint64 rate = audioConfig->sampleRate();
         const qint64 time = pts + (frame * 1024 * 90000 + rate / 2) / rate;
         if (onSample)
-            onSample(TSSample{TSSample::Kind::Audio,
-                              QByteArray(reinterpret_cast<const char*>(b + i + header), qsizetype(length - header)), time,
-                              time, true});
+            onSample(TSSample{TSSample::Kind::Audio, QByteArray(reinterpret_cast<const char*>(b + i + header), qsizetype(length - header)),
+                              time, time, true});
         ++frame;
         i += length;
     }

@@ -22,7 +22,10 @@ class TSDemuxer
 public:
     static constexpr int packetSize = 188;
 
-    enum class Failure { Unreadable };
+    enum class Failure
+    {
+        Unreadable
+    };
     [[nodiscard]] static QString message(Failure failure);
 
     std::function<void(TSSample&&)> onSample;

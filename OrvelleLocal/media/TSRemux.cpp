@@ -1,7 +1,7 @@
 #include "TSRemux.h"
 
-#include "TSStreamProbe.h"
 #include "platform/Mp4Writer.h"
+#include "TSStreamProbe.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,21 +52,23 @@ public:
     void add(Mp4Writer::Sample sample, std::size_t track)
     {
         tracks[track].samples.push_back(std::move(sample));
-        pump([this] { return std::all_of(tracks.begin(), tracks.end(), [](const Track& t) {
-                 return t.samples.size() <= std::size_t(TSRemux::queueLimit);
-             }); },
-             true);
+        pump(
+            [this] {
+                return std::all_of(tracks.begin(), tracks.end(),
+                                   [](const Track& t) { return t.samples.size() <= std::size_t(TSRemux::queueLimit); });
+            },
+            true);
     }
     void finish()
     {
-        pump([this] { return std::all_of(tracks.begin(), tracks.end(), [](const Track& t) { return t.samples.empty(); }); },
-             false);
+        pump([this] { return std::all_of(tracks.begin(), tracks.end(), [](const Track& t) { return t.samples.empty(); }); }, false);
     }
     [[nodiscard]] QString tally(bool queued) const
     {
         QStringList parts;
         for (const Track& t : tracks)
-            parts << QStringLiteral("%1 %2").arg(t.video ? QStringLiteral("picture") : QStringLiteral("sound"))
+            parts << QStringLiteral("%1 %2")
+                         .arg(t.video ? QStringLiteral("picture") : QStringLiteral("sound"))
                          .arg(queued ? qint64(t.samples.size()) : t.fed);
         return parts.join(QStringLiteral(", "));
     }
@@ -89,8 +91,7 @@ private:
             }
             if (until())
                 return;
-            if (abandoning && !fedSomething &&
-                std::any_of(tracks.begin(), tracks.end(), [](const Track& t) { return t.samples.empty(); }))
+            if (abandoning && !fedSomething && std::any_of(tracks.begin(), tracks.end(), [](const Track& t) { return t.samples.empty(); }))
                 return;
             if (writer.error())
                 throw writerFailure(QStringLiteral("the writer refused a sample: ") + *writer.error());
@@ -153,15 +154,13 @@ bool TSRemux::Error::isCancelled() const
 QByteArray TSRemux::esdsCookie(const TSAudioConfig& config)
 {
     const QByteArray specific = descriptorBytes(0x05, config.magicCookie());
-    const QByteArray decoderConfig =
-        descriptorBytes(0x04, QByteArray::fromHex("40150000000000000000000000") + specific);
+    const QByteArray decoderConfig = descriptorBytes(0x04, QByteArray::fromHex("40150000000000000000000000") + specific);
     const QByteArray sl = descriptorBytes(0x06, QByteArray::fromHex("02"));
     return descriptorBytes(0x03, QByteArray::fromHex("000000") + decoderConfig + sl);
 }
 
 std::variant<double, TSRemux::Error> TSRemux::toMP4(const QString& source, const QString& destination,
-                                                    const std::function<void(double)>& progress,
-                                                    const std::function<bool()>& cancelled)
+                                                    const std::function<void(double)>& progress, const std::function<bool()>& cancelled)
 {
     // 1. Set-up: everything before the writer exists leaves the destination as it was.
     const auto probed = TSStreamProbe::run(source);
@@ -177,8 +176,7 @@ std::variant<double, TSRemux::Error> TSRemux::toMP4(const QString& source, const
     qint64 rate = 1;
     if (probe.audio) {
         rate = probe.audio->sampleRate();
-        audioFormat = Mp4Writer::audioFormat(int(rate), probe.audio->channels >= 2 ? probe.audio->channels : 1,
-                                             esdsCookie(*probe.audio));
+        audioFormat = Mp4Writer::audioFormat(int(rate), probe.audio->channels >= 2 ? probe.audio->channels : 1, esdsCookie(*probe.audio));
         if (!audioFormat)
             return Error{Failure{Kind::UnusableAudio, {}}};
     }
@@ -240,9 +238,8 @@ std::variant<double, TSRemux::Error> TSRemux::toMP4(const QString& source, const
                 if (pending) {
                     const qint64 duration = std::max<qint64>(1, dts - pending->dts);
                     lastVideoDuration = duration;
-                    interleaver.add({std::move(pending->payload), {pending->pts, 90000}, {pending->dts, 90000},
-                                     {duration, 90000}, pending->sync},
-                                    0);
+                    interleaver.add(
+                        {std::move(pending->payload), {pending->pts, 90000}, {pending->dts, 90000}, {duration, 90000}, pending->sync}, 0);
                 }
                 pending = Pending{std::move(sample.payload), pts, dts, sample.isSync};
             }
@@ -278,17 +275,16 @@ std::variant<double, TSRemux::Error> TSRemux::toMP4(const QString& source, const
         if (errorSlot)
             return failed(Error{*errorSlot});
         if (pending) {
-            interleaver.add({std::move(pending->payload), {pending->pts, 90000}, {pending->dts, 90000},
-                             {lastVideoDuration, 90000}, pending->sync},
-                            0);
+            interleaver.add(
+                {std::move(pending->payload), {pending->pts, 90000}, {pending->dts, 90000}, {lastVideoDuration, 90000}, pending->sync}, 0);
             endTime = std::max(endTime, pending->pts + lastVideoDuration);
         }
         interleaver.finish();
         for (const Track& t : interleaver.all()) {
             if (t.fed == 0)
-                return failed(Error{writerFailure(QStringLiteral("the %1 track was given no samples (%2)")
-                                                      .arg(t.video ? QStringLiteral("picture") : QStringLiteral("sound"),
-                                                           interleaver.tally(false)))});
+                return failed(Error{
+                    writerFailure(QStringLiteral("the %1 track was given no samples (%2)")
+                                      .arg(t.video ? QStringLiteral("picture") : QStringLiteral("sound"), interleaver.tally(false)))});
         }
     } catch (const Failure& f) {
         return failed(Error{f});

@@ -17,7 +17,14 @@ struct TSRemux
 {
     struct Failure
     {
-        enum class Kind { Writer, NoVideo, UnusableVideo, UnusableAudio, Cancelled };
+        enum class Kind
+        {
+            Writer,
+            NoVideo,
+            UnusableVideo,
+            UnusableAudio,
+            Cancelled
+        };
         Kind kind = Kind::Writer;
         QString detail; // for Writer
         [[nodiscard]] QString message() const;

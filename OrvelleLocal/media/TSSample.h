@@ -9,7 +9,11 @@ namespace orvelle {
 // Times are 90 kHz ticks.
 struct TSSample
 {
-    enum class Kind { Video, Audio };
+    enum class Kind
+    {
+        Video,
+        Audio
+    };
     Kind kind = Kind::Video;
     QByteArray payload;
     qint64 pts = 0;

@@ -6,14 +6,12 @@ namespace orvelle {
 
 namespace {
 
-constexpr auto patternOptions =
-    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+constexpr auto patternOptions = QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
 
 // Compiled once, on first use; QRegularExpression is safe to match from several threads.
 const QRegularExpression& legacyPattern()
 {
-    static const QRegularExpression re(QStringLiteral(R"(^(.*?)\s*\[([a-z0-9]{6,12})\]\s*(\d{3,4}p)$)"),
-                                       patternOptions);
+    static const QRegularExpression re(QStringLiteral(R"(^(.*?)\s*\[([a-z0-9]{6,12})\]\s*(\d{3,4}p)$)"), patternOptions);
     return re;
 }
 
@@ -65,7 +63,7 @@ QString trimmedOr(QStringView group, QStringView whole)
 QString labelText(QStringView label)
 {
     static const QString common[] = {QStringLiteral("2160p"), QStringLiteral("1440p"), QStringLiteral("1080p"),
-                                     QStringLiteral("720p"), QStringLiteral("480p"), QStringLiteral("360p")};
+                                     QStringLiteral("720p"),  QStringLiteral("480p"),  QStringLiteral("360p")};
     for (const QString& known : common) {
         if (label.compare(known, Qt::CaseInsensitive) == 0)
             return known;
@@ -150,8 +148,8 @@ QStringView DownloadName::baseName(QStringView fileName)
 
 const QSet<QString>& DownloadName::playableExtensions()
 {
-    static const QSet<QString> set{QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"),
-                                   QStringLiteral("ts"), QStringLiteral("m2ts")};
+    static const QSet<QString> set{QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"), QStringLiteral("ts"),
+                                   QStringLiteral("m2ts")};
     return set;
 }
 

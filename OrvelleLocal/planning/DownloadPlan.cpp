@@ -2,8 +2,8 @@
 
 #include "platform/Graphemes.h"
 
-#include <QSet>
 #include "platform/UnicodeScalars.h"
+#include <QSet>
 
 namespace orvelle {
 
@@ -34,7 +34,15 @@ QString stripTrailingDotsAndSpaces(QString text)
 bool DownloadPlan::isIllegal(char32_t scalar)
 {
     switch (scalar) {
-    case '<': case '>': case ':': case '"': case '/': case '\\': case '|': case '?': case '*':
+    case '<':
+    case '>':
+    case ':':
+    case '"':
+    case '/':
+    case '\\':
+    case '|':
+    case '?':
+    case '*':
         return true;
     default:
         break;
@@ -97,13 +105,11 @@ QString DownloadPlan::numberPrefix(const std::optional<FileNumber>& number)
         return {};
     const qsizetype width = QString::number(std::max<qint64>(number->total, 1)).size();
     const QString digits = QString::number(number->index);
-    return QString(std::max<qsizetype>(width - digits.size(), 0), QLatin1Char('0')) + digits +
-           QStringLiteral(" - ");
+    return QString(std::max<qsizetype>(width - digits.size(), 0), QLatin1Char('0')) + digits + QStringLiteral(" - ");
 }
 
-QString DownloadPlan::lessonFileName(const std::optional<FileNumber>& number, const QString& title,
-                                     const QString& qualityLabel, const QString& destinationRootPath,
-                                     const QStringList& folder)
+QString DownloadPlan::lessonFileName(const std::optional<FileNumber>& number, const QString& title, const QString& qualityLabel,
+                                     const QString& destinationRootPath, const QStringList& folder)
 {
     const QString prefix = numberPrefix(number);
     const QString suffix = QLatin1Char(' ') + qualityLabel + QStringLiteral(".ts");
@@ -132,8 +138,7 @@ QStringList DownloadPlan::folder(const DownloadShape& shape)
         return {QStringLiteral("Courses"), role, sanitize(shape.title, nameLimit)};
     if (shape.courseTitle && !shape.courseTitle->isEmpty())
         return {QStringLiteral("Courses"), role, sanitize(*shape.courseTitle, nameLimit)};
-    const QString category =
-        shape.category.isEmpty() ? QStringLiteral("General") : sanitize(shape.category, nameLimit);
+    const QString category = shape.category.isEmpty() ? QStringLiteral("General") : sanitize(shape.category, nameLimit);
     return {QStringLiteral("Videos"), role, category};
 }
 

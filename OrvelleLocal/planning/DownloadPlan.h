@@ -21,9 +21,8 @@ struct DownloadPlan
     // A non-empty text that is safe as one path component; at most maxLength characters.
     [[nodiscard]] static QString sanitize(const QString& text, qsizetype maxLength);
     [[nodiscard]] static QString numberPrefix(const std::optional<FileNumber>& number);
-    [[nodiscard]] static QString lessonFileName(const std::optional<FileNumber>& number, const QString& title,
-                                                const QString& qualityLabel, const QString& destinationRootPath,
-                                                const QStringList& folder);
+    [[nodiscard]] static QString lessonFileName(const std::optional<FileNumber>& number, const QString& title, const QString& qualityLabel,
+                                                const QString& destinationRootPath, const QStringList& folder);
     // Folder components below the library root, top first.
     [[nodiscard]] static QStringList folder(const DownloadShape& shape);
     [[nodiscard]] static bool isIllegal(char32_t scalar);

@@ -1,8 +1,8 @@
 #include "PreferencesStore.h"
 
-#include "QualityPlan.h"
 #include "platform/JSONFile.h"
 #include "platform/JsonWriter.h"
+#include "QualityPlan.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -12,7 +12,11 @@ class PreferencesStore : public QObject
     Q_PROPERTY(QStringList qualityPriority READ qualityPriority WRITE setQualityPriority NOTIFY qualityPriorityChanged)
     Q_PROPERTY(VideoFit videoFit READ videoFit WRITE setVideoFit NOTIFY videoFitChanged)
 public:
-    enum class VideoFit { Fit, Fill };
+    enum class VideoFit
+    {
+        Fit,
+        Fill
+    };
     Q_ENUM(VideoFit)
 
     // Reads `path` (default: "preferences.json" in the app's data folder).

@@ -49,8 +49,7 @@ QStringList QualityPlan::knownLabels(const QStringList& extra)
     return out;
 }
 
-QStringList QualityPlan::ladder(const std::optional<QString>& requested, const QStringList& priority,
-                                const QStringList& available)
+QStringList QualityPlan::ladder(const std::optional<QString>& requested, const QStringList& priority, const QStringList& available)
 {
     QStringList out;
     if (requested)
@@ -73,8 +72,7 @@ QString QualityPlan::canonical(const QString& label, const QStringList& availabl
     return label;
 }
 
-std::optional<QString> QualityPlan::pick(const std::optional<QString>& requested, const QStringList& priority,
-                                         const QStringList& available)
+std::optional<QString> QualityPlan::pick(const std::optional<QString>& requested, const QStringList& priority, const QStringList& available)
 {
     if (available.isEmpty())
         return std::nullopt;

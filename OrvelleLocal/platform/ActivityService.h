@@ -17,7 +17,14 @@ class ActivityService
 {
 public:
     using Id = quint64;
-    enum class State { Active, Stale, Ended, Dismissed, Unknown };
+    enum class State
+    {
+        Active,
+        Stale,
+        Ended,
+        Dismissed,
+        Unknown
+    };
     struct Content
     {
         QByteArray state;

@@ -24,8 +24,7 @@ QString AppFolders::appData()
 
 QString AppFolders::userDefaults()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/orvelle-local/defaults.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orvelle-local/defaults.ini");
 }
 
 QString AppFolders::caches()

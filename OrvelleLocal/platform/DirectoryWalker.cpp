@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +38,9 @@ namespace {
 
 std::optional<DirectoryWalker::FileInfo> statAt(int dirFd, const char* name)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (fstatat(dirFd, name, &st, 0) != 0)
         return std::nullopt;
     DirectoryWalker::FileInfo result;
@@ -60,8 +62,7 @@ std::optional<DirectoryWalker::FileInfo> DirectoryWalker::infoAt(const QString& 
     return statAt(AT_FDCWD, QFile::encodeName(path).constData());
 }
 
-void DirectoryWalker::walkFolder(int fd, Entry& entry, const QString& folderPath,
-                                 const std::function<bool(const Entry&)>& descend,
+void DirectoryWalker::walkFolder(int fd, Entry& entry, const QString& folderPath, const std::function<bool(const Entry&)>& descend,
                                  const std::function<void(const Entry&)>& visit, int depth)
 {
     DIR* dir = fdopendir(fd);
@@ -87,7 +88,9 @@ void DirectoryWalker::walkFolder(int fd, Entry& entry, const QString& folderPath
         const char* nativeName = native.data() + item.offset;
         unsigned char type = item.type;
         if (type == DT_UNKNOWN) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             if (fstatat(dfd, nativeName, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;

@@ -57,12 +57,10 @@ public:
     [[nodiscard]] static std::optional<FileInfo> infoAt(const QString& path);
 
     // `descend` decides for every sub-folder whether to walk it; `visit` gets every non-folder entry.
-    static void walk(const QString& root, const std::function<bool(const Entry&)>& descend,
-                     const std::function<void(const Entry&)>& visit);
+    static void walk(const QString& root, const std::function<bool(const Entry&)>& descend, const std::function<void(const Entry&)>& visit);
 
 private:
-    static void walkFolder(int fd, Entry& entry, const QString& folderPath,
-                           const std::function<bool(const Entry&)>& descend,
+    static void walkFolder(int fd, Entry& entry, const QString& folderPath, const std::function<bool(const Entry&)>& descend,
                            const std::function<void(const Entry&)>& visit, int depth);
 };
 

@@ -45,7 +45,9 @@ bool renameInto(const QByteArray& from, const QByteArray& to, FileMove::Existing
     }
     if (errno != EPERM && errno != EOPNOTSUPP)
         return false;
-    struct stat there{};
+    struct stat there
+    {
+    };
     if (::lstat(to.constData(), &there) == 0 || errno != ENOENT)
         return false;
     return ::rename(from.constData(), to.constData()) == 0;
@@ -80,7 +82,9 @@ bool copyInto(const QByteArray& from, const QByteArray& to, FileMove::Existing e
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(in, &info) != 0) {
         ::close(in);
         return false;

@@ -11,7 +11,8 @@ namespace orvelle {
 class FileMove
 {
 public:
-    enum class Existing {
+    enum class Existing
+    {
         Replace, // an earlier file at the destination goes, but only once the new one is in place
         Keep,    // an existing destination is never overwritten: the move fails
     };

@@ -12,7 +12,11 @@ struct JSONFile
     [[nodiscard]] static QString directory();
     // Flushed: on the disk before the rename (the stores' records). Replaced: atomic for a crashed
     // process but not for a power cut, for files rewritten many times a second (journal, tables).
-    enum class Durability { Flushed, Replaced };
+    enum class Durability
+    {
+        Flushed,
+        Replaced
+    };
     // Replaces `path` with `json` atomically: a crash leaves the old file or the new one, never a
     // mix. Creates the containing folder. Returns false when the write failed; callers that retry
     // on the next change may ignore it.

@@ -59,7 +59,11 @@ private:
     // Room for `n` more bytes at the end; the buffer grows geometrically and is never re-zeroed.
     char* room(std::size_t n);
     void put(const char* data, std::size_t n);
-    void put(char c) { *room(1) = c; ++used; }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++used;
+    }
 
     static constexpr std::size_t flushAt = 64 * 1024;
     std::string out; // bytes [0, used) are the text

@@ -33,17 +33,28 @@ namespace {
 QByteArray reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 416: return "Range Not Satisfiable";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 416:
+        return "Range Not Satisfiable";
+    case 500:
+        return "Internal Server Error";
+    case 501:
+        return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -87,9 +98,9 @@ void serve(const std::shared_ptr<LoopbackHttpServer::State>& state, int fd)
                     } else {
                         last = std::min(last, size - 1);
                         status = 206;
-                        headers.append(QPair<QByteArray, QByteArray>(
-                            "Content-Range", "bytes " + QByteArray::number(start) + '-' + QByteArray::number(last) + '/' +
-                                                 QByteArray::number(size)));
+                        headers.append(QPair<QByteArray, QByteArray>("Content-Range", "bytes " + QByteArray::number(start) + '-' +
+                                                                                          QByteArray::number(last) + '/' +
+                                                                                          QByteArray::number(size)));
                         body = body.mid(start, last - start + 1);
                     }
                 }

@@ -5,8 +5,7 @@ namespace orvelle {
 Scheduler::TaskId ManualScheduler::schedule(std::chrono::milliseconds delay, std::function<void()> task)
 {
     const TaskId id = next++;
-    tasks.emplace(std::pair{clock.monotonic() + std::max(delay, std::chrono::milliseconds{0}), id},
-                  std::move(task));
+    tasks.emplace(std::pair{clock.monotonic() + std::max(delay, std::chrono::milliseconds{0}), id}, std::move(task));
     return id;
 }
 

@@ -87,9 +87,8 @@ std::optional<std::pair<int, int>> pictureSize(const QByteArray& sps)
     b.bits(16); // constraint flags, level
     b.ue();     // seq_parameter_set_id
     unsigned chroma = 1;
-    if (profile == 100 || profile == 110 || profile == 122 || profile == 244 || profile == 44 || profile == 83 ||
-        profile == 86 || profile == 118 || profile == 128 || profile == 138 || profile == 139 || profile == 134 ||
-        profile == 135) {
+    if (profile == 100 || profile == 110 || profile == 122 || profile == 244 || profile == 44 || profile == 83 || profile == 86 ||
+        profile == 118 || profile == 128 || profile == 138 || profile == 139 || profile == 134 || profile == 135) {
         chroma = b.ue();
         if (chroma == 3)
             b.bit();
@@ -326,9 +325,7 @@ bool Mp4Writer::append(int input, const Sample& sample)
         return false;
     }
     std::memcpy(packet->data, sample.payload.constData(), std::size_t(sample.payload.size()));
-    auto rescale = [stream](const Time& t) {
-        return av_rescale_q(t.value, AVRational{1, int(t.timescale)}, stream->time_base);
-    };
+    auto rescale = [stream](const Time& t) { return av_rescale_q(t.value, AVRational{1, int(t.timescale)}, stream->time_base); };
     qint64 dts = rescale(sample.dts);
     qint64 pts = rescale(sample.pts);
     // MP4 needs strictly increasing decode times per track; equal ones move on by one tick.

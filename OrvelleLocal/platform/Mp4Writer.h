@@ -20,7 +20,14 @@ namespace orvelle {
 class Mp4Writer
 {
 public:
-    enum class Status { Unknown = 0, Writing = 1, Completed = 2, Failed = 3, Cancelled = 4 };
+    enum class Status
+    {
+        Unknown = 0,
+        Writing = 1,
+        Completed = 2,
+        Failed = 3,
+        Cancelled = 4
+    };
 
     struct VideoFormat
     {

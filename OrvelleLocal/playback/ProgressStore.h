@@ -1,8 +1,8 @@
 #pragma once
 
-#include "WatchProgress.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
+#include "WatchProgress.h"
 
 #include <QHash>
 #include <QObject>

@@ -33,8 +33,8 @@ AppRun runApp(const QStringList& arguments, const QString& home)
         process.kill();
         process.waitForFinished();
     }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 // The window loads and lists a library given on the command line.
@@ -49,7 +49,7 @@ TEST(App, ListsTheLibraryItWasGiven)
     const qsizetype wave = lines.indexOf(QStringLiteral("Wave Control (Top)"));
     ASSERT_GE(wave, 0) << run.out.toStdString();
     EXPECT_EQ(lines.mid(wave + 1, 4), (QStringList{QStringLiteral("  Wave Basics"), QStringLiteral("  Freezing"),
-                                                  QStringLiteral("  Slow Push"), QStringLiteral("  Bonus Q&A")}));
+                                                   QStringLiteral("  Slow Push"), QStringLiteral("  Bonus Q&A")}));
     EXPECT_TRUE(lines.contains(QStringLiteral("Commentaries")));
 }
 

@@ -156,8 +156,8 @@ TEST_F(BackgroundTransferTest, ASilentTransferIsHandedOverAfterItsLimit)
     EXPECT_EQ(outcome.kind, BackgroundTransfer::Outcome::Kind::TimedOut);
     EXPECT_EQ(began.secsTo(clock.now()), 35);
     ASSERT_FALSE(journal.recent(1).isEmpty());
-    EXPECT_TRUE(journal.recent(1).first().endsWith(
-        QStringLiteral("part 4 received no bytes for 30 s (0 bytes) \u2014 handing it over again")))
+    EXPECT_TRUE(
+        journal.recent(1).first().endsWith(QStringLiteral("part 4 received no bytes for 30 s (0 bytes) \u2014 handing it over again")))
         << journal.recent(1).first().toStdString();
 }
 

@@ -45,10 +45,9 @@ protected:
     ManualClock clock;
     BackgroundJournal journal{dir / QStringLiteral("journal.txt"), clock};
     FakeAssertions platform;
-    BackgroundHold hold{BackgroundHold::standardRetry, clock,
-                        [this](const QString& name, bool journalRefusal) {
-                             return BackgroundLease::request(name, platform, journal, clock, journalRefusal);
-                         }};
+    BackgroundHold hold{BackgroundHold::standardRetry, clock, [this](const QString& name, bool journalRefusal) {
+                            return BackgroundLease::request(name, platform, journal, clock, journalRefusal);
+                        }};
     QStringList lines()
     {
         QStringList out;
@@ -64,10 +63,9 @@ TEST_F(HoldTest, RenewsOnceReleasesOnceAndSwitchesToTheMerge)
     hold.renew(QStringLiteral("lesson"));
     EXPECT_EQ(platform.begun, 1);
     EXPECT_TRUE(hold.holdsValidLease());
-    BackgroundHold merge(BackgroundHold::standardRetry, clock,
-                         [this](const QString& name, bool journalRefusal) {
-                             return BackgroundLease::request(name, platform, journal, clock, journalRefusal);
-                         });
+    BackgroundHold merge(BackgroundHold::standardRetry, clock, [this](const QString& name, bool journalRefusal) {
+        return BackgroundLease::request(name, platform, journal, clock, journalRefusal);
+    });
     hold.release();
     merge.renew(QStringLiteral("merge"));
     hold.release(); // an empty hold does nothing
@@ -128,8 +126,7 @@ TEST(SystemAssertions, RefusedWithoutLogindAndHeldWithIt)
 {
     SystemAssertions& assertions = SystemAssertions::shared();
     const auto token = assertions.begin(QStringLiteral("lesson"), {});
-    const bool logind = QDBusConnection::systemBus().isConnected() &&
-                        QDBusConnection::systemBus().interface() &&
+    const bool logind = QDBusConnection::systemBus().isConnected() && QDBusConnection::systemBus().interface() &&
                         QDBusConnection::systemBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1"));
     if (!logind) {
         EXPECT_EQ(token, BackgroundAssertions::invalid);
@@ -156,9 +153,10 @@ DownloadTask task(const char* uuid, DownloadState state, qint64 done, qint64 tot
 TEST(ContinuedRun, FoldsTheQueueIntoPlannedDoneAndLanded)
 {
     ContinuedRun run;
-    run.observe(DownloadTask::forContinuedRun({task("a", DownloadState::Downloading, 10, 40, 1'000'000, 1),
-                                               task("b", DownloadState::Queued, 0, 0, 0, 2), task("old", DownloadState::Ready, 5, 5, 10, 0)}),
-                1'000'000);
+    run.observe(
+        DownloadTask::forContinuedRun({task("a", DownloadState::Downloading, 10, 40, 1'000'000, 1),
+                                       task("b", DownloadState::Queued, 0, 0, 0, 2), task("old", DownloadState::Ready, 5, 5, 10, 0)}),
+        1'000'000);
     EXPECT_EQ(run.planned.value(QStringLiteral("a")), 40);
     EXPECT_EQ(run.planned.value(QStringLiteral("b")), 11) << "95 s at 9 s a part, rounded up";
     EXPECT_FALSE(run.planned.contains(QStringLiteral("old"))) << "finished before the run began";
@@ -182,9 +180,10 @@ TEST(ContinuedRun, FoldsTheQueueIntoPlannedDoneAndLanded)
 
 TEST(ContinuedRun, Durations)
 {
-    const QList<std::pair<double, const char*>> cases = {{44.9, "under a minute"}, {std::nan(""), "under a minute"}, {45, "~1 min"},
-                                                         {719, "~12 min"},          {3570, "~1 hr"},                {3600, "~1 hr"},
-                                                         {3900, "~1 hr 5 min"},     {7200, "~2 hr"}};
+    const QList<std::pair<double, const char*>> cases = {{44.9, "under a minute"}, {std::nan(""), "under a minute"},
+                                                         {45, "~1 min"},           {719, "~12 min"},
+                                                         {3570, "~1 hr"},          {3600, "~1 hr"},
+                                                         {3900, "~1 hr 5 min"},    {7200, "~2 hr"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(ContinuedRun::duration(seconds), QString::fromUtf8(text)) << seconds;
     ContinuedRun run;

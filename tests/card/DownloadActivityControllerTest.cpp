@@ -37,7 +37,8 @@ TEST(ContentState, KeysInOrderAndOptionalsLeftOut)
                                         R"("currentTitle":"Wave","currentCourse":"Roaming","paused":true,"timeLeft":"~4 min left"})"));
     EXPECT_EQ(State::decode(full.encode()), full);
     const State bare{1, 0, 0, 0, QStringLiteral("Wave"), std::nullopt, false, std::nullopt};
-    EXPECT_EQ(bare.encode(), QByteArray(R"({"lessonsLeft":1,"segmentsDone":0,"segmentsTotal":0,"bytesDone":0,"currentTitle":"Wave","paused":false})"));
+    EXPECT_EQ(bare.encode(),
+              QByteArray(R"({"lessonsLeft":1,"segmentsDone":0,"segmentsTotal":0,"bytesDone":0,"currentTitle":"Wave","paused":false})"));
     EXPECT_EQ(State::decode(bare.encode()), bare);
     EXPECT_EQ(State::decode(R"({"lessonsLeft":"1"})"), std::nullopt);
     EXPECT_DOUBLE_EQ((State{1, 130, 120, 0, {}, {}, false, {}}).fraction(), 1.0);

@@ -53,9 +53,8 @@ TEST(CatalogItem, ReadsLenientlyAndWritesInFieldOrder)
     EXPECT_EQ(item.courseTitle, QStringLiteral("Course"));
     EXPECT_FALSE(item.kda);
 
-    EXPECT_EQ(item.toJson(),
-              QByteArray(R"({"id":"v1","kind":"video","title":"","role":"","durationSec":0,"date":0,"category":"",)"
-                         R"("tags":[],"thumb":"","courseTitle":"Course","lessonIds":["x","y"],"videoCount":0})"));
+    EXPECT_EQ(item.toJson(), QByteArray(R"({"id":"v1","kind":"video","title":"","role":"","durationSec":0,"date":0,"category":"",)"
+                                        R"("tags":[],"thumb":"","courseTitle":"Course","lessonIds":["x","y"],"videoCount":0})"));
 
     CatalogItem full = video("c9", "Game \"one\"", "adc", "", year(2024));
     full.kind = QStringLiteral("commentary");
@@ -87,9 +86,9 @@ TEST(CatalogIndex, BuildsCourseMapsWithLaterEntriesWinning)
 
 TEST(CatalogIndex, NumbersCourseLessonsWithGapsForMissingEntries)
 {
-    const CatalogIndex index({video("a", "A"), video("b", "B"),
-                              course("c", "C", {QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b")})},
-                             std::nullopt);
+    const CatalogIndex index(
+        {video("a", "A"), video("b", "B"), course("c", "C", {QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("b")})},
+        std::nullopt);
     EXPECT_EQ(index.numbers().value(QStringLiteral("a")), (FileNumber{1, 3}));
     EXPECT_EQ(index.numbers().value(QStringLiteral("b")), (FileNumber{3, 3}));
     EXPECT_FALSE(index.numbers().contains(QStringLiteral("x")));
@@ -97,10 +96,8 @@ TEST(CatalogIndex, NumbersCourseLessonsWithGapsForMissingEntries)
 
 TEST(CatalogIndex, NumbersLooseVideosNewestFirstPerFolder)
 {
-    const CatalogIndex index({video("v23", "Old", "mid", "Laning", year(2023)),
-                              video("v24", "New", "mid", "Laning", year(2024)),
-                              video("v00", "Undated", "mid", "Laning"),
-                              video("solo", "Alone", "mid", "Macro")},
+    const CatalogIndex index({video("v23", "Old", "mid", "Laning", year(2023)), video("v24", "New", "mid", "Laning", year(2024)),
+                              video("v00", "Undated", "mid", "Laning"), video("solo", "Alone", "mid", "Macro")},
                              std::nullopt);
     EXPECT_EQ(index.numbers().value(QStringLiteral("v24")), (FileNumber{1, 3}));
     EXPECT_EQ(index.numbers().value(QStringLiteral("v23")), (FileNumber{2, 3}));
@@ -128,9 +125,9 @@ TEST(CatalogIndex, CompareLessonsOrdersByDateTitleThenId)
 
 TEST(CatalogIndex, LocatesExactAndCutTitles)
 {
-    const CatalogIndex index({video("long", "Wave Control Fundamentals Part 2"),
-                              video("short", "Wave Control Fundamentals"), video("q", "Q&A: Why?")},
-                             std::nullopt);
+    const CatalogIndex index(
+        {video("long", "Wave Control Fundamentals Part 2"), video("short", "Wave Control Fundamentals"), video("q", "Q&A: Why?")},
+        std::nullopt);
     const QString folder = QStringLiteral("Videos/mid/Laning");
     auto located = [&](const char* title) {
         const CatalogItem* item = index.locate(folder, QString::fromUtf8(title));
@@ -147,7 +144,11 @@ TEST(CatalogIndex, LocatesExactAndCutTitles)
 
 TEST(CatalogIndex, DecodesTheLibraryFileStrictlyAtTheTop)
 {
-    struct Case { const char* json; bool decodes; };
+    struct Case
+    {
+        const char* json;
+        bool decodes;
+    };
     const Case cases[] = {
         {R"({"generatedAt":1700000000000,"items":[{"id":"a","kind":"video"}]})", true},
         {R"({"items":[{"id":"a"}],"generatedAt":null})", true},

@@ -11,9 +11,9 @@
 #include <atomic>
 #include <mutex>
 
-#include <QThreadPool>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <QThreadPool>
 
 using namespace orvelle;
 using namespace std::chrono_literals;
@@ -104,9 +104,9 @@ TEST(CatalogService, BuildsTheCatalogue)
     EXPECT_EQ(catalog.lessons(item("k1")).size(), 2);
     EXPECT_EQ(catalog.roles, RemoteCatalog::allRoles());
     // Every non-empty tag, commentaries' staff and champions included, in scalar order.
-    EXPECT_EQ(catalog.categories, (QStringList{QStringLiteral("Ahri"), QStringLiteral("Coach"), QStringLiteral("Fundamentals"),
-                                               QStringLiteral("Laning"), QStringLiteral("Vision"), QStringLiteral("all"),
-                                               QStringLiteral("mid"), QStringLiteral("top")}));
+    EXPECT_EQ(catalog.categories,
+              (QStringList{QStringLiteral("Ahri"), QStringLiteral("Coach"), QStringLiteral("Fundamentals"), QStringLiteral("Laning"),
+                           QStringLiteral("Vision"), QStringLiteral("all"), QStringLiteral("mid"), QStringLiteral("top")}));
     EXPECT_EQ(RemoteCatalog::decode(catalog.toJson()), catalog);
     EXPECT_EQ(CatalogService::displayTitle(QStringLiteral("{All} and {adc} {Support}")), QStringLiteral("(All Roles) and (ADC) (Support)"));
 }
@@ -129,13 +129,19 @@ public:
     }};
     Site()
     {
-        lookupReply = {200, "application/json",
-                       R"({"fields":{"dumpUrl":{"stringValue":")" + server.base().toUtf8() + R"(/dump.json"}}})", {}, false, false, {}};
+        lookupReply = {200,
+                       "application/json",
+                       R"({"fields":{"dumpUrl":{"stringValue":")" + server.base().toUtf8() + R"(/dump.json"}}})",
+                       {},
+                       false,
+                       false,
+                       {}};
         dumpReply = {200, "application/json", R"({"seasonLabel":"Live","videos":[{"uuid":"v1","title":"One"}]})", {}, false, false, {}};
     }
     QString location() const
     {
-        return server.base() + QStringLiteral("/firestore/v1/projects/p/databases/(default)/documents/content-location/lol-content-location?key=k");
+        return server.base() +
+               QStringLiteral("/firestore/v1/projects/p/databases/(default)/documents/content-location/lol-content-location?key=k");
     }
 };
 
@@ -163,16 +169,20 @@ TEST_F(CatalogServiceTest, RetriesTwiceThenReportsWhichRequestFailed)
     EXPECT_EQ(site.lookups, 3);
     EXPECT_EQ(waits, (QList<std::chrono::milliseconds>{400ms, 800ms}));
 
-    site.lookupReply = {200, "application/json", R"({"fields":{"dumpUrl":{"stringValue":")" + site.server.base().toUtf8() + R"(/d"}}})",
-                        {}, false, false, {}};
+    site.lookupReply = {
+        200, "application/json", R"({"fields":{"dumpUrl":{"stringValue":")" + site.server.base().toUtf8() + R"(/d"}}})", {}, false, false,
+        {}};
     site.dumpReply = {503, "text/plain", {}, {}, false, false, {}};
     outcome = service.load(true);
     EXPECT_EQ(std::get<CatalogError>(outcome).description(), QStringLiteral("The course dump answered HTTP 503."));
     EXPECT_EQ(site.dumps, 3);
 
-    struct Case { QByteArray lookup; QByteArray dump; };
-    for (const Case& c : {Case{R"({"fields":{"dumpUrl":{"integerValue":"3"}}})", "{}"}, Case{"<html>", "{}"},
-                          Case{"", "[]"}}) {
+    struct Case
+    {
+        QByteArray lookup;
+        QByteArray dump;
+    };
+    for (const Case& c : {Case{R"({"fields":{"dumpUrl":{"integerValue":"3"}}})", "{}"}, Case{"<html>", "{}"}, Case{"", "[]"}}) {
         if (!c.lookup.isEmpty())
             site.lookupReply.body = c.lookup;
         else
@@ -213,8 +223,9 @@ TEST_F(CatalogServiceTest, AnswersFromTheCacheWhileFreshAndWheneverTheSiteFails)
 
 TEST_F(CatalogServiceTest, StoreRunsOneLoadAtATime)
 {
-    auto shared = std::make_shared<CatalogService>(HttpClient::shared(), clock, [](std::chrono::milliseconds, std::stop_token) {},
-                                                   site.location(), dir / QStringLiteral("store.json"));
+    auto shared = std::make_shared<CatalogService>(
+        HttpClient::shared(), clock, [](std::chrono::milliseconds, std::stop_token) {}, site.location(),
+        dir / QStringLiteral("store.json"));
     CatalogueStore store(shared);
     int loads = 0;
     QObject::connect(&store, &CatalogueStore::loadingChanged, [&] { loads += store.loading(); });
@@ -233,9 +244,9 @@ TEST_F(CatalogServiceTest, StoreRunsOneLoadAtATime)
     EXPECT_EQ(site.lookups, 2);
 
     site.lookupReply = {503, "text/plain", {}, {}, false, false, {}};
-    CatalogueStore failing(std::make_shared<CatalogService>(HttpClient::shared(), clock,
-                                                            [](std::chrono::milliseconds, std::stop_token) {}, site.location(),
-                                                            dir / QStringLiteral("none.json")));
+    CatalogueStore failing(std::make_shared<CatalogService>(
+        HttpClient::shared(), clock, [](std::chrono::milliseconds, std::stop_token) {}, site.location(),
+        dir / QStringLiteral("none.json")));
     failing.load(false);
     ASSERT_TRUE(orvelle::testing::waitUntil([&] { return !failing.loading(); }));
     EXPECT_EQ(failing.error(), QStringLiteral("The content location answered HTTP 503."));
@@ -278,8 +289,9 @@ TEST(DemoSite, ServesACatalogueAndItsRenditions)
     ASSERT_NE(site.port(), 0);
     orvelle::testing::TempDir dir;
     ManualClock clock;
-    CatalogService service(HttpClient::shared(), clock, [](std::chrono::milliseconds, std::stop_token) {},
-                           site.settings().contentLocationUrl(), dir / QStringLiteral("c.json"));
+    CatalogService service(
+        HttpClient::shared(), clock, [](std::chrono::milliseconds, std::stop_token) {}, site.settings().contentLocationUrl(),
+        dir / QStringLiteral("c.json"));
     const auto outcome = service.load(true);
     ASSERT_TRUE(std::holds_alternative<RemoteCatalog>(outcome));
     const RemoteCatalog& catalog = std::get<RemoteCatalog>(outcome);
@@ -293,15 +305,17 @@ TEST(DemoSite, ServesACatalogueAndItsRenditions)
             continue;
         for (const char* rendition : {"1500", "2500"}) {
             const auto playlist = HttpClient::shared().send(HttpRequest::get(site.settings().cdnBase + item.id + QStringLiteral("/HIDDEN") +
-                                                                                          QLatin1String(rendition) + QStringLiteral(".m3u8")));
+                                                                             QLatin1String(rendition) + QStringLiteral(".m3u8")));
             ASSERT_EQ(std::get<HttpResponse>(playlist).status, 200) << item.id.toStdString();
             EXPECT_TRUE(std::get<HttpResponse>(playlist).body.contains("HIDDEN" + QByteArray(rendition) + "-00001.ts"));
         }
-        const auto head = HttpClient::shared().send(HttpRequest::head(site.settings().cdnBase + item.id + QStringLiteral("/HIDDEN2500-00001.ts")));
+        const auto head =
+            HttpClient::shared().send(HttpRequest::head(site.settings().cdnBase + item.id + QStringLiteral("/HIDDEN2500-00001.ts")));
         EXPECT_EQ(std::get<HttpResponse>(head).status, 200);
         EXPECT_GT(std::get<HttpResponse>(head).header("Content-Length").toLongLong(), 1000);
     }
-    const auto missing = HttpClient::shared().send(HttpRequest::get(site.settings().cdnBase + QStringLiteral("demo-wave-1/HIDDEN4500.m3u8")));
+    const auto missing =
+        HttpClient::shared().send(HttpRequest::get(site.settings().cdnBase + QStringLiteral("demo-wave-1/HIDDEN4500.m3u8")));
     EXPECT_EQ(std::get<HttpResponse>(missing).status, 404);
     const auto wrongKey = HttpClient::shared().send(
         HttpRequest::get(QString(site.settings().contentLocationUrl()).replace(QLatin1String(DemoSite::key), QStringLiteral("x"))));

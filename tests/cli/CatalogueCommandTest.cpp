@@ -43,7 +43,8 @@ TEST(CatalogueCommand, ListsTheDemoSiteAndFallsBackToTheCache)
         if (!line.startsWith("export "))
             continue;
         const QByteArray assignment = line.mid(7);
-        env.insert(QString::fromUtf8(assignment.left(assignment.indexOf('='))), QString::fromUtf8(assignment.mid(assignment.indexOf('=') + 1)));
+        env.insert(QString::fromUtf8(assignment.left(assignment.indexOf('='))),
+                   QString::fromUtf8(assignment.mid(assignment.indexOf('=') + 1)));
     }
     ASSERT_TRUE(env.contains(QStringLiteral("ORVELLE_CDN_BASE"))) << printed.toStdString();
 
@@ -56,8 +57,8 @@ TEST(CatalogueCommand, ListsTheDemoSiteAndFallsBackToTheCache)
     ::kill(pid_t(site.processId()), SIGTERM);
     ASSERT_TRUE(site.waitForFinished(10000));
     EXPECT_EQ(site.exitCode(), 0);
-    const Result cached = orvelleWith(env, {QStringLiteral("catalogue"), QStringLiteral("--force"), QStringLiteral("--search"),
-                                            QStringLiteral("ward")});
+    const Result cached =
+        orvelleWith(env, {QStringLiteral("catalogue"), QStringLiteral("--force"), QStringLiteral("--search"), QStringLiteral("ward")});
     ASSERT_EQ(cached.status, 0) << cached.err.toStdString();
     EXPECT_TRUE(cached.out.contains("Ward Timings"));
     EXPECT_FALSE(cached.out.contains("Wave Control"));

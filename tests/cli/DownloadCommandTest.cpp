@@ -1,6 +1,6 @@
-#include "downloads/DownloadTask.h"
 #include "background/QueueOwner.h"
 #include "catalogue/DemoSite.h"
+#include "downloads/DownloadTask.h"
 #include "support/Nginx.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
@@ -59,7 +59,8 @@ protected:
             }
             home.write(QStringLiteral("cdn/%1/HIDDEN2500.m3u8").arg(QString::fromLatin1(uuid)), playlist);
         }
-        nginx = std::make_unique<orvelle::testing::Nginx>(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 96k;");
+        nginx =
+            std::make_unique<orvelle::testing::Nginx>(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 96k;");
         site = std::make_unique<DemoSite>();
         env.insert(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"), site->settings().firestoreEndpoint);
         env.insert(QStringLiteral("ORVELLE_API_KEY"), site->settings().apiKey);
@@ -96,7 +97,8 @@ TEST_F(DownloadCommandTest, DownloadsACourseThenReadsAndSteersTheQueue)
         EXPECT_EQ(t.courseTitle, QStringLiteral("Wave Control (Top)"));
         EXPECT_TRUE(QFile::exists(*t.path));
     }
-    EXPECT_TRUE(orvelle({QStringLiteral("journal"), QStringLiteral("--lines"), QStringLiteral("40")}).out.contains("pump: start Slow Push Timing"));
+    EXPECT_TRUE(
+        orvelle({QStringLiteral("journal"), QStringLiteral("--lines"), QStringLiteral("40")}).out.contains("pump: start Slow Push Timing"));
 
     const Ran again = orvelle({QStringLiteral("download"), QStringLiteral("demo-course-wave"), QStringLiteral("--library"), library()});
     EXPECT_EQ(again.status, 0);
@@ -117,9 +119,10 @@ TEST_F(DownloadCommandTest, ASecondProcessLeavesTheQueueAlone)
 {
     auto owner = QueueOwner::claim(queueFile(), QStringLiteral("the test"));
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<QueueOwner>>(owner));
-    for (const QStringList& arguments : {QStringList{QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()},
-                                         QStringList{QStringLiteral("fetch"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()},
-                                         QStringList{QStringLiteral("queue"), QStringLiteral("clear")}}) {
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()},
+          QStringList{QStringLiteral("fetch"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()},
+          QStringList{QStringLiteral("queue"), QStringLiteral("clear")}}) {
         const Ran run = orvelle(arguments);
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.err.contains("The download queue is run by the test (process ")) << run.err.toStdString();
@@ -154,11 +157,12 @@ TEST_F(DownloadCommandTest, OtherProcessesLeaveTheOwnersTransfersAlone)
 
     QProcess owner;
     owner.setProcessEnvironment(env);
-    owner.start(QStringLiteral(ORVELLE_CLI), {QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()});
+    owner.start(QStringLiteral(ORVELLE_CLI),
+                {QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()});
     ASSERT_TRUE(owner.waitForStarted());
     // Transfers are in flight, and their table lists them, once parts are being asked for.
-    ASSERT_TRUE(orvelle::testing::waitUntil([&] { return nginx->requests().filter(QStringLiteral("GET /demo-wave-1/HIDDEN2500-")).size() >= 8; },
-                                            20000));
+    ASSERT_TRUE(orvelle::testing::waitUntil(
+        [&] { return nginx->requests().filter(QStringLiteral("GET /demo-wave-1/HIDDEN2500-")).size() >= 8; }, 20000));
     QThread::msleep(700);
     const Ran second = orvelle({QStringLiteral("download"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library()});
     EXPECT_EQ(second.status, 1);

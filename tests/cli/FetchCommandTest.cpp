@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
-#include <QThread>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,8 @@ TEST(FetchCommand, PlacesADemoLessonThatTheScanShows)
     EXPECT_TRUE(scanOut.contains("Roaming (Mid)")) << scanOut.toStdString();
     EXPECT_TRUE(scanOut.contains("Side Lane Pressure"));
 
-    const auto [missingStatus, missingOut, missingErr] = orvelle({QStringLiteral("fetch"), QStringLiteral("no-such-lesson"),
-                                                                  QStringLiteral("--library"), library});
+    const auto [missingStatus, missingOut, missingErr] =
+        orvelle({QStringLiteral("fetch"), QStringLiteral("no-such-lesson"), QStringLiteral("--library"), library});
     EXPECT_EQ(missingStatus, 1);
     EXPECT_TRUE(missingErr.startsWith("orvelle: ")) << missingErr.toStdString();
 }
@@ -108,8 +108,8 @@ TEST(FetchCommand, AKilledFetchResumesWithoutFetchingItsPartsAgain)
         const QString path = QStringLiteral("GET /demo-wave-1/HIDDEN2500-") + name;
         EXPECT_TRUE(again.filter(path).isEmpty()) << "fetched again: " << path.toStdString();
     }
-    EXPECT_LE(again.filter(QRegularExpression(QStringLiteral("^GET /demo-wave-1/HIDDEN2500-\\d+\\.ts"))).size(),
-              parts - onDisk.size() + 8) << "at most the parts in flight at the kill are fetched twice";
+    EXPECT_LE(again.filter(QRegularExpression(QStringLiteral("^GET /demo-wave-1/HIDDEN2500-\\d+\\.ts"))).size(), parts - onDisk.size() + 8)
+        << "at most the parts in flight at the kill are fetched twice";
 }
 
 } // namespace

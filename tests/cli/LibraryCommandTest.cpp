@@ -38,7 +38,9 @@ TEST(LibraryCommand, ChoosesRemembersAndForgets)
     EXPECT_TRUE(elsewhere.err.contains("orvelle move")) << elsewhere.err.toStdString();
     EXPECT_TRUE(QFile::exists(outer + QStringLiteral("/Inner/Videos/mid/Laning/Clip.mp4")));
     EXPECT_TRUE(QDir(dir / QStringLiteral("Other")).isEmpty());
-    EXPECT_EQ(QJsonDocument::fromJson(runCli({QStringLiteral("library"), QStringLiteral("--json")}).out).object().value(QLatin1String("rootName")),
+    EXPECT_EQ(QJsonDocument::fromJson(runCli({QStringLiteral("library"), QStringLiteral("--json")}).out)
+                  .object()
+                  .value(QLatin1String("rootName")),
               QStringLiteral("Inner"));
 
     const auto forgotten = runCli({QStringLiteral("library"), QStringLiteral("forget"), QStringLiteral("--json")});

@@ -6,9 +6,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST_F(MoveCommandTest, MovesAFullLibraryAndReportsWhatStayed)
     const auto [status, out, err] = orvelle({QStringLiteral("move"), target()});
     ASSERT_EQ(status, 0) << err.toStdString();
     EXPECT_TRUE(out.contains("The library is now " + target().toUtf8())) << out.toStdString();
-    EXPECT_TRUE(out.contains("Moved 275 files (0.32 MB) \u00b7 20 were already there \u00b7 5 left in the old folder.")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Moved 275 files (0.32 MB) \u00b7 20 were already there \u00b7 5 left in the old folder."))
+        << out.toStdString();
     EXPECT_TRUE(err.contains("Moving 300 of 300")) << err.toStdString();
     EXPECT_EQ(filesIn(target()), 300);
     EXPECT_EQ(filesIn(own()), 5) << "only the clashing files stay";

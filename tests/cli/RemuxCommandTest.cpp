@@ -32,8 +32,8 @@ TEST(ExportCommand, CopiesOriginalsThenConvertedFiles)
     const auto run = runCli({QStringLiteral("export"), QStringLiteral(ORVELLE_FIXTURES "/media/video-only.ts"), QStringLiteral("--to"),
                              dir / QStringLiteral("shared"), QStringLiteral("--convert")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(QDir(dir / QStringLiteral("shared")).entryList(QDir::Files), (QStringList{QStringLiteral("video-only.mp4"),
-                                                                                          QStringLiteral("video-only.ts")}));
+    EXPECT_EQ(QDir(dir / QStringLiteral("shared")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("video-only.mp4"), QStringLiteral("video-only.ts")}));
     const QList<QByteArray> lines = run.out.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith("video-only.ts") && lines[1].endsWith("video-only.mp4"));

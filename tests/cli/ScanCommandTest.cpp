@@ -36,16 +36,14 @@ TEST(ScanCommand, PrintsTheFixtureLibraryAsJson)
 
     const QJsonArray courses = scan.value(QLatin1String("courses")).toArray();
     // The uncatalogued course is dated by its files (checked out just now), the catalogued one 2024.
-    ASSERT_EQ(field(courses, "title"), (QStringList{QStringLiteral("Wave Control (Top)"),
-                                                    QStringLiteral("Roaming Masterclass")}));
+    ASSERT_EQ(field(courses, "title"), (QStringList{QStringLiteral("Wave Control (Top)"), QStringLiteral("Roaming Masterclass")}));
     const QJsonObject wave = courses[0].toObject();
     EXPECT_EQ(wave.value(QLatin1String("id")).toString(), QStringLiteral("folder:top|wave control (top)"));
     const QJsonArray waveLessons = wave.value(QLatin1String("lessons")).toArray();
     EXPECT_EQ(field(waveLessons, "title"), (QStringList{QStringLiteral("Wave Basics"), QStringLiteral("Freezing"),
                                                         QStringLiteral("Slow Push"), QStringLiteral("Bonus Q&A")}));
     const QJsonObject cloud = waveLessons[2].toObject();
-    EXPECT_EQ(cloud.value(QLatin1String("id")).toString(),
-              QStringLiteral("Courses/top/Wave Control (Top)/10 - Slow Push 1080p.ts"));
+    EXPECT_EQ(cloud.value(QLatin1String("id")).toString(), QStringLiteral("Courses/top/Wave Control (Top)/10 - Slow Push 1080p.ts"));
     EXPECT_EQ(cloud.value(QLatin1String("needsDownload")).toBool(), true);
     EXPECT_EQ(cloud.value(QLatin1String("bytes")).toInteger(), 0);
     EXPECT_EQ(cloud.value(QLatin1String("number")).toInteger(), 10);
@@ -101,7 +99,11 @@ TEST(ScanCommand, HumanOutputListsTheGroups)
 
 TEST(ScanCommand, ErrorsAreOneLineWithAStatus)
 {
-    struct Case { QStringList arguments; int status; };
+    struct Case
+    {
+        QStringList arguments;
+        int status;
+    };
     const Case cases[] = {
         {{QStringLiteral("scan"), library, QStringLiteral("--catalog"), QStringLiteral(ORVELLE_FIXTURES "/malformed-catalog.json")}, 1},
         {{QStringLiteral("scan"), library, QStringLiteral("--catalog"), QStringLiteral(ORVELLE_FIXTURES "/absent.json")}, 1},

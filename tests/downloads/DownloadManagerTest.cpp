@@ -8,8 +8,8 @@
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -95,10 +95,18 @@ protected:
 
     DownloadManager::Services services()
     {
-        return {clock,      scheduler,   journal,     transfer,
-                downloader, continued,   activities,  assertions,
-                [] { return true; },     dir / QStringLiteral("data/downloads.json"),
-                dir / QStringLiteral("scratch"), dir / QStringLiteral("defaults.ini")};
+        return {clock,
+                scheduler,
+                journal,
+                transfer,
+                downloader,
+                continued,
+                activities,
+                assertions,
+                [] { return true; },
+                dir / QStringLiteral("data/downloads.json"),
+                dir / QStringLiteral("scratch"),
+                dir / QStringLiteral("defaults.ini")};
     }
     void make(bool resolved = true)
     {
@@ -108,8 +116,14 @@ protected:
     }
     static DownloadRequest lesson(const char* uuid, int number = 1)
     {
-        return {QString::fromLatin1(uuid), QStringLiteral("Lesson ") + QString::fromLatin1(uuid), QStringLiteral("video"),
-                QStringLiteral("top"), QString(), QStringLiteral("Wave Control (Top)"), 30, FileNumber{number, 3}};
+        return {QString::fromLatin1(uuid),
+                QStringLiteral("Lesson ") + QString::fromLatin1(uuid),
+                QStringLiteral("video"),
+                QStringLiteral("top"),
+                QString(),
+                QStringLiteral("Wave Control (Top)"),
+                30,
+                FileNumber{number, 3}};
     }
     // Enqueues one at a time, a second apart, so their creation times order them.
     void enqueue(std::initializer_list<const char*> uuids)
@@ -171,7 +185,8 @@ TEST_F(DownloadManagerTest, LessonsStartOneAfterAnotherOldestFirst)
     // The leases: fetching under "lesson", joining under "merge", nothing held after.
     const QStringList leases = lines(QStringLiteral("lease"));
     ASSERT_GE(leases.size(), 3);
-    EXPECT_EQ(leases.mid(0, 3), (QStringList{QStringLiteral("lease +lesson"), QStringLiteral("lease -lesson"), QStringLiteral("lease +merge")}));
+    EXPECT_EQ(leases.mid(0, 3),
+              (QStringList{QStringLiteral("lease +lesson"), QStringLiteral("lease -lesson"), QStringLiteral("lease +merge")}));
     EXPECT_EQ(leases.last(), QStringLiteral("lease -merge"));
     EXPECT_EQ(leases.count(QStringLiteral("lease +lesson")) + leases.count(QStringLiteral("lease +merge")),
               leases.count(QStringLiteral("lease -lesson")) + leases.count(QStringLiteral("lease -merge")));
@@ -206,8 +221,9 @@ TEST_F(DownloadManagerTest, AQueueReadAtStartRunsWhatWasRunning)
     manager->pump();
     ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
     EXPECT_EQ(stateOf("A"), DownloadState::Ready);
-    EXPECT_EQ(lines(QStringLiteral("pump")), (QStringList{QStringLiteral("pump: library not resolved"), QStringLiteral("pump: held for the library move"),
-                                                          QStringLiteral("pump: start Wave Management")}));
+    EXPECT_EQ(lines(QStringLiteral("pump")),
+              (QStringList{QStringLiteral("pump: library not resolved"), QStringLiteral("pump: held for the library move"),
+                           QStringLiteral("pump: start Wave Management")}));
     EXPECT_TRUE(lines(QStringLiteral("repair")).isEmpty());
 }
 

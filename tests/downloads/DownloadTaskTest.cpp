@@ -51,11 +51,14 @@ TEST(DownloadTask, QueueFileRoundTripsAndReadsStrictly)
     const QByteArray bareJson = DownloadTask::encode({bare});
     for (const char* absent : {"courseTitle", "number", "quality", "actualQuality", "error", "finishedAt", "path", "null"})
         EXPECT_FALSE(bareJson.contains(absent)) << absent;
-    EXPECT_TRUE(bareJson.startsWith(R"([{"uuid":"bare","title":"Lesson bare","kind":"video","role":"","category":"","durationSec":0,"state":"paused")"))
+    EXPECT_TRUE(bareJson.startsWith(
+        R"([{"uuid":"bare","title":"Lesson bare","kind":"video","role":"","category":"","durationSec":0,"state":"paused")"))
         << bareJson.toStdString();
 
-    for (const char* broken : {R"([{"uuid":"x"}])", R"({"uuid":"x"})", "[1]", "nope",
-                               R"([{"uuid":"a","title":"","kind":"","role":"","category":"","durationSec":0,"state":"lost","segmentsDone":0,"segmentsTotal":0,"bytes":0,"createdAt":1}])"})
+    for (
+        const char* broken :
+        {R"([{"uuid":"x"}])", R"({"uuid":"x"})", "[1]", "nope",
+         R"([{"uuid":"a","title":"","kind":"","role":"","category":"","durationSec":0,"state":"lost","segmentsDone":0,"segmentsTotal":0,"bytes":0,"createdAt":1}])"})
         EXPECT_EQ(DownloadTask::decode(broken), std::nullopt) << broken;
 }
 
@@ -85,7 +88,8 @@ TEST(QueueSummary, CondensesTheActiveQueue)
     running.segmentsTotal = 10;
     running.bytes = 4000;
     running.courseTitle = QStringLiteral("Course");
-    const auto summary = QueueSummary::of({running, task("a", DownloadState::Queued, at(10, 0)), task("b", DownloadState::Queued, at(10, 5))});
+    const auto summary =
+        QueueSummary::of({running, task("a", DownloadState::Queued, at(10, 0)), task("b", DownloadState::Queued, at(10, 5))});
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->lessonsLeft, 3);
     EXPECT_EQ(summary->currentTitle, QStringLiteral("Lesson c"));
@@ -117,7 +121,11 @@ TEST(RowState, FollowsTheQueueThenTheLibrary)
         return std::nullopt;
     };
     const QSet<QString> onDisk{QStringLiteral("x"), QStringLiteral("disk")};
-    struct Case { const char* uuid; const char* label; };
+    struct Case
+    {
+        const char* uuid;
+        const char* label;
+    };
     for (const Case& c : {Case{"q", "Queued"}, Case{"f", "Retry"}, Case{"x", "On disk"}, Case{"r", "Finishing"}, Case{"d", "99%"},
                           Case{"disk", "On disk"}, Case{"other", "Download"}})
         EXPECT_EQ(CatalogState::of(QString::fromUtf8(c.uuid), taskFor, onDisk).label(), QString::fromUtf8(c.label)) << c.uuid;

@@ -1,6 +1,6 @@
+#include "downloads/SegmentDownloader.h"
 #include "catalogue/CatalogService.h"
 #include "catalogue/DemoSite.h"
-#include "downloads/SegmentDownloader.h"
 #include "library/LibraryScanner.h"
 #include "platform/LoopbackHttpServer.h"
 #include "support/Nginx.h"
@@ -28,7 +28,14 @@ void noSleep(std::chrono::milliseconds, std::stop_token) {}
 
 // How a part misbehaves. Silent: no answer until the test ends. Paused: half the body, then the rest
 // once the transfer's silence monitor has checked `pauseChecks` more times.
-enum class Fault { None, Empty, Reset, Silent, Paused };
+enum class Fault
+{
+    None,
+    Empty,
+    Reset,
+    Silent,
+    Paused
+};
 
 // A CDN for lesson "L" in rendition 2500 (and others of `renditions`) with `parts` parts, whose
 // answers tests can change, and which records every request. Part n of rendition 2500 is
@@ -40,15 +47,15 @@ public:
     std::condition_variable_any changed;
     qint64 parts = 12;
     bool playlist = true;
-    qint64 listed = -1; // parts the playlist lists; -1: all of them
+    qint64 listed = -1;             // parts the playlist lists; -1: all of them
     std::map<qint64, int> statusOf; // part → status to answer
     std::map<qint64, Fault> faultOf;
     int pauseChecks = 0;
     std::set<qint64> renditions{2500};
     qint64 holdProbesFrom = 0; // HEADs of parts from this number on wait while it is set
     int probesWaiting = 0;
-    int holding = 0;    // requests the CDN is keeping waiting
-    int checks = 0;     // silence checks made while it does
+    int holding = 0; // requests the CDN is keeping waiting
+    int checks = 0;  // silence checks made while it does
     bool ending = false;
     QStringList requests;
     ~FaultCdn()
@@ -112,15 +119,22 @@ public:
         }
         reply.status = statusOf.count(n) ? statusOf[n] : 200;
         switch (faultOf.count(n) ? faultOf[n] : Fault::None) {
-        case Fault::None: break;
-        case Fault::Empty: reply.body.clear(); break;
-        case Fault::Reset: reply.hangUp = true; break;
+        case Fault::None:
+            break;
+        case Fault::Empty:
+            reply.body.clear();
+            break;
+        case Fault::Reset:
+            reply.hangUp = true;
+            break;
         case Fault::Silent:
             guard.unlock();
             hold(0);
             reply.hangUp = true;
             break;
-        case Fault::Paused: reply.midway = [this] { hold(pauseChecks); }; break;
+        case Fault::Paused:
+            reply.midway = [this] { hold(pauseChecks); };
+            break;
         }
         return reply;
     }};
@@ -170,8 +184,14 @@ protected:
                                 }};
     DownloadRequest lesson() const
     {
-        return {QStringLiteral("L"), QStringLiteral("Wave Management"), QStringLiteral("video"), QStringLiteral("top"), QString(),
-                QStringLiteral("Wave Control (Top)"), 120, FileNumber{3, 12}};
+        return {QStringLiteral("L"),
+                QStringLiteral("Wave Management"),
+                QStringLiteral("video"),
+                QStringLiteral("top"),
+                QString(),
+                QStringLiteral("Wave Control (Top)"),
+                120,
+                FileNumber{3, 12}};
     }
 };
 
@@ -179,7 +199,8 @@ TEST_F(SegmentDownloaderTest, DownloadsADemoLessonIntoTheLibraryLayout)
 {
     DemoSite site;
     SegmentDownloader downloader(site.settings().cdnBase, HttpClient::shared(), transfer, journal, noSleep);
-    EXPECT_EQ(downloader.availableQualities(QStringLiteral("demo-wave-1")).found, (QStringList{QStringLiteral("1080p"), QStringLiteral("720p")}));
+    EXPECT_EQ(downloader.availableQualities(QStringLiteral("demo-wave-1")).found,
+              (QStringList{QStringLiteral("1080p"), QStringLiteral("720p")}));
     CatalogService service(HttpClient::shared(), clock, noSleep, site.settings().contentLocationUrl(), dir / QStringLiteral("c.json"));
     const RemoteCatalog catalog = std::get<RemoteCatalog>(service.load(true));
     const CatalogIndex index(catalog.items, catalog.generatedAt);
@@ -274,14 +295,16 @@ TEST_F(SegmentDownloaderTest, ReusesPartsOnDiskAndFailsOnAPartThatIsGone)
     FaultCdn broken;
     broken.statusOf[9] = 404;
     SegmentDownloader failing(broken.base(), HttpClient::shared(), transfer, journal, noSleep);
-    const auto notFound = failing.download(lesson(), std::nullopt, {}, dir / QStringLiteral("scratch2"), dir / QStringLiteral("library2"), {});
+    const auto notFound =
+        failing.download(lesson(), std::nullopt, {}, dir / QStringLiteral("scratch2"), dir / QStringLiteral("library2"), {});
     EXPECT_EQ(std::get<SegmentDownloader::Failure>(notFound).description(), QStringLiteral("Part 9 failed (HTTP 404)."));
     EXPECT_EQ(broken.count(QStringLiteral("GET /cdn/L/HIDDEN2500-00009")), 1) << "a 404 is not handed over again";
 
     FaultCdn busy;
     busy.statusOf[9] = 503;
     SegmentDownloader retrying(busy.base(), HttpClient::shared(), transfer, journal, noSleep);
-    const auto unavailable = retrying.download(lesson(), std::nullopt, {}, dir / QStringLiteral("scratch3"), dir / QStringLiteral("library3"), {});
+    const auto unavailable =
+        retrying.download(lesson(), std::nullopt, {}, dir / QStringLiteral("scratch3"), dir / QStringLiteral("library3"), {});
     EXPECT_EQ(std::get<SegmentDownloader::Failure>(unavailable).description(), QStringLiteral("Part 9 failed (HTTP 503)."));
     EXPECT_EQ(busy.count(QStringLiteral("GET /cdn/L/HIDDEN2500-00009")), 3) << "a 503 is handed over three times";
 }
@@ -296,7 +319,8 @@ TEST_F(SegmentDownloaderTest, PlacesAJoinedFileLeftBehindAndRemovesStaleTwins)
     dir.write(folder + QStringLiteral("03 - Wave Management 1080p.mp4"), "old mp4");
     dir.write(folder + QStringLiteral("03 - Wave Management 1080p.ts"), "old copy");
     dir.write(folder + QStringLiteral("03 - Wave Management 720p.ts"), "other rendition");
-    const auto outcome = downloader.download(lesson(), std::nullopt, {}, dir / QStringLiteral("scratch"), dir / QStringLiteral("library"), {});
+    const auto outcome =
+        downloader.download(lesson(), std::nullopt, {}, dir / QStringLiteral("scratch"), dir / QStringLiteral("library"), {});
     ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(outcome));
     EXPECT_EQ(cdn.count(QStringLiteral("GET /cdn/L/HIDDEN2500-")), 0);
     QFile placed(dir / folder + QStringLiteral("03 - Wave Management 1080p.ts"));
@@ -377,8 +401,8 @@ TEST_F(SegmentDownloaderTest, PartsOfOneRenditionOnly)
     dir.write(QStringLiteral("scratch/L/rendition"), "2500\n");
     for (int n = 1; n <= 6; ++n)
         dir.write(QStringLiteral("scratch/L/%1.ts").arg(n, 5, 10, QLatin1Char('0')), FaultCdn::bytesOf("2500", n));
-    const auto lower = downloader.download(lesson(), QStringLiteral("720p"), {}, dir / QStringLiteral("scratch"),
-                                           dir / QStringLiteral("library"), {});
+    const auto lower =
+        downloader.download(lesson(), QStringLiteral("720p"), {}, dir / QStringLiteral("scratch"), dir / QStringLiteral("library"), {});
     ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(lower))
         << std::get<SegmentDownloader::Failure>(lower).description().toStdString();
     QFile file(std::get<SegmentDownloader::Outcome>(lower).path);
@@ -411,8 +435,8 @@ TEST_F(SegmentDownloaderTest, PlacesOnAnotherDiskWholeOrNotAtAll)
     }
     filler.close();
 
-    const auto full = downloader.download(lesson(), std::nullopt, {QStringLiteral("1080p")}, dir / QStringLiteral("scratch"),
-                                          disk.path(), {});
+    const auto full =
+        downloader.download(lesson(), std::nullopt, {QStringLiteral("1080p")}, dir / QStringLiteral("scratch"), disk.path(), {});
     ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Failure>(full));
     EXPECT_EQ(std::get<SegmentDownloader::Failure>(full).description(), QStringLiteral("Not enough space to save this lesson."));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
@@ -420,8 +444,8 @@ TEST_F(SegmentDownloaderTest, PlacesOnAnotherDiskWholeOrNotAtAll)
     earlier.close();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no half copy is left";
     QFile::remove(filler.fileName());
-    const auto placed = downloader.download(lesson(), std::nullopt, {QStringLiteral("1080p")}, dir / QStringLiteral("scratch"),
-                                            disk.path(), {});
+    const auto placed =
+        downloader.download(lesson(), std::nullopt, {QStringLiteral("1080p")}, dir / QStringLiteral("scratch"), disk.path(), {});
     ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(placed))
         << std::get<SegmentDownloader::Failure>(placed).description().toStdString();
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
@@ -447,7 +471,12 @@ TEST_F(SegmentDownloaderTest, CdnFaults)
         {"0 bytes", Fault::Empty, 200, 0, "Part 1 came back empty.", 1, {}},
         {"connection reset", Fault::Reset, 200, 0, "Part 1 failed (HTTP -1).", 3, {}},
         {"forbidden, handed over", Fault::None, 403, 0, "Part 1 failed (HTTP 403).", 3, {}},
-        {"silence", Fault::Silent, 200, 0, "Part 1 failed (HTTP -1).", 3,
+        {"silence",
+         Fault::Silent,
+         200,
+         0,
+         "Part 1 failed (HTTP -1).",
+         3,
          {QStringLiteral("part 1 received no bytes for 30 s"), QStringLiteral("part 1 received no bytes for 60 s"),
           QStringLiteral("part 1 received no bytes for 120 s"), QStringLiteral("part 1 hand-over 3 of 3 went unanswered")}},
         // 20 s without a byte mid-part stays under the 30 s limit: slow, not silent.
@@ -466,7 +495,8 @@ TEST_F(SegmentDownloaderTest, CdnFaults)
         BackgroundTransfer faultTransfer(root / QStringLiteral("service"), faultJournal, faultClock,
                                          [&](std::chrono::milliseconds d, std::stop_token stop) { cdn.check(faultClock, d, stop); });
         SegmentDownloader downloader(cdn.base(), HttpClient::shared(), faultTransfer, faultJournal, noSleep);
-        const auto outcome = downloader.download(lesson(), std::nullopt, {}, root / QStringLiteral("scratch"), root / QStringLiteral("library"), {});
+        const auto outcome =
+            downloader.download(lesson(), std::nullopt, {}, root / QStringLiteral("scratch"), root / QStringLiteral("library"), {});
         if (*c.failure) {
             ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Failure>(outcome));
             EXPECT_EQ(std::get<SegmentDownloader::Failure>(outcome).description(), QString::fromUtf8(c.failure));
@@ -522,7 +552,8 @@ TEST_F(SegmentDownloaderTest, DownloadsFromNginx)
     EXPECT_EQ(std::get<SegmentDownloader::Outcome>(best).segments, 40);
 
     // 720p has no playlist: 13 parts are found by probing from the lesson's length.
-    const auto lower = downloader.download(lesson(), QStringLiteral("720p"), {}, dir / QStringLiteral("scratch"), dir / QStringLiteral("library"), {});
+    const auto lower =
+        downloader.download(lesson(), QStringLiteral("720p"), {}, dir / QStringLiteral("scratch"), dir / QStringLiteral("library"), {});
     ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(lower))
         << std::get<SegmentDownloader::Failure>(lower).description().toStdString();
     QFile placedLow(std::get<SegmentDownloader::Outcome>(lower).path);

@@ -1,6 +1,6 @@
+#include "library/FolderAccess.h"
 #include "library/CloudFile.h"
 #include "library/FilesPlace.h"
-#include "library/FolderAccess.h"
 #include "library/FolderPickerPresenter.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"

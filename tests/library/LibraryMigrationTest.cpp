@@ -30,7 +30,7 @@ QByteArray read(const QString& path)
 TEST(LibraryMigration, CanMoveOnlyBetweenSeparateFolders)
 {
     const QList<std::tuple<const char*, const char*, bool>> cases = {
-        {"/a/Lib", "/b/Lib", true},     {"/a/Lib", "/a/Lib/", false},   {"/a/Lib", "/a/Lib/Sub", false},
+        {"/a/Lib", "/b/Lib", true},      {"/a/Lib", "/a/Lib/", false},   {"/a/Lib", "/a/Lib/Sub", false},
         {"/a/Lib/Sub", "/a/Lib", false}, {"/a/Lib", "/a/Library", true}, {"/a/./Lib", "/a/Lib", false},
     };
     for (const auto& [from, to, expected] : cases)
@@ -77,16 +77,18 @@ TEST(LibraryMigration, MovesLessonsMergesTwinsAndKeepsTheRest)
     QStringList planned;
     for (const auto& m : plan)
         planned << m.source.mid(from.size() + 1);
-    EXPECT_EQ(planned, (QStringList{QStringLiteral(".orvelle/catalog.json"), QStringLiteral("Commentaries/adc/03 - Clash 1080p.ts"),
-                                    QStringLiteral("Courses/top/Wave/01 - Intro 1080p.ts"), QStringLiteral("Videos/jungle/04 - Folder 1080p.ts"),
-                                    QStringLiteral("Videos/mid/02 - Same 720p.ts"), QStringLiteral("clip.mp4")}));
+    EXPECT_EQ(planned,
+              (QStringList{QStringLiteral(".orvelle/catalog.json"), QStringLiteral("Commentaries/adc/03 - Clash 1080p.ts"),
+                           QStringLiteral("Courses/top/Wave/01 - Intro 1080p.ts"), QStringLiteral("Videos/jungle/04 - Folder 1080p.ts"),
+                           QStringLiteral("Videos/mid/02 - Same 720p.ts"), QStringLiteral("clip.mp4")}));
 
     QList<LibraryMigration::Progress> progress;
     const auto report = LibraryMigration::run(from, to, [&](const auto& p) { progress << p; });
     EXPECT_EQ(report.moved, 3);
     EXPECT_EQ(report.merged, 1);
     EXPECT_EQ(report.bytes, 10 + 10 + 2);
-    EXPECT_EQ(report.kept, (QStringList{QStringLiteral("Commentaries/adc/03 - Clash 1080p.ts"), QStringLiteral("Videos/jungle/04 - Folder 1080p.ts")}));
+    EXPECT_EQ(report.kept,
+              (QStringList{QStringLiteral("Commentaries/adc/03 - Clash 1080p.ts"), QStringLiteral("Videos/jungle/04 - Folder 1080p.ts")}));
     EXPECT_TRUE(report.failed.isEmpty());
     EXPECT_EQ(progress, (QList<LibraryMigration::Progress>{{0, 6, 0, false}, {6, 6, 22, false}}));
 
@@ -112,7 +114,8 @@ TEST(LibraryMigration, ProgressAtZeroEveryTwentyFifthAndTheLast)
     for (int n = 1; n <= 60; ++n)
         dir.write(QStringLiteral("old/Courses/top/C/%1 - L 1080p.ts").arg(n, 2, 10, QLatin1Char('0')), "x");
     QList<qint64> done;
-    const auto report = LibraryMigration::run(dir / QStringLiteral("old"), dir / QStringLiteral("new"), [&](const auto& p) { done << p.done; });
+    const auto report =
+        LibraryMigration::run(dir / QStringLiteral("old"), dir / QStringLiteral("new"), [&](const auto& p) { done << p.done; });
     EXPECT_EQ(done, (QList<qint64>{0, 25, 50, 60}));
     EXPECT_EQ(report.moved, 60);
     EXPECT_FALSE(QDir(dir / QStringLiteral("old/Courses")).exists());
@@ -124,11 +127,10 @@ TEST(LibraryMigration, AFileThatCannotMoveStaysAndIsCounted)
     orvelle::testing::TempDir dir;
     dir.write(QStringLiteral("old/Courses/top/C/01 - A 1080p.ts"), "a");
     dir.write(QStringLiteral("old/Courses/top/C/02 - B 1080p.ts"), "b");
-    const auto report = LibraryMigration::run(dir / QStringLiteral("old"), dir / QStringLiteral("new"), {},
-                                              [](const QString& source, const QString& destination) {
-                                                  return !source.contains(QLatin1String("01 - A")) &&
-                                                         LibraryMigration::moveFile(source, destination);
-                                              });
+    const auto report = LibraryMigration::run(
+        dir / QStringLiteral("old"), dir / QStringLiteral("new"), {}, [](const QString& source, const QString& destination) {
+            return !source.contains(QLatin1String("01 - A")) && LibraryMigration::moveFile(source, destination);
+        });
     EXPECT_EQ(report.moved, 1);
     EXPECT_EQ(report.failed, QStringList{QStringLiteral("Courses/top/C/01 - A 1080p.ts")});
     EXPECT_EQ(read(dir / QStringLiteral("old/Courses/top/C/01 - A 1080p.ts")), QByteArray("a"));
@@ -141,7 +143,9 @@ TEST(LibraryMigration, MovesAcrossFileSystems)
 {
     orvelle::testing::TempDir disk;
     QTemporaryDir memory(QStringLiteral("/dev/shm/orvelle-test-XXXXXX"));
-    struct stat a{}, b{};
+    struct stat a
+    {
+    }, b{};
     if (!memory.isValid() || ::stat(QFile::encodeName(disk.path()).constData(), &a) != 0 ||
         ::stat(QFile::encodeName(memory.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system here";

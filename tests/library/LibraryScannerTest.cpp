@@ -43,7 +43,11 @@ TEST(LibraryScanner, EmptyOrMissingRootGivesAnEmptyScan)
 TEST(LibraryScanner, BucketsFollowThePath)
 {
     using K = LibraryScanner::BucketKind;
-    struct Case { QStringList path; LibraryScanner::Bucket expected; };
+    struct Case
+    {
+        QStringList path;
+        LibraryScanner::Bucket expected;
+    };
     auto p = [](const char* joined) { return QString::fromUtf8(joined).split(QLatin1Char('/')); };
     const Case cases[] = {
         {p("Courses/Top/Laning/01 - A 1080p.ts"), {K::Course, QStringLiteral("Laning"), QStringLiteral("Top"), {}}},
@@ -76,8 +80,8 @@ TEST(LibraryScanner, GroupsCoursesByRoleAsWrittenAndOrdersLessons)
     EXPECT_EQ(upper->title, QStringLiteral("Laning Basics"));
     EXPECT_EQ(upper->role, QStringLiteral("Top"));
     // Numbers as numbers, then unnumbered files by title.
-    EXPECT_EQ(titles(upper->lessons), (QStringList{QStringLiteral("B Trading"), QStringLiteral("A Later"),
-                                                   QStringLiteral("Appendix"), QStringLiteral("Bonus")}));
+    EXPECT_EQ(titles(upper->lessons),
+              (QStringList{QStringLiteral("B Trading"), QStringLiteral("A Later"), QStringLiteral("Appendix"), QStringLiteral("Bonus")}));
     EXPECT_EQ(lower->lessons.size(), 1);
     EXPECT_EQ(scan.lessonCount(), 5);
     EXPECT_EQ(scan.totalBytes, 5);
@@ -126,11 +130,11 @@ TEST(LibraryScanner, SortsVideosNewestFirstAndCommentariesByTitle)
     dir.write(QStringLiteral("Commentaries/Mid/Alpha 720p.mov"));
     const LibraryScan scan = LibraryScanner::scan(dir.path(), CatalogIndex::empty());
 
-    EXPECT_EQ(titles(scan.videos), (QStringList{QStringLiteral("New"), QStringLiteral("A same"),
-                                                QStringLiteral("b same"), QStringLiteral("Old")}));
+    EXPECT_EQ(titles(scan.videos),
+              (QStringList{QStringLiteral("New"), QStringLiteral("A same"), QStringLiteral("b same"), QStringLiteral("Old")}));
     EXPECT_EQ(scan.videos.front().modified, t0.addDays(3));
-    EXPECT_EQ(titles(scan.commentaries), (QStringList{QStringLiteral("Alpha 720p"), QStringLiteral("game 9 720p"),
-                                                      QStringLiteral("Game 10 720p")}));
+    EXPECT_EQ(titles(scan.commentaries),
+              (QStringList{QStringLiteral("Alpha 720p"), QStringLiteral("game 9 720p"), QStringLiteral("Game 10 720p")}));
     EXPECT_EQ(scan.commentaries.front().role, QStringLiteral("Mid"));
     EXPECT_EQ(scan.commentaries.front().quality, std::nullopt);
 }

@@ -1,18 +1,18 @@
+#include "library/LibraryStore.h"
 #include "library/LibraryLocator.h"
 #include "library/LibraryRoot.h"
-#include "library/LibraryStore.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QThreadPool>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <condition_variable>
-#include <mutex>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 
 using namespace orvelle;
 using orvelle::testing::TempDir;

@@ -93,8 +93,8 @@ TEST(BrowserPlayback, ChromiumPlaysTheMp4ToItsEnd)
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     ASSERT_FALSE(chromium.isEmpty()) << "needs Debian's chromium (scripts/setup installs it)";
     orvelle::testing::TempDir dir;
-    const auto outcome = orvelle::TSRemux::toMP4(QStringLiteral(ORVELLE_FIXTURES "/media/h264-aac.ts"), dir / QStringLiteral("v.mp4"),
-                                                 {}, [] { return false; });
+    const auto outcome = orvelle::TSRemux::toMP4(QStringLiteral(ORVELLE_FIXTURES "/media/h264-aac.ts"), dir / QStringLiteral("v.mp4"), {},
+                                                 [] { return false; });
     ASSERT_TRUE(std::holds_alternative<double>(outcome));
 
     Gate gate;
@@ -109,16 +109,18 @@ v.addEventListener('error', () => { s.textContent = 'error ' + (v.error && v.err
 v.play().catch(e => { s.textContent = 'no play: ' + e; release(); });
 </script>
 <script src="%1/wait.js"></script>
-</body></html>)").arg(gateUrl).toUtf8());
+</body></html>)")
+                                                .arg(gateUrl)
+                                                .toUtf8());
 
     orvelle::testing::TempDir profile;
     QProcess browser;
-    browser.start(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                             QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                             QStringLiteral("--disable-sync"), QStringLiteral("--no-first-run"),
-                             QStringLiteral("--user-data-dir=") + profile.path(),
-                             QStringLiteral("--autoplay-policy=no-user-gesture-required"), QStringLiteral("--allow-file-access-from-files"),
-                             QStringLiteral("--dump-dom"), QStringLiteral("file://") + dir / QStringLiteral("index.html")});
+    browser.start(chromium,
+                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                   QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+                   QStringLiteral("--disable-sync"), QStringLiteral("--no-first-run"), QStringLiteral("--user-data-dir=") + profile.path(),
+                   QStringLiteral("--autoplay-policy=no-user-gesture-required"), QStringLiteral("--allow-file-access-from-files"),
+                   QStringLiteral("--dump-dom"), QStringLiteral("file://") + dir / QStringLiteral("index.html")});
     ASSERT_TRUE(browser.waitForFinished(60000));
     const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
     const qsizetype at = dom.indexOf(QStringLiteral("<div id=\"state\">"));

@@ -21,8 +21,8 @@ QList<Packet> parse(const QByteArray& text, QChar separator, bool ffprobe)
         const QStringList f = QString::fromUtf8(raw).split(separator);
         if (f.size() < 4 || (f[0] != QLatin1String("video") && f[0] != QLatin1String("audio")))
             continue;
-        packets.append({f[0], f[1].toLongLong(), f[2].toLongLong(),
-                        ffprobe ? f[3].startsWith(QLatin1Char('K')) : f[3] == QLatin1String("1")});
+        packets.append(
+            {f[0], f[1].toLongLong(), f[2].toLongLong(), ffprobe ? f[3].startsWith(QLatin1Char('K')) : f[3] == QLatin1String("1")});
     }
     return packets;
 }
@@ -37,16 +37,18 @@ QList<Packet> only(const QList<Packet>& all, const char* kind)
     return out;
 }
 
-class FfprobeAgreement : public ::testing::TestWithParam<const char*> {};
+class FfprobeAgreement : public ::testing::TestWithParam<const char*>
+{
+};
 
 // The demuxer sees the same access units as FFmpeg: counts per stream, timestamps and key frames.
 TEST_P(FfprobeAgreement, SamplesMatchFfprobePackets)
 {
     const QString file = QStringLiteral(ORVELLE_FIXTURES "/media/") + QLatin1String(GetParam());
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_packets"),
-                                              QStringLiteral("-show_entries"), QStringLiteral("packet=codec_type,pts,dts,flags"),
-                                              QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_packets"), QStringLiteral("-show_entries"),
+                   QStringLiteral("packet=codec_type,pts,dts,flags"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
     ASSERT_TRUE(ffprobe.waitForFinished(60000)) << "ffprobe is needed (scripts/setup installs it)";
     ASSERT_EQ(ffprobe.exitCode(), 0);
     const QList<Packet> expected = parse(ffprobe.readAllStandardOutput(), QLatin1Char(','), true);

@@ -47,7 +47,8 @@ public:
 
 TEST(LessonExportPlan, NamesStagesAndBatches)
 {
-    EXPECT_EQ(LessonExportPlan::fileName(QStringLiteral("Wave: Control"), QStringLiteral("1080p")), QStringLiteral("Wave Control 1080p.mp4"));
+    EXPECT_EQ(LessonExportPlan::fileName(QStringLiteral("Wave: Control"), QStringLiteral("1080p")),
+              QStringLiteral("Wave Control 1080p.mp4"));
     EXPECT_EQ(LessonExportPlan::fileName(QStringLiteral("Wave"), QStringLiteral(" \t ")), QStringLiteral("Wave.mp4"));
     EXPECT_EQ(LessonExportPlan::fileName(QStringLiteral("Wave"), std::nullopt), QStringLiteral("Wave.mp4"));
     const QStringList taken{QStringLiteral("/x/Wave.mp4"), QStringLiteral("/x/Wave 2.mp4")};
@@ -78,7 +79,10 @@ protected:
         return path;
     }
     int finishedRuns = 0;
-    void SetUp() override { QObject::connect(&exporter, &LessonExport::finished, [this] { ++finishedRuns; }); }
+    void SetUp() override
+    {
+        QObject::connect(&exporter, &LessonExport::finished, [this] { ++finishedRuns; });
+    }
     // Waits for the run in progress to end.
     bool waitFinished()
     {
@@ -140,7 +144,8 @@ TEST(LessonExportCleanup, RunsOlderThanADayGo)
     const struct timespec twoDaysAgo[2] = {{now.toSecsSinceEpoch() - 48 * 3600, 0}, {now.toSecsSinceEpoch() - 48 * 3600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir / QStringLiteral("exports/run")).constData(), twoDaysAgo, 0), 0);
     LessonExport::pruneStale(dir / QStringLiteral("exports"), now);
-    EXPECT_EQ(QDir(dir / QStringLiteral("exports")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("new.mp4")});
+    EXPECT_EQ(QDir(dir / QStringLiteral("exports")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("new.mp4")});
 }
 
 TEST_F(LessonExportTest, ReportsWhatCannotBeShared)

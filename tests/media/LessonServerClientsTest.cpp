@@ -31,10 +31,10 @@ struct Packet
 // Packets per stream type, in stream order.
 QMap<QByteArray, QList<Packet>> packets(const QString& input)
 {
-    const QByteArray out = run(QStringLiteral("ffprobe"),
-                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_packets"), QStringLiteral("-show_entries"),
-                                QStringLiteral("packet=codec_type,pts,dts,duration,size,flags"), QStringLiteral("-of"),
-                                QStringLiteral("compact=p=0:nk=0"), input});
+    const QByteArray out =
+        run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_packets"),
+                                        QStringLiteral("-show_entries"), QStringLiteral("packet=codec_type,pts,dts,duration,size,flags"),
+                                        QStringLiteral("-of"), QStringLiteral("compact=p=0:nk=0"), input});
     QMap<QByteArray, QList<Packet>> streams;
     for (const QByteArray& line : out.split('\n')) {
         QMap<QByteArray, QByteArray> f;
@@ -44,16 +44,15 @@ QMap<QByteArray, QList<Packet>> packets(const QString& input)
                 f.insert(pair.left(eq), pair.mid(eq + 1));
         }
         if (f.contains("codec_type"))
-            streams[f["codec_type"]].append({f["pts"].toLongLong(), f["dts"].toLongLong(), f["duration"].toLongLong(),
-                                             f["size"].toLongLong(), f["flags"]});
+            streams[f["codec_type"]].append(
+                {f["pts"].toLongLong(), f["dts"].toLongLong(), f["duration"].toLongLong(), f["size"].toLongLong(), f["flags"]});
     }
     return streams;
 }
 
 // FFmpeg places the later AAC frames of a PES by its own rounding, which can differ by a tick
 // between two reads of the same bytes; everything else must be identical.
-void expectSamePackets(const QMap<QByteArray, QList<Packet>>& actual, const QMap<QByteArray, QList<Packet>>& expected,
-                       const char* name)
+void expectSamePackets(const QMap<QByteArray, QList<Packet>>& actual, const QMap<QByteArray, QList<Packet>>& expected, const char* name)
 {
     ASSERT_EQ(actual.keys(), expected.keys()) << name;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
@@ -126,20 +125,22 @@ TEST(LessonServerClients, KeyFrameSegmentsTileTheFileAndAddUpToItsLength)
 TEST(LessonServerClients, CurlSeesRangesAndHead)
 {
     LessonServer server;
-    const QString segment = std::get<QString>(server.url(longLesson, 32)).replace(QStringLiteral("index.m3u8"), QStringLiteral("segment.ts"));
+    const QString segment =
+        std::get<QString>(server.url(longLesson, 32)).replace(QStringLiteral("index.m3u8"), QStringLiteral("segment.ts"));
     QFile file(longLesson);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_EQ(run(QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("-r"), QStringLiteral("1000-1999"), segment}), bytes.mid(1000, 1000));
+    EXPECT_EQ(run(QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("-r"), QStringLiteral("1000-1999"), segment}),
+              bytes.mid(1000, 1000));
     EXPECT_EQ(run(QStringLiteral("curl"), {QStringLiteral("-sf"), segment}), bytes);
     const QByteArray head = run(QStringLiteral("curl"), {QStringLiteral("-sfI"), segment});
     EXPECT_TRUE(head.contains("Content-Length: " + QByteArray::number(bytes.size()))) << head.toStdString();
     EXPECT_TRUE(head.contains("Accept-Ranges: bytes"));
     // ffmpeg seeks into the last segment and decodes from there.
-    EXPECT_FALSE(run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), QStringLiteral("25"),
-                                                QStringLiteral("-i"), QString(segment).replace(QStringLiteral("segment.ts"), QStringLiteral("index.m3u8")),
-                                                QStringLiteral("-frames:v"), QStringLiteral("3"), QStringLiteral("-f"), QStringLiteral("null"),
-                                                QStringLiteral("-")})
+    EXPECT_FALSE(run(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), QStringLiteral("25"), QStringLiteral("-i"),
+                      QString(segment).replace(QStringLiteral("segment.ts"), QStringLiteral("index.m3u8")), QStringLiteral("-frames:v"),
+                      QStringLiteral("3"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")})
                      .startsWith("failed"));
 }
 

@@ -1,5 +1,5 @@
-#include "media/LessonMedia.h"
 #include "media/LessonServer.h"
+#include "media/LessonMedia.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -97,7 +97,14 @@ TEST_F(LessonServerTest, AnswersRangesAsTheyAreAsked)
     const QString url = std::get<QString>(server.url(file, 0));
     const QByteArray segment = pathOf(url, "segment.ts");
 
-    struct Case { const char* range; const char* status; const char* contentRange; qint64 length; qint64 first; };
+    struct Case
+    {
+        const char* range;
+        const char* status;
+        const char* contentRange;
+        qint64 length;
+        qint64 first;
+    };
     const Case cases[] = {
         {nullptr, "200 OK", "", 1000, 0},
         {"Range: bytes=0-", "206 Partial Content", "bytes 0-999/1000", 1000, 0},
@@ -178,7 +185,11 @@ TEST_F(LessonServerTest, RefusesWhatIsNotARegisteredLesson)
     const QByteArray path = pathOf(url);
     const QByteArray withoutSecret = path.mid(path.indexOf("/lesson/"));
     const QByteArray tokenFolder = path.left(path.lastIndexOf('/'));
-    struct Case { QByteArray request; const char* status; };
+    struct Case
+    {
+        QByteArray request;
+        const char* status;
+    };
     const Case cases[] = {
         {"GET " + pathOf(url, "other.ts") + " HTTP/1.1\r\n\r\n", "404 Not Found"},
         {"GET " + tokenFolder + " HTTP/1.1\r\n\r\n", "404 Not Found"},

@@ -1,8 +1,8 @@
-#include "TSBuilder.h"
 #include "media/TSDemuxer.h"
-#include "media/TSStreamProbe.h"
 #include "media/TransportStream.h"
+#include "media/TSStreamProbe.h"
 #include "support/TempDir.h"
+#include "TSBuilder.h"
 
 #include <QFile>
 
@@ -59,7 +59,9 @@ TEST(TSDemuxer, SplitsAnAccessUnitAndLiftsOutParameterSets)
     EXPECT_TRUE(samples[0].isSync);
     EXPECT_EQ(samples[0].pts, 9000);
     EXPECT_EQ(samples[0].dts, 9000);
-    EXPECT_EQ(samples[0].payload, QByteArray::fromHex("0000000209f0" "00000003060504" "000000036588 84"));
+    EXPECT_EQ(samples[0].payload, QByteArray::fromHex("0000000209f0"
+                                                      "00000003060504"
+                                                      "000000036588 84"));
     ASSERT_TRUE(d.video());
     EXPECT_EQ(d.video()->sps, nal("67640016acd9"));
     EXPECT_EQ(d.video()->pps, nal("68ebe3cb"));
@@ -122,8 +124,7 @@ TEST(TSDemuxer, SkipsGarbageAndDamagedPackets)
 TEST(TSDemuxer, PmtChoosesTheLastVideoAndTheFirstAudioStream)
 {
     TSDemuxer d;
-    demux(tsb::pat(pmtPid) + tsb::pmt(pmtPid, {{0x1B, 0x200}, {0x0F, 0x300}, {0x1B, 0x201}, {0x0F, 0x301}, {0x06, 0x400}}),
-          {}, true, &d);
+    demux(tsb::pat(pmtPid) + tsb::pmt(pmtPid, {{0x1B, 0x200}, {0x0F, 0x300}, {0x1B, 0x201}, {0x0F, 0x301}, {0x06, 0x400}}), {}, true, &d);
     EXPECT_EQ(d.pmtPid(), pmtPid);
     EXPECT_EQ(d.videoPid(), 0x201);
     EXPECT_EQ(d.audioPid(), 0x300);
@@ -131,7 +132,11 @@ TEST(TSDemuxer, PmtChoosesTheLastVideoAndTheFirstAudioStream)
 
 TEST(TSDemuxer, TimesAdtsFramesFromThePesAndStopsAtACutFrame)
 {
-    struct Case { int rateIndex; qint64 step; };
+    struct Case
+    {
+        int rateIndex;
+        qint64 step;
+    };
     for (const Case& c : {Case{4, 2090}, Case{3, 1920}, Case{13, 2090}}) {
         QByteArray frames = tsb::adts(100, c.rateIndex) + tsb::adts(100, c.rateIndex) + tsb::adts(100, c.rateIndex).left(50);
         TSDemuxer d;

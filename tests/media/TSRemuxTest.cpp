@@ -1,7 +1,7 @@
-#include "TSBuilder.h"
 #include "media/TSRemux.h"
 #include "media/TSStreamProbe.h"
 #include "support/TempDir.h"
+#include "TSBuilder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -40,17 +40,19 @@ struct StreamFacts
 QMap<QByteArray, StreamFacts> facts(const QString& file)
 {
     QMap<QByteArray, StreamFacts> out;
-    const QByteArray streams = run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                                              QStringLiteral("stream=codec_type,codec_name,width,height"),
-                                                              QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    const QByteArray streams =
+        run(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("stream=codec_type,codec_name,width,height"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
     for (const QByteArray& line : streams.split('\n')) {
         const QList<QByteArray> f = line.trimmed().split(',');
         if (f.size() >= 2 && !out.contains(f[1]))
             out[f[1]] = StreamFacts{f[0], f.size() > 2 ? f[2].toInt() : 0, f.size() > 3 ? f[3].toInt() : 0, 0, 0};
     }
-    const QByteArray packets = run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                                              QStringLiteral("packet=codec_type,pts_time,duration_time"), QStringLiteral("-of"),
-                                                              QStringLiteral("csv=p=0"), file});
+    const QByteArray packets =
+        run(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("packet=codec_type,pts_time,duration_time"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
     QMap<QByteArray, std::pair<double, double>> range;
     for (const QByteArray& line : packets.split('\n')) {
         const QList<QByteArray> f = line.trimmed().split(',');
@@ -68,7 +70,9 @@ QMap<QByteArray, StreamFacts> facts(const QString& file)
     return out;
 }
 
-class RemuxFixture : public ::testing::TestWithParam<const char*> {};
+class RemuxFixture : public ::testing::TestWithParam<const char*>
+{
+};
 
 // Every MP4 made from a fixture holds the same streams, frames and length, and decodes cleanly.
 TEST_P(RemuxFixture, MakesAValidMp4)
@@ -77,7 +81,8 @@ TEST_P(RemuxFixture, MakesAValidMp4)
     const QString source = QStringLiteral(ORVELLE_FIXTURES "/media/") + QLatin1String(GetParam());
     const QString mp4 = dir / QStringLiteral("out.mp4");
     QList<double> reported;
-    const auto outcome = TSRemux::toMP4(source, mp4, [&](double f) { reported << f; }, [] { return false; });
+    const auto outcome = TSRemux::toMP4(
+        source, mp4, [&](double f) { reported << f; }, [] { return false; });
     ASSERT_TRUE(std::holds_alternative<double>(outcome)) << std::get<TSRemux::Error>(outcome).message().toStdString();
     EXPECT_EQ(reported.last(), 1.0);
 
@@ -94,8 +99,9 @@ TEST_P(RemuxFixture, MakesAValidMp4)
     EXPECT_NEAR(std::get<double>(outcome), std::max(before["video"].span, before.value("audio").span), 0.1);
 
     QByteArray errors;
-    run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), mp4, QStringLiteral("-f"),
-                                   QStringLiteral("null"), QStringLiteral("-")},
+    run(QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), mp4, QStringLiteral("-f"), QStringLiteral("null"),
+         QStringLiteral("-")},
         &errors);
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
     const QByteArray bytes = readAll(mp4);
@@ -136,7 +142,8 @@ struct Remuxed
     QMap<QByteArray, StreamFacts> facts;
 };
 
-Remuxed remux(orvelle::testing::TempDir& dir, const QByteArray& ts, std::function<bool()> cancelled = [] { return false; })
+Remuxed remux(
+    orvelle::testing::TempDir& dir, const QByteArray& ts, std::function<bool()> cancelled = [] { return false; })
 {
     const QString source = dir.write(QStringLiteral("in.ts"), ts);
     const QString mp4 = dir / QStringLiteral("out.mp4");
@@ -150,9 +157,14 @@ TEST(TSRemux, RefusesWhatItCannotRepackageAndLeavesTheDestination)
 {
     orvelle::testing::TempDir dir;
     const QString mp4 = dir.write(QStringLiteral("out.mp4"), "earlier");
-    const QString audioOnly = dir.write(QStringLiteral("audio.ts"), stream(true) +
-                                         tsb::pes(audioPid, tsb::pesHeader(9000, std::nullopt, 0xC0), tsb::adts(50) + tsb::adts(50)));
-    struct Case { QString source; const char* message; };
+    const QString audioOnly =
+        dir.write(QStringLiteral("audio.ts"),
+                  stream(true) + tsb::pes(audioPid, tsb::pesHeader(9000, std::nullopt, 0xC0), tsb::adts(50) + tsb::adts(50)));
+    struct Case
+    {
+        QString source;
+        const char* message;
+    };
     for (const Case& c : {Case{audioOnly, "That file does not hold a video track this app can read."},
                           Case{dir / QStringLiteral("missing.ts"), "That file could not be read."}}) {
         const auto outcome = TSRemux::toMP4(c.source, mp4, {}, [] { return false; });
@@ -198,9 +210,9 @@ TEST(TSRemux, EqualDecodeTimesGiveTheFirstFrameOneTick)
     ASSERT_TRUE(remux(dir, ts).seconds);
     // The file's decode times (its sample table) show the first frame lasting one tick.
     const QList<QByteArray> dts =
-        run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("packet=dts"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
-                                        dir / QStringLiteral("out.mp4")})
+        run(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-show_entries"), QStringLiteral("packet=dts"),
+             QStringLiteral("-of"), QStringLiteral("csv=p=0"), dir / QStringLiteral("out.mp4")})
             .trimmed()
             .split('\n');
     ASSERT_EQ(dts.size(), 3);

@@ -25,7 +25,9 @@ void PrintTo(const ParseCase& c, std::ostream* os)
     *os << '"' << c.fileName << '"';
 }
 
-class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+class ParseTable : public ::testing::TestWithParam<ParseCase>
+{
+};
 
 TEST_P(ParseTable, ReadsTheName)
 {
@@ -39,30 +41,27 @@ TEST_P(ParseTable, ReadsTheName)
 
 INSTANTIATE_TEST_SUITE_P(
     DownloadName, ParseTable,
-    ::testing::Values(
-        ParseCase{"07 - Wave Management 1080p.ts", "Wave Management", {}, 7, s("1080p")},
-        ParseCase{"07-Wave Management 1080P.mp4", "Wave Management", {}, 7, s("1080p")},
-        ParseCase{"Wave Management [Ab12cd34] 720p.mov", "Wave Management", s("ab12cd34"), {}, s("720p")},
-        // Fits both forms: the bracketed one wins.
-        ParseCase{"03 - Wave Management [abcdef12] 1080p.ts", "03 - Wave Management", s("abcdef12"), {}, s("1080p")},
-        ParseCase{"Wave Management [abc] 1080p.ts", "Wave Management [abc] 1080p", {}, {}, {}},
-        ParseCase{"Wave Management 1080p.ts", "Wave Management 1080p", {}, {}, {}},
-        // An empty title falls back to the whole base name.
-        ParseCase{"03 - 1080p.ts", "03 - 1080p", {}, 3, s("1080p")},
-        ParseCase{"[abcdef] 480p.ts", "[abcdef] 480p", s("abcdef"), {}, s("480p")},
-        // Too large for 64 bits: no number, the rest still from the numbered form.
-        ParseCase{"99999999999999999999 - Huge 720p.ts", "Huge", {}, {}, s("720p")},
-        ParseCase{"9223372036854775807 - Max 720p.ts", "Max", {}, 9223372036854775807LL, s("720p")},
-        // Digits of another script match the pattern but are not a number.
-        ParseCase{"\xd9\xa3 - Arabic digit 720p.ts", "Arabic digit", {}, {}, s("720p")},
-        ParseCase{"12 - Title 10800p.ts", "12 - Title 10800p", {}, {}, {}},
-        ParseCase{"1 - Spaced   title   2160p.m2ts", "Spaced   title", {}, 1, s("2160p")},
-        ParseCase{"no extension", "no extension", {}, {}, {}},
-        ParseCase{"archive.tar.ts", "archive.tar", {}, {}, {}},
-        ParseCase{".ts", ".ts", {}, {}, {}},
-        ParseCase{"", "", {}, {}, {}},
-        ParseCase{"Über Führung [ABCDEF123456] 1440p.mp4", "Über Führung", s("abcdef123456"), {}, s("1440p")},
-        ParseCase{"Title [abcdef1234567] 720p.ts", "Title [abcdef1234567] 720p", {}, {}, {}}));
+    ::testing::Values(ParseCase{"07 - Wave Management 1080p.ts", "Wave Management", {}, 7, s("1080p")},
+                      ParseCase{"07-Wave Management 1080P.mp4", "Wave Management", {}, 7, s("1080p")},
+                      ParseCase{"Wave Management [Ab12cd34] 720p.mov", "Wave Management", s("ab12cd34"), {}, s("720p")},
+                      // Fits both forms: the bracketed one wins.
+                      ParseCase{"03 - Wave Management [abcdef12] 1080p.ts", "03 - Wave Management", s("abcdef12"), {}, s("1080p")},
+                      ParseCase{"Wave Management [abc] 1080p.ts", "Wave Management [abc] 1080p", {}, {}, {}},
+                      ParseCase{"Wave Management 1080p.ts", "Wave Management 1080p", {}, {}, {}},
+                      // An empty title falls back to the whole base name.
+                      ParseCase{"03 - 1080p.ts", "03 - 1080p", {}, 3, s("1080p")},
+                      ParseCase{"[abcdef] 480p.ts", "[abcdef] 480p", s("abcdef"), {}, s("480p")},
+                      // Too large for 64 bits: no number, the rest still from the numbered form.
+                      ParseCase{"99999999999999999999 - Huge 720p.ts", "Huge", {}, {}, s("720p")},
+                      ParseCase{"9223372036854775807 - Max 720p.ts", "Max", {}, 9223372036854775807LL, s("720p")},
+                      // Digits of another script match the pattern but are not a number.
+                      ParseCase{"\xd9\xa3 - Arabic digit 720p.ts", "Arabic digit", {}, {}, s("720p")},
+                      ParseCase{"12 - Title 10800p.ts", "12 - Title 10800p", {}, {}, {}},
+                      ParseCase{"1 - Spaced   title   2160p.m2ts", "Spaced   title", {}, 1, s("2160p")},
+                      ParseCase{"no extension", "no extension", {}, {}, {}}, ParseCase{"archive.tar.ts", "archive.tar", {}, {}, {}},
+                      ParseCase{".ts", ".ts", {}, {}, {}}, ParseCase{"", "", {}, {}, {}},
+                      ParseCase{"Über Führung [ABCDEF123456] 1440p.mp4", "Über Führung", s("abcdef123456"), {}, s("1440p")},
+                      ParseCase{"Title [abcdef1234567] 720p.ts", "Title [abcdef1234567] 720p", {}, {}, {}}));
 
 TEST(DownloadName, PlayableExtensionsIgnoreCase)
 {
@@ -85,9 +84,17 @@ TEST(DownloadName, FastPathAgreesWithThePatterns)
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % bound;
     };
-    const QStringList pieces{QStringLiteral("07"), QStringLiteral(" - "), QStringLiteral("-"), QStringLiteral("[abcdef12]"),
-                             QStringLiteral("[abcdefghijklm]"), QStringLiteral(" 1080p"), QStringLiteral("720P"),
-                             QStringLiteral(" "), QStringLiteral("Title"), QStringLiteral("[abc]"), QStringLiteral("12345p")};
+    const QStringList pieces{QStringLiteral("07"),
+                             QStringLiteral(" - "),
+                             QStringLiteral("-"),
+                             QStringLiteral("[abcdef12]"),
+                             QStringLiteral("[abcdefghijklm]"),
+                             QStringLiteral(" 1080p"),
+                             QStringLiteral("720P"),
+                             QStringLiteral(" "),
+                             QStringLiteral("Title"),
+                             QStringLiteral("[abc]"),
+                             QStringLiteral("12345p")};
     int bracketed = 0, numbered = 0;
     for (int round = 0; round < 200000; ++round) {
         QString name;

@@ -19,7 +19,9 @@ void PrintTo(const SanitizeCase& c, std::ostream* os)
     *os << '"' << c.text.toStdString() << "\" limit " << c.limit;
 }
 
-class SanitizeTable : public ::testing::TestWithParam<SanitizeCase> {};
+class SanitizeTable : public ::testing::TestWithParam<SanitizeCase>
+{
+};
 
 TEST_P(SanitizeTable, MakesSafeNames)
 {
@@ -27,26 +29,28 @@ TEST_P(SanitizeTable, MakesSafeNames)
     EXPECT_EQ(DownloadPlan::sanitize(c.text, c.limit), c.expected) << c.text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DownloadPlan, SanitizeTable,
-    ::testing::Values(
-        SanitizeCase{QStringLiteral("Q&A: Why/How?"), 90, QStringLiteral("Q&A Why How")},
-        SanitizeCase{QStringLiteral("CON"), 90, QStringLiteral("CON_")},
-        SanitizeCase{QStringLiteral("Lpt1."), 90, QStringLiteral("Lpt1_")},
-        SanitizeCase{QStringLiteral("com10"), 90, QStringLiteral("com10")},
-        SanitizeCase{QStringLiteral("..."), 90, QStringLiteral("untitled")},
-        SanitizeCase{QString(), 90, QStringLiteral("untitled")},
-        SanitizeCase{QStringLiteral("  a \t\n b  "), 90, QStringLiteral("a b")},
-        SanitizeCase{QStringLiteral("tab\x01" "bell\x7f" "end"), 90, QStringLiteral("tab bell end")},
-        // A format character (the left-to-right mark) becomes a space.
-        SanitizeCase{QStringLiteral("left\u200Eright"), 90, QStringLiteral("left right")},
-        // Decomposed input is composed first: "e" + combining acute becomes one "é".
-        SanitizeCase{QStringLiteral("Caf") + QChar(u'e') + QChar(0x0301), 90, QStringLiteral("Caf\u00e9")},
-        // The cut keeps whole characters and never leaves a trailing dot or space.
-        SanitizeCase{QStringLiteral("abcdefghij. klmnop"), 12, QStringLiteral("abcdefghij")},
-        SanitizeCase{QStringLiteral("Intro......."), 90, QStringLiteral("Intro")},
-        // The reserved test is not repeated after the cut.
-        SanitizeCase{QStringLiteral("con trails"), 3, QStringLiteral("con")}));
+INSTANTIATE_TEST_SUITE_P(DownloadPlan, SanitizeTable,
+                         ::testing::Values(SanitizeCase{QStringLiteral("Q&A: Why/How?"), 90, QStringLiteral("Q&A Why How")},
+                                           SanitizeCase{QStringLiteral("CON"), 90, QStringLiteral("CON_")},
+                                           SanitizeCase{QStringLiteral("Lpt1."), 90, QStringLiteral("Lpt1_")},
+                                           SanitizeCase{QStringLiteral("com10"), 90, QStringLiteral("com10")},
+                                           SanitizeCase{QStringLiteral("..."), 90, QStringLiteral("untitled")},
+                                           SanitizeCase{QString(), 90, QStringLiteral("untitled")},
+                                           SanitizeCase{QStringLiteral("  a \t\n b  "), 90, QStringLiteral("a b")},
+                                           SanitizeCase{QStringLiteral("tab\x01"
+                                                                       "bell\x7f"
+                                                                       "end"),
+                                                        90, QStringLiteral("tab bell end")},
+                                           // A format character (the left-to-right mark) becomes a space.
+                                           SanitizeCase{QStringLiteral("left\u200Eright"), 90, QStringLiteral("left right")},
+                                           // Decomposed input is composed first: "e" + combining acute becomes one "é".
+                                           SanitizeCase{QStringLiteral("Caf") + QChar(u'e') + QChar(0x0301), 90,
+                                                        QStringLiteral("Caf\u00e9")},
+                                           // The cut keeps whole characters and never leaves a trailing dot or space.
+                                           SanitizeCase{QStringLiteral("abcdefghij. klmnop"), 12, QStringLiteral("abcdefghij")},
+                                           SanitizeCase{QStringLiteral("Intro......."), 90, QStringLiteral("Intro")},
+                                           // The reserved test is not repeated after the cut.
+                                           SanitizeCase{QStringLiteral("con trails"), 3, QStringLiteral("con")}));
 
 TEST(DownloadPlan, SanitizeCountsGraphemesNotCodeUnits)
 {
@@ -69,10 +73,13 @@ TEST(DownloadPlan, SanitizeLongTitleStaysWithinLimit)
 
 TEST(DownloadPlan, NumberPrefixPadsToTheTotal)
 {
-    struct Case { std::optional<FileNumber> number; const char* expected; };
-    for (const Case& c : {Case{FileNumber{3, 12}, "03 - "}, Case{FileNumber{3, 9}, "3 - "},
-                          Case{FileNumber{7, 100}, "007 - "}, Case{FileNumber{12, 9}, "12 - "},
-                          Case{FileNumber{1, 0}, "1 - "}, Case{std::nullopt, ""}})
+    struct Case
+    {
+        std::optional<FileNumber> number;
+        const char* expected;
+    };
+    for (const Case& c : {Case{FileNumber{3, 12}, "03 - "}, Case{FileNumber{3, 9}, "3 - "}, Case{FileNumber{7, 100}, "007 - "},
+                          Case{FileNumber{12, 9}, "12 - "}, Case{FileNumber{1, 0}, "1 - "}, Case{std::nullopt, ""}})
         EXPECT_EQ(DownloadPlan::numberPrefix(c.number), QString::fromLatin1(c.expected));
 }
 
@@ -82,19 +89,19 @@ TEST(DownloadPlan, LessonFileNameKeepsThePathBudget)
     const QString title(200, QLatin1Char('t'));
 
     // Root of 60: N = 240 - 60 - 19 - 5 - 9 = 147, lowered to 90, so the title keeps 76.
-    const QString name = DownloadPlan::lessonFileName(FileNumber{3, 12}, title, QStringLiteral("1080p"),
-                                                      QString(60, QLatin1Char('r')), folder);
+    const QString name =
+        DownloadPlan::lessonFileName(FileNumber{3, 12}, title, QStringLiteral("1080p"), QString(60, QLatin1Char('r')), folder);
     EXPECT_EQ(name, QStringLiteral("03 - ") + QString(76, QLatin1Char('t')) + QStringLiteral(" 1080p.ts"));
     EXPECT_EQ(name.size(), 90);
 
     // Root of 200: N = 7 is raised to 12 and the title to 12, even though the path then runs over.
-    const QString deep = DownloadPlan::lessonFileName(FileNumber{3, 12}, title, QStringLiteral("1080p"),
-                                                      QString(200, QLatin1Char('r')), folder);
+    const QString deep =
+        DownloadPlan::lessonFileName(FileNumber{3, 12}, title, QStringLiteral("1080p"), QString(200, QLatin1Char('r')), folder);
     EXPECT_EQ(deep, QStringLiteral("03 - ") + QString(12, QLatin1Char('t')) + QStringLiteral(" 1080p.ts"));
 
     // A trailing slash on the root does not count, and a short title is kept whole and sanitised.
-    EXPECT_EQ(DownloadPlan::lessonFileName(std::nullopt, QStringLiteral("Last Hitting: Under Tower"),
-                                           QStringLiteral("720p"), QStringLiteral("/lib/"), folder),
+    EXPECT_EQ(DownloadPlan::lessonFileName(std::nullopt, QStringLiteral("Last Hitting: Under Tower"), QStringLiteral("720p"),
+                                           QStringLiteral("/lib/"), folder),
               QStringLiteral("Last Hitting Under Tower 720p.ts"));
 }
 
@@ -102,18 +109,21 @@ TEST(DownloadPlan, FolderFollowsTheKind)
 {
     auto shape = [](const char* kind, const char* title, const char* role, const char* category,
                     std::optional<QString> course = std::nullopt) {
-        return DownloadShape{QString::fromUtf8(kind), QString::fromUtf8(title), QString::fromUtf8(role),
-                             QString::fromUtf8(category), std::move(course)};
+        return DownloadShape{QString::fromUtf8(kind), QString::fromUtf8(title), QString::fromUtf8(role), QString::fromUtf8(category),
+                             std::move(course)};
     };
-    struct Case { DownloadShape shape; QStringList expected; };
+    struct Case
+    {
+        DownloadShape shape;
+        QStringList expected;
+    };
     const QString longTitle(120, QLatin1Char('c'));
     const Case cases[] = {
         {shape("commentary", "Game", "jungle", "Ranked"), {QStringLiteral("Commentaries"), QStringLiteral("jungle")}},
         {shape("video", "Clip", "", ""), {QStringLiteral("Videos"), QStringLiteral("all"), QStringLiteral("General")}},
         {shape("video", "Clip", "mid", "", QStringLiteral("Wave Control (Top)")),
          {QStringLiteral("Courses"), QStringLiteral("mid"), QStringLiteral("Wave Control (Top)")}},
-        {shape("video", "Clip", "mid", "Laning", QString()),
-         {QStringLiteral("Videos"), QStringLiteral("mid"), QStringLiteral("Laning")}},
+        {shape("video", "Clip", "mid", "Laning", QString()), {QStringLiteral("Videos"), QStringLiteral("mid"), QStringLiteral("Laning")}},
         {shape("course", "Wave: Control", "CON", ""), {QStringLiteral("Courses"), QStringLiteral("CON_"), QStringLiteral("Wave Control")}},
         {shape("Video", "Clip", "top", "Macro"), {QStringLiteral("Videos"), QStringLiteral("top"), QStringLiteral("Macro")}},
         {DownloadShape{QStringLiteral("course"), longTitle, QStringLiteral("top"), {}, {}},

@@ -21,7 +21,13 @@ QStringList l(std::initializer_list<const char*> labels)
 
 TEST(QualityPlan, PicksTheFirstPublishedLabelOfTheLadder)
 {
-    struct Case { std::optional<QString> requested; QStringList priority; QStringList available; std::optional<QString> expected; };
+    struct Case
+    {
+        std::optional<QString> requested;
+        QStringList priority;
+        QStringList available;
+        std::optional<QString> expected;
+    };
     const QStringList user = l({"1080p", "720p", "4K", "2160p"});
     const Case cases[] = {
         {std::nullopt, user, l({"720p", "2160p"}), QStringLiteral("720p")},
@@ -71,7 +77,11 @@ TEST(PreferencesStore, LoadsDefaultsSavesAndReadsStrictly)
     EXPECT_EQ(reread.qualityPriority(), l({"2160p", "720p", "1080p"}));
     EXPECT_EQ(reread.videoFit(), PreferencesStore::VideoFit::Fill);
 
-    struct Case { const char* json; QStringList order; };
+    struct Case
+    {
+        const char* json;
+        QStringList order;
+    };
     const Case cases[] = {
         {R"({"qualityPriority":[]})", l({"1080p", "720p", "4K", "2160p"})},
         {R"({"qualityPriority":["  ", "720p"]})", l({"720p", "2160p", "1080p"})},

@@ -2,8 +2,8 @@
 #include "platform/JsonWriter.h"
 #include "platform/ManualScheduler.h"
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -45,9 +45,13 @@ TEST(JsonWriter, KeepsKeyOrderAndEscapesText)
 
 TEST(JsonWriter, WritesMillisecondsAsSeconds)
 {
-    struct Case { qint64 ms; const char* text; };
-    for (const Case& c : {Case{1700000000000, "1700000000"}, Case{1700000000120, "1700000000.12"},
-                          Case{5, "0.005"}, Case{-1500, "-1.5"}, Case{0, "0"}}) {
+    struct Case
+    {
+        qint64 ms;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{1700000000000, "1700000000"}, Case{1700000000120, "1700000000.12"}, Case{5, "0.005"}, Case{-1500, "-1.5"}, Case{0, "0"}}) {
         JsonWriter json;
         json.seconds(c.ms);
         EXPECT_EQ(json.data(), QByteArray(c.text)) << c.ms;
@@ -77,7 +81,11 @@ TEST(ManualScheduler, RunsTasksInDueOrderAsTimeAdvances)
 
 TEST(ByteCount, UsesDecimalUnits)
 {
-    struct Case { qint64 bytes; const char* text; };
+    struct Case
+    {
+        qint64 bytes;
+        const char* text;
+    };
     for (const Case& c : {Case{0, "0 bytes"}, Case{999, "999 bytes"}, Case{1000, "1.00 KB"}, Case{1'234'567, "1.23 MB"},
                           Case{45'600'000'000, "45.6 GB"}, Case{512'000'000'000'000, "512 TB"}})
         EXPECT_EQ(ByteCount::format(c.bytes), QString::fromLatin1(c.text)) << c.bytes;

@@ -1,5 +1,5 @@
-#include "platform/LoopbackHttpServer.h"
 #include "platform/TransferService.h"
+#include "platform/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 

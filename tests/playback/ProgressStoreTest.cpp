@@ -1,5 +1,5 @@
-#include "platform/ManualScheduler.h"
 #include "playback/ProgressStore.h"
+#include "platform/ManualScheduler.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -102,9 +102,13 @@ TEST_F(ProgressStoreTest, OneMalformedEntryDiscardsTheFile)
 
 TEST(WatchProgressMath, ShouldResume)
 {
-    struct Case { double position, duration; bool resume; };
-    for (const Case& c : {Case{4.9, 100, false}, Case{30, 0, true}, Case{84, 100, true}, Case{85, 100, false},
-                          Case{95, 1000, true}, Case{950, 1000, false}})
+    struct Case
+    {
+        double position, duration;
+        bool resume;
+    };
+    for (const Case& c : {Case{4.9, 100, false}, Case{30, 0, true}, Case{84, 100, true}, Case{85, 100, false}, Case{95, 1000, true},
+                          Case{950, 1000, false}})
         EXPECT_EQ(WatchProgressMath::shouldResume(c.position, c.duration), c.resume) << c.position << "/" << c.duration;
 }
 

@@ -44,7 +44,8 @@ bool accepts(quint16 port)
 
 Nginx::Nginx(const QString& root, const QByteArray& serverExtra)
 {
-    const QString nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    const QString nginx =
+        QStandardPaths::findExecutable(QStringLiteral("nginx"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
     if (nginx.isEmpty()) {
         why = QStringLiteral("nginx is not installed (scripts/setup installs nginx-light)");
         return;
@@ -56,16 +57,25 @@ Nginx::Nginx(const QString& root, const QByteArray& serverExtra)
         QFile conf(dir.filePath(QStringLiteral("nginx.conf")));
         if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
             break;
-        conf.write("daemon off; master_process off; pid " + d + "/nginx.pid; error_log " + d + "/error.log;\n"
+        conf.write("daemon off; master_process off; pid " + d + "/nginx.pid; error_log " + d +
+                   "/error.log;\n"
                    "events { worker_connections 256; }\n"
                    "http {\n"
                    "  log_format plain '$request_method $uri $status';\n"
-                   "  access_log " + d + "/access.log plain;\n"
+                   "  access_log " +
+                   d +
+                   "/access.log plain;\n"
                    "  sendfile on; default_type application/octet-stream;\n"
                    "  types { application/vnd.apple.mpegurl m3u8; video/mp2t ts; }\n"
-                   "  client_body_temp_path " + d + "/body; proxy_temp_path " + d + "/proxy; fastcgi_temp_path " + d + "/fastcgi;\n"
-                   "  uwsgi_temp_path " + d + "/uwsgi; scgi_temp_path " + d + "/scgi;\n"
-                   "  server { listen 127.0.0.1:" + QByteArray::number(port) + "; root \"" + root.toUtf8() + "\"; " + serverExtra + " }\n"
+                   "  client_body_temp_path " +
+                   d + "/body; proxy_temp_path " + d + "/proxy; fastcgi_temp_path " + d +
+                   "/fastcgi;\n"
+                   "  uwsgi_temp_path " +
+                   d + "/uwsgi; scgi_temp_path " + d +
+                   "/scgi;\n"
+                   "  server { listen 127.0.0.1:" +
+                   QByteArray::number(port) + "; root \"" + root.toUtf8() + "\"; " + serverExtra +
+                   " }\n"
                    "}\n");
         conf.close();
         process.setProcessChannelMode(QProcess::MergedChannels);

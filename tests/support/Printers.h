@@ -28,6 +28,5 @@ inline void PrintTo(const QDateTime& t, std::ostream* os)
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 {
-    *os << '"' << (bytes.size() > 200 ? bytes.left(200).toStdString() + "…" : bytes.toStdString()) << "\" (" << bytes.size()
-        << " bytes)";
+    *os << '"' << (bytes.size() > 200 ? bytes.left(200).toStdString() + "…" : bytes.toStdString()) << "\" (" << bytes.size() << " bytes)";
 }
