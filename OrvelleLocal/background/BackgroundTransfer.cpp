@@ -261,7 +261,7 @@ void BackgroundTransfer::downloaded(const TransferService::Task& task, long stat
         if (!QFileInfo(part->jobFolder).isDir() || !ofJobRendition(*part, task.url)) {
             QFile::remove(file);
             placed = Placed::Unwanted;
-        } else if (!FileMove::move(file, part->partPath(), FileMove::Existing::Replace)) {
+        } else if (!FileMove::move(file, part->partPath(), FileMove::Existing::Replace, FileMove::Durability::Cached)) {
             placed = Placed::Failed;
         }
     }

@@ -77,7 +77,7 @@ bool copyAll(int in, int out)
 }
 
 // A complete, flushed copy under a hidden name, then renamed into place.
-bool copyInto(const QByteArray& from, const QByteArray& to, FileMove::Existing existing, bool removeSource)
+bool copyInto(const QByteArray& from, const QByteArray& to, FileMove::Existing existing, bool removeSource, bool flush)
 {
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -100,7 +100,7 @@ bool copyInto(const QByteArray& from, const QByteArray& to, FileMove::Existing e
     bool ok = copyAll(in, out);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     ok = ok && ::futimens(out, times) == 0;
-    ok = ok && ::fsync(out) == 0;
+    ok = ok && (!flush || ::fsync(out) == 0);
     ok = ::close(out) == 0 && ok;
     ::close(in);
     ok = ok && renameInto(temporary, to, existing);
@@ -108,7 +108,8 @@ bool copyInto(const QByteArray& from, const QByteArray& to, FileMove::Existing e
         ::unlink(temporary.constData()); // ours: created above with O_EXCL
         return false;
     }
-    flushFolderOf(to);
+    if (flush)
+        flushFolderOf(to);
     if (removeSource)
         ::unlink(from.constData());
     return true;
@@ -116,21 +117,23 @@ bool copyInto(const QByteArray& from, const QByteArray& to, FileMove::Existing e
 
 } // namespace
 
-bool FileMove::move(const QString& source, const QString& destination, Existing existing)
+bool FileMove::move(const QString& source, const QString& destination, Existing existing, Durability durability)
 {
+    const bool flush = durability == Durability::Flushed;
     const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(QFileInfo(destination).absoluteFilePath());
     if (renameInto(from, to, existing)) {
-        flushFolderOf(to);
+        if (flush)
+            flushFolderOf(to);
         return true;
     }
     if (errno != EXDEV)
         return false;
-    return copyInto(from, to, existing, true);
+    return copyInto(from, to, existing, true, flush);
 }
 
 bool FileMove::copy(const QString& source, const QString& destination, Existing existing)
 {
-    return copyInto(QFile::encodeName(source), QFile::encodeName(QFileInfo(destination).absoluteFilePath()), existing, false);
+    return copyInto(QFile::encodeName(source), QFile::encodeName(QFileInfo(destination).absoluteFilePath()), existing, false, true);
 }
 
 bool FileMove::isTemporary(const QString& fileName)

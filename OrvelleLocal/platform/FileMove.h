@@ -16,9 +16,13 @@ public:
         Replace, // an earlier file at the destination goes, but only once the new one is in place
         Keep,    // an existing destination is never overwritten: the move fails
     };
+    enum class Durability {
+        Flushed, // on the disk before the call returns (a lesson)
+        Cached,  // left to the page cache (a lesson part, fetched again if a crash loses it)
+    };
     // False when the file could not be moved; the source and any earlier destination are then
     // as they were.
-    static bool move(const QString& source, const QString& destination, Existing existing);
+    static bool move(const QString& source, const QString& destination, Existing existing, Durability durability = Durability::Flushed);
     // The same for a copy: the source stays.
     static bool copy(const QString& source, const QString& destination, Existing existing);
     // The name a copy across file systems is written under while it is incomplete.
