@@ -16,7 +16,8 @@ public:
         Replace, // an earlier file at the destination goes, but only once the new one is in place
         Keep,    // an existing destination is never overwritten: the move fails
     };
-    enum class Durability {
+    enum class Durability
+    {
         Flushed, // on the disk before the call returns (a lesson)
         Cached,  // left to the page cache (a lesson part, fetched again if a crash loses it)
     };
