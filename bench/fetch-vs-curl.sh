@@ -95,6 +95,7 @@ mkdir -p "$run"
 jobs="$run/cache/orvelle-local/downloads"
 join() {
   mkdir -p "$jobs/$uuid"
+  echo 2500 > "$jobs/$uuid/rendition" # the parts are of rendition 2500, as a fetch notes it
   for n in $(seq -f %05g 1 "$parts"); do ln -f "$work/curl-2/$n.ts" "$jobs/$uuid/$n.ts"; done
   settle; local t0; t0=$(now)
   XDG_CACHE_HOME="$run/cache" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" \
