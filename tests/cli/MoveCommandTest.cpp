@@ -20,15 +20,19 @@ protected:
     orvelle::testing::TempDir home;
     QString own() const { return home / QStringLiteral("videos/Orvelle Local"); }
     QString target() const { return home / QStringLiteral("elsewhere/Lessons"); }
-    std::tuple<int, QByteArray, QByteArray> orvelle(const QStringList& arguments)
+    QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home / QStringLiteral("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home / QStringLiteral("cache"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home / QStringLiteral("data"));
         env.insert(QStringLiteral("XDG_VIDEOS_DIR"), home / QStringLiteral("videos"));
+        return env;
+    }
+    std::tuple<int, QByteArray, QByteArray> orvelle(const QStringList& arguments)
+    {
         QProcess process;
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(environment());
         process.start(QStringLiteral(ORVELLE_CLI), arguments);
         process.waitForFinished(120000);
         return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
@@ -81,13 +85,8 @@ TEST_F(MoveCommandTest, AKillMidCopyLeavesNoTruncatedLesson)
     home.write(QStringLiteral("videos/Orvelle Local/") + name, lesson);
     const QString target = other.path() + QStringLiteral("/Lessons");
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home / QStringLiteral("config"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home / QStringLiteral("cache"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home / QStringLiteral("data"));
-    env.insert(QStringLiteral("XDG_VIDEOS_DIR"), home / QStringLiteral("videos"));
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environment());
     process.start(QStringLiteral(ORVELLE_CLI), {QStringLiteral("move"), target});
     ASSERT_TRUE(process.waitForStarted());
     // Killed as soon as the copy has begun.

@@ -139,6 +139,21 @@ protected:
         const auto s = stateOf(uuid);
         return s == DownloadState::Ready || s == DownloadState::Failed;
     }
+    // A library store in `root` whose moves the manager (made here) holds the queue for, as the app wires them.
+    QSettings defaults{dir / QStringLiteral("defaults.ini"), QSettings::IniFormat};
+    std::unique_ptr<LibraryStore> libraryWithTheQueue(const QString& root)
+    {
+        QDir().mkpath(root + QStringLiteral("/Courses"));
+        auto store = std::make_unique<LibraryStore>(defaults, root);
+        if (!waitUntil([&] { return !store->scanning() && store->scan(); }))
+            return nullptr;
+        make();
+        store->beforeMove = [this](std::function<void()> ready) { manager->holdForMove(std::move(ready)); };
+        store->afterMove = [this, s = store.get()](const QString& from, const QString& to) {
+            manager->resumeAfterMove(from, to, s->libraryRoot());
+        };
+        return store;
+    }
     QStringList lines(const QString& containing)
     {
         QStringList out;
@@ -547,14 +562,10 @@ TEST_F(DownloadManagerTest, AMoveWaitsForAPausedLessonStillJoining)
         if (part == 2)
             gate.pass();
     };
-    QSettings defaults(dir / QStringLiteral("defaults.ini"), QSettings::IniFormat);
     const QString oldRoot = dir / QStringLiteral("library");
-    QDir().mkpath(oldRoot + QStringLiteral("/Courses"));
-    LibraryStore store(defaults, oldRoot);
-    ASSERT_TRUE(waitUntil([&] { return !store.scanning() && store.scan(); }));
-    make();
-    store.beforeMove = [this](std::function<void()> ready) { manager->holdForMove(std::move(ready)); };
-    store.afterMove = [this, &store](const QString& from, const QString& to) { manager->resumeAfterMove(from, to, store.libraryRoot()); };
+    const auto owned = libraryWithTheQueue(oldRoot);
+    ASSERT_TRUE(owned);
+    LibraryStore& store = *owned;
     enqueue({"A"});
     ASSERT_TRUE(waitUntil([&] { return gate.passed() == 1; }));
     manager->pause(QStringLiteral("A"));
@@ -656,14 +667,10 @@ TEST_F(DownloadManagerTest, AMoveWaitsForTheRunningLessonAndTheQueueFollows)
     cdn.parts[QStringLiteral("A")] = 3;
     cdn.parts[QStringLiteral("B")] = 3;
     cdn.hold(QStringLiteral("A"));
-    QSettings defaults(dir / QStringLiteral("defaults.ini"), QSettings::IniFormat);
     const QString oldRoot = dir / QStringLiteral("library");
-    QDir().mkpath(oldRoot + QStringLiteral("/Courses"));
-    LibraryStore store(defaults, oldRoot);
-    ASSERT_TRUE(waitUntil([&] { return !store.scanning() && store.scan(); }));
-    make();
-    store.beforeMove = [this](std::function<void()> ready) { manager->holdForMove(std::move(ready)); };
-    store.afterMove = [this, &store](const QString& from, const QString& to) { manager->resumeAfterMove(from, to, store.libraryRoot()); };
+    const auto owned = libraryWithTheQueue(oldRoot);
+    ASSERT_TRUE(owned);
+    LibraryStore& store = *owned;
     QStringList labels;
     QObject::connect(&store, &LibraryStore::movingChanged, [&] {
         if (store.isMoving() && (labels.isEmpty() || labels.last() != store.movingLabel()))
