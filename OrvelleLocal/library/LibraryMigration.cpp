@@ -121,6 +121,12 @@ LibraryMigration::Report LibraryMigration::run(const QString& from, const QStrin
                                                std::stop_token stop)
 {
     const QString oldRoot = withSlash(LibraryPick::standardised(from));
+    // Half copies left under their hidden names by a move that was killed: never a lesson.
+    for (QDirIterator it(to, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        if (FileMove::isTemporary(it.fileName()))
+            QFile::remove(path);
+    }
     const QList<Move> moves = plan(from, to);
     const qint64 total = moves.size();
     Report report;

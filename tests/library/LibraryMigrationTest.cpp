@@ -178,6 +178,20 @@ TEST(LibraryMigration, MovesAcrossFileSystems)
     EXPECT_EQ(read(disk / QStringLiteral("taken.ts")), QByteArray("mine"));
 }
 
+// A half copy a killed move left under its hidden name is not carried, and goes when a move runs.
+TEST(LibraryMigration, HalfCopiesOfAKilledMoveGo)
+{
+    orvelle::testing::TempDir dir;
+    const QString left = dir.write(QStringLiteral("new/Courses/top/C/.01 - A 1080p.ts.1a2b.orvelle-moving"), "half");
+    dir.write(QStringLiteral("old/Courses/top/C/01 - A 1080p.ts"), "whole");
+    dir.write(QStringLiteral("old/Courses/top/C/.02 - B 1080p.ts.3c4d.orvelle-moving"), "half");
+    const auto report = LibraryMigration::run(dir / QStringLiteral("old"), dir / QStringLiteral("new"), {});
+    EXPECT_EQ(report.moved, 1);
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(QDir(dir / QStringLiteral("new/Courses/top/C")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("01 - A 1080p.ts")});
+}
+
 // A disk that fills up mid-copy: the source stays whole and nothing is left under the lesson's name
 // or beside it. A copy that fits keeps the lesson's modification time (videos are listed by it).
 TEST(LibraryMigration, AFullDiskLeavesNothingAndACopyKeepsItsTime)
