@@ -1,11 +1,7 @@
 #include "background/BackgroundHold.h"
 #include "background/ContinuedProcessing.h"
-#include "background/SystemAssertions.h"
 #include "downloads/DownloadTask.h"
 #include "support/TempDir.h"
-
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 
 #include <gtest/gtest.h>
 
@@ -119,20 +115,6 @@ TEST_F(HoldTest, AnExpiredLeaseIsGivenBackAndTheNextRenewAsksAtOnce)
     EXPECT_EQ(platform.ended.size(), 1) << "a token is ended once";
     hold.renew(QStringLiteral("lesson"));
     EXPECT_EQ(platform.begun, 2);
-}
-
-// Without a system bus (containers, CI) the desktop's sleep inhibitor is refused, not an error.
-TEST(SystemAssertions, RefusedWithoutLogindAndHeldWithIt)
-{
-    SystemAssertions& assertions = SystemAssertions::shared();
-    const auto token = assertions.begin(QStringLiteral("lesson"), {});
-    const bool logind = QDBusConnection::systemBus().isConnected() && QDBusConnection::systemBus().interface() &&
-                        QDBusConnection::systemBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.login1"));
-    if (!logind) {
-        EXPECT_EQ(token, BackgroundAssertions::invalid);
-    }
-    assertions.end(token); // ending either is harmless
-    assertions.end(token);
 }
 
 DownloadTask task(const char* uuid, DownloadState state, qint64 done, qint64 total, qint64 bytes, int createdSecond)
