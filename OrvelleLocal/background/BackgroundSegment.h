@@ -25,6 +25,8 @@ struct BackgroundSegment
     // Held while a part is placed in a job folder and while a job folder is cleared or removed,
     // so a part never lands in a folder half cleared or brings a removed one back.
     static std::mutex& jobFolderLock();
+    // The job folder's note of the rendition (quality id) its parts belong to.
+    [[nodiscard]] static QString renditionNote(const QString& jobFolder) { return jobFolder + QStringLiteral("/rendition"); }
 };
 
 } // namespace orvelle

@@ -220,7 +220,7 @@ void BackgroundTransfer::expire(Id id, double limit, qint64 count)
 
 bool BackgroundTransfer::ofJobRendition(const BackgroundSegment& part, const QString& url)
 {
-    QFile note(part.jobFolder + QStringLiteral("/rendition"));
+    QFile note(BackgroundSegment::renditionNote(part.jobFolder));
     if (!note.open(QIODevice::ReadOnly))
         return true; // not fetched by a runner that keeps the note (the rendition is not known)
     const QByteArray id = note.readAll().trimmed();

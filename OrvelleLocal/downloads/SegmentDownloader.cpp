@@ -396,7 +396,7 @@ std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total,
 
 void SegmentDownloader::keepOnlyRendition(const QString& jobDir, qint64 qualityId)
 {
-    const QString note = jobDir + QLatin1Char('/') + QLatin1String(renditionFile);
+    const QString note = BackgroundSegment::renditionNote(jobDir);
     const QByteArray mine = QByteArray::number(qualityId);
     std::lock_guard guard(BackgroundSegment::jobFolderLock());
     QFile file(note);

@@ -72,8 +72,6 @@ public:
     static constexpr int window = 8;
     // Answers from the CDN are kept this long: a hiccup is not remembered for the process's life.
     static constexpr std::chrono::minutes cacheLifetime{10};
-    // The job folder's note of the rendition its parts belong to.
-    static constexpr char renditionFile[] = "rendition";
     static constexpr qint64 probeLimit = 20000;
     static constexpr std::chrono::seconds probeTimeout{20};
     static constexpr double silence[3] = {30, 60, 120};

@@ -41,30 +41,40 @@ protected:
     }();
     QString queueFile() const { return home / QStringLiteral("xdg_data_home/orvelle-local/downloads.json"); }
     QString library() const { return home / QStringLiteral("library"); }
-    // The demo course's three lessons, 24 parts each, from nginx at 96 KB/s a connection (about 1.2 s
-    // in all), the catalogue from the demo site. Returns each lesson's bytes.
     std::unique_ptr<orvelle::testing::Nginx> nginx;
     std::unique_ptr<DemoSite> site;
-    QMap<QString, QByteArray> slowCourse()
+    // One lesson of 24 parts on the CDN, with its playlist; returns its bytes.
+    QByteArray cdnLesson(const char* uuid)
     {
-        QMap<QString, QByteArray> expected;
-        for (const char* uuid : {"demo-wave-1", "demo-wave-2", "demo-wave-3"}) {
-            QByteArray playlist = "#EXTM3U\n";
-            for (int n = 1; n <= 24; ++n) {
-                QByteArray part(12000 + 31 * n, char('a' + n % 26));
-                part.prepend(QByteArray(uuid) + ' ' + QByteArray::number(n));
-                home.write(QStringLiteral("cdn/%1/HIDDEN2500-%2.ts").arg(QString::fromLatin1(uuid)).arg(n, 5, 10, QLatin1Char('0')), part);
-                expected[QString::fromLatin1(uuid)] += part;
-                playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
-            }
-            home.write(QStringLiteral("cdn/%1/HIDDEN2500.m3u8").arg(QString::fromLatin1(uuid)), playlist);
+        QByteArray playlist = "#EXTM3U\n", lesson;
+        for (int n = 1; n <= 24; ++n) {
+            QByteArray part(12000 + 31 * n, char('a' + n % 26));
+            part.prepend(QByteArray(uuid) + ' ' + QByteArray::number(n));
+            home.write(QStringLiteral("cdn/%1/HIDDEN2500-%2.ts").arg(QString::fromLatin1(uuid)).arg(n, 5, 10, QLatin1Char('0')), part);
+            lesson += part;
+            playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
         }
-        nginx =
-            std::make_unique<orvelle::testing::Nginx>(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 96k;");
+        home.write(QStringLiteral("cdn/%1/HIDDEN2500.m3u8").arg(QString::fromLatin1(uuid)), playlist);
+        return lesson;
+    }
+    // The CDN from nginx at `rate` a connection, the catalogue from the demo site.
+    void serveSite(const QByteArray& rate)
+    {
+        nginx = std::make_unique<orvelle::testing::Nginx>(home / QStringLiteral("cdn"),
+                                                          "sendfile off; output_buffers 1 4k; limit_rate " + rate + ";");
         site = std::make_unique<DemoSite>();
         env.insert(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"), site->settings().firestoreEndpoint);
         env.insert(QStringLiteral("ORVELLE_API_KEY"), site->settings().apiKey);
         env.insert(QStringLiteral("ORVELLE_CDN_BASE"), nginx->base() + QLatin1Char('/'));
+    }
+    // The demo course's three lessons at 96 KB/s a connection (about 1.2 s in all). Returns each
+    // lesson's bytes.
+    QMap<QString, QByteArray> slowCourse()
+    {
+        QMap<QString, QByteArray> expected;
+        for (const char* uuid : {"demo-wave-1", "demo-wave-2", "demo-wave-3"})
+            expected[QString::fromLatin1(uuid)] = cdnLesson(uuid);
+        serveSite("96k");
         return expected;
     }
     Ran orvelle(const QStringList& arguments)
@@ -138,22 +148,9 @@ TEST_F(DownloadCommandTest, ASecondProcessLeavesTheQueueAlone)
 // whole.
 TEST_F(DownloadCommandTest, OtherProcessesLeaveTheOwnersTransfersAlone)
 {
-    QByteArray playlist = "#EXTM3U\n", expected;
-    for (int n = 1; n <= 24; ++n) {
-        QByteArray part(12000 + 31 * n, char('a' + n % 26));
-        part.prepend("demo-wave-1 " + QByteArray::number(n));
-        home.write(QStringLiteral("cdn/demo-wave-1/HIDDEN2500-%1.ts").arg(n, 5, 10, QLatin1Char('0')), part);
-        expected += part;
-        playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
-    }
-    home.write(QStringLiteral("cdn/demo-wave-1/HIDDEN2500.m3u8"), playlist);
-    // About 1.5 s a part, eight at a time: the lesson takes about 5 s.
-    nginx = std::make_unique<orvelle::testing::Nginx>(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 8k;");
+    const QByteArray expected = cdnLesson("demo-wave-1");
+    serveSite("8k"); // about 1.5 s a part, eight at a time: the lesson takes about 5 s
     ASSERT_FALSE(nginx->base().isEmpty()) << nginx->error().toStdString();
-    site = std::make_unique<DemoSite>();
-    env.insert(QStringLiteral("ORVELLE_FIRESTORE_ENDPOINT"), site->settings().firestoreEndpoint);
-    env.insert(QStringLiteral("ORVELLE_API_KEY"), site->settings().apiKey);
-    env.insert(QStringLiteral("ORVELLE_CDN_BASE"), nginx->base() + QLatin1Char('/'));
 
     QProcess owner;
     owner.setProcessEnvironment(env);
