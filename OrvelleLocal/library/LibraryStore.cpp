@@ -482,7 +482,8 @@ void LibraryStore::rescan()
         isScanning = true;
         emit scanningChanged();
     }
-    setMessage(std::nullopt);
+    if (!missingFolder) // that sentence stands until the folder is back or another is chosen
+        setMessage(std::nullopt);
     offMainThread(
         this,
         [root, snapshot] {

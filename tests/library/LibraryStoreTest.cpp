@@ -113,6 +113,9 @@ TEST_F(LibraryStoreTest, AMissingSavedFolderIsKeptAndSaidSo)
         EXPECT_EQ(store.rootName(), QStringLiteral("Orvelle Local"));
         EXPECT_TRUE(store.isUnavailable());
         EXPECT_EQ(store.message(), LibraryStore::unavailableText(documents + QStringLiteral("/Gone")));
+        store.rescan(); // the app rescans when the catalogue arrives: the sentence stays
+        ASSERT_TRUE(waitUntil([&] { return settled(store); }));
+        EXPECT_EQ(store.message(), LibraryStore::unavailableText(documents + QStringLiteral("/Gone")));
     }
     makeLibrary(documents + QStringLiteral("/Gone"));
     LibraryStore back(defaults, documents);
