@@ -5,7 +5,6 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
-#include "library/FolderPickerPresenter.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "planning/PreferencesStore.h"
@@ -14,7 +13,9 @@
 #include "platform/Logging.h"
 #include "platform/QtScheduler.h"
 #include "platform/SiteSettings.h"
+#include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
+#include "screens/ShareDialog.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -28,16 +29,16 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent) : QObject(parent), 
     if (demoSite)
         qCInfo(lcApp) << "using the embedded demo site on port" << demoSite->port();
 
-    // Start-up order: library, player, preferences, catalogue, progress, downloads. The player
-    // and the downloads join here as they are built.
+    // Start-up order: library, player, preferences, catalogue, progress, downloads.
     libraryStore = new LibraryStore(defaults, AppFolders::documents(), this);
+    playerCoordinator = new PlayerCoordinator(this);
     preferences = new PreferencesStore(PreferencesStore::defaultPath(), this);
     catalogueStore =
         new CatalogueStore(std::make_shared<CatalogService>(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
                                                             site.contentLocationUrl(), CatalogService::defaultCachePath()),
                            this);
     progressStore = new ProgressStore(ProgressStore::defaultPath(), SystemClock::shared(), QtScheduler::main(), this);
-    presenter = new FolderPickerPresenter(this);
+    sharing = new ShareDialog(this);
 
     // The library follows the catalogue's titles: its index is adopted now and whenever it changes.
     connect(catalogueStore, &CatalogueStore::catalogChanged, libraryStore, [this] { libraryStore->adopt(catalogueStore->index()); });
@@ -102,6 +103,7 @@ bool OrvelleLocalApp::takeQueue()
         emit downloadsNoteChanged();
     }
     sync();
+    emit downloadsChanged();
     return true;
 }
 
@@ -150,11 +152,6 @@ void OrvelleLocalApp::windowShownChanged(bool shown)
         manager->wake();
 }
 
-QUrl OrvelleLocalApp::documentsURL() const
-{
-    return QUrl::fromLocalFile(libraryStore->documents());
-}
-
 void OrvelleLocalApp::open(const QString& folder)
 {
     qCInfo(lcApp) << "opening" << folder;
@@ -172,34 +169,14 @@ void OrvelleLocalApp::acceptMove()
     libraryStore->acceptMove();
 }
 
-void OrvelleLocalApp::beginPicking()
+bool OrvelleLocalApp::choose(const QString& folder)
 {
-    presenter->begin([this](const FolderPickerPresenter::Result& result) {
-        if (result.folder) {
-            // Choosing moves the lessons along: refused while another process runs the queue.
-            note = takeQueue() ? QString() : queueRefusal;
-            if (note.isEmpty())
-                libraryStore->choose(*result.folder);
-        } else if (result.failure) {
-            note = FolderPickerPresenter::text(*result.failure);
-        }
-        emit pickerNoteChanged();
-    });
-}
-
-void OrvelleLocalApp::folderPicked(const QList<QUrl>& urls)
-{
-    QStringList paths;
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    // Choosing moves the lessons along, which needs the queue held.
+    if (!takeQueue()) {
+        libraryStore->refuse(queueRefusal);
+        return false;
     }
-    presenter->picked(paths);
-}
-
-void OrvelleLocalApp::pickingCancelled()
-{
-    presenter->cancelled();
+    return libraryStore->choose(folder);
 }
 
 } // namespace orvelle

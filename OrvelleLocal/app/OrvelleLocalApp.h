@@ -4,31 +4,50 @@
 #include <QSettings>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+Q_MOC_INCLUDE("catalogue/CatalogueStore.h")
+Q_MOC_INCLUDE("downloads/DownloadManager.h")
+Q_MOC_INCLUDE("library/LibraryStore.h")
+Q_MOC_INCLUDE("planning/PreferencesStore.h")
+Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
+Q_MOC_INCLUDE("playback/ProgressStore.h")
+Q_MOC_INCLUDE("screens/ShareDialog.h")
+
 namespace orvelle {
 
 class LibraryStore;
 class CatalogueStore;
 class DemoSite;
+class PlayerCoordinator;
 class PreferencesStore;
 class ProgressStore;
-class FolderPickerPresenter;
 class DownloadManager;
 class InProcessActivityService;
 class QueueOwner;
 class SegmentDownloader;
+class ShareDialog;
 
-// Owns the long-lived stores, created once in start-up order, and wires them to each other.
+// The application object: owns the long-lived stores, created once in start-up order, wires them
+// to each other, and is the one root object the screens are given.
 class OrvelleLocalApp : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QUrl documentsURL READ documentsURL CONSTANT)
-    Q_PROPERTY(QString pickerNote READ pickerNote NOTIFY pickerNoteChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("the program makes the one app object")
+    Q_PROPERTY(orvelle::LibraryStore* store READ store CONSTANT)
+    Q_PROPERTY(orvelle::PlayerCoordinator* player READ player CONSTANT)
+    Q_PROPERTY(orvelle::PreferencesStore* prefs READ prefs CONSTANT)
+    Q_PROPERTY(orvelle::CatalogueStore* catalogue READ catalogue CONSTANT)
+    Q_PROPERTY(orvelle::ProgressStore* progress READ progress CONSTANT)
+    // Absent while another process (orvelle download) runs the queue.
+    Q_PROPERTY(orvelle::DownloadManager* downloads READ downloads NOTIFY downloadsChanged)
+    Q_PROPERTY(orvelle::ShareDialog* shareDialog READ shareDialog CONSTANT)
     // Why this app does not run the download queue (another process does), or empty.
     Q_PROPERTY(QString downloadsNote READ downloadsNote NOTIFY downloadsNoteChanged)
 public:
@@ -37,12 +56,12 @@ public:
     ~OrvelleLocalApp() override;
 
     [[nodiscard]] LibraryStore* store() const { return libraryStore; }
+    [[nodiscard]] PlayerCoordinator* player() const { return playerCoordinator; }
     [[nodiscard]] PreferencesStore* prefs() const { return preferences; }
     [[nodiscard]] CatalogueStore* catalogue() const { return catalogueStore; }
     [[nodiscard]] ProgressStore* progress() const { return progressStore; }
-    [[nodiscard]] QUrl documentsURL() const;
-    [[nodiscard]] QString pickerNote() const { return note; }
     [[nodiscard]] DownloadManager* downloads() const { return manager.get(); }
+    [[nodiscard]] ShareDialog* shareDialog() const { return sharing; }
     [[nodiscard]] QString downloadsNote() const { return queueRefusal; }
     // The window was shown, hidden or restored (not a mere change of focus): the queue is woken.
     void windowShownChanged(bool shown);
@@ -53,24 +72,23 @@ public:
     // Moves the previous library's lessons into the opened one, when this process can hold the
     // download queue for the move.
     Q_INVOKABLE void acceptMove();
-    // The folder dialog's answers.
-    Q_INVOKABLE void beginPicking();
-    Q_INVOKABLE void folderPicked(const QList<QUrl>& urls);
-    Q_INVOKABLE void pickingCancelled();
+    // A folder chosen in the location sheet becomes the library and its lessons follow: refused
+    // (the store's message says why) while another process runs the queue.
+    Q_INVOKABLE bool choose(const QString& folder);
 
 signals:
-    void pickerNoteChanged();
+    void downloadsChanged();
     void downloadsNoteChanged();
 
 private:
     QSettings defaults;
     LibraryStore* libraryStore = nullptr;
+    PlayerCoordinator* playerCoordinator = nullptr;
     PreferencesStore* preferences = nullptr;
     CatalogueStore* catalogueStore = nullptr;
     std::unique_ptr<DemoSite> demoSite;
     ProgressStore* progressStore = nullptr;
-    FolderPickerPresenter* presenter = nullptr;
-    QString note;
+    ShareDialog* sharing = nullptr;
     std::unique_ptr<QueueOwner> queueOwner;
     QString queueRefusal;
     std::unique_ptr<InProcessActivityService> activities;

@@ -1,21 +1,57 @@
-#include "catalogue/CatalogueStore.h"
+#include "app/OrvelleLocalApp.h"
 #include "library/LibraryStore.h"
-#include "LibraryOutline.h"
-#include "OrvelleLocalApp.h"
 #include "platform/AppFolders.h"
+#include "screens/IconProvider.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTextStream>
-#include <QWindow>
+
+Q_IMPORT_QML_PLUGIN(OrvelleLocal_ScreensPlugin)
+
+namespace {
+
+// What the library shows once it is read, for checks and scripts.
+void printLibrary(const orvelle::LibraryStore& store)
+{
+    QTextStream out(stdout);
+    out << store.rootName() << '\n';
+    if (store.message())
+        out << "message: " << *store.message() << '\n';
+    const orvelle::LibraryScan& scan = *store.scan();
+    auto lessons = [&out](const QList<orvelle::Lesson>& list) {
+        for (const orvelle::Lesson& lesson : list)
+            out << "  " << lesson.title << '\n';
+    };
+    for (const orvelle::Course& course : scan.courses) {
+        out << course.title << '\n';
+        lessons(course.lessons);
+    }
+    if (!scan.videos.isEmpty()) {
+        out << "Videos\n";
+        lessons(scan.videos);
+    }
+    if (!scan.commentaries.isEmpty()) {
+        out << "Commentaries\n";
+        lessons(scan.commentaries);
+    }
+    out.flush();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The video item draws with OpenGL; it is chosen before the application object exists.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     orvelle::AppFolders::nameApplication();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvelle Local"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvelle-local"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orvelle Local: video lessons, offline."));
@@ -35,19 +71,17 @@ int main(int argc, char** argv)
     orvelle::OrvelleLocalApp shell(parser.isSet(demoOption));
     if (!positional.isEmpty())
         shell.open(positional.first());
-    orvelle::LibraryOutline outline(shell.store());
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{QStringLiteral("shell"), QVariant::fromValue<QObject*>(&shell)},
-                                 {QStringLiteral("store"), QVariant::fromValue<QObject*>(shell.store())},
-                                 {QStringLiteral("catalogue"), QVariant::fromValue<QObject*>(shell.catalogue())},
-                                 {QStringLiteral("outline"), QVariant::fromValue<QObject*>(&outline)}});
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&shell)}});
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     if (!shell.downloadsNote().isEmpty())
         QTextStream(stderr) << "orvelle-local: " << shell.downloadsNote() << Qt::endl;
-    engine.load(QUrl(QStringLiteral("qrc:/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     if (auto* window = qobject_cast<QWindow*>(engine.rootObjects().first())) {
@@ -58,20 +92,10 @@ int main(int argc, char** argv)
         follow();
     }
     if (parser.isSet(printOption)) {
-        auto print = [&outline, store = shell.store()] {
+        auto print = [store = shell.store()] {
             if (store->scanning() || store->preparing() || store->isMoving() || !store->scan())
                 return;
-            QTextStream out(stdout);
-            out << store->rootName() << '\n';
-            if (store->message())
-                out << "message: " << *store->message() << '\n';
-            for (const QVariant& section : outline.sections()) {
-                const QVariantMap map = section.toMap();
-                out << map.value(QStringLiteral("title")).toString() << '\n';
-                for (const QVariant& lesson : map.value(QStringLiteral("lessons")).toList())
-                    out << "  " << lesson.toMap().value(QStringLiteral("title")).toString() << '\n';
-            }
-            out.flush();
+            printLibrary(*store);
             QCoreApplication::quit();
         };
         QObject::connect(shell.store(), &orvelle::LibraryStore::scanningChanged, &app, print, Qt::QueuedConnection);

@@ -550,6 +550,18 @@ void DownloadManager::clearFinished()
     persist();
 }
 
+void DownloadManager::forgetLesson(const std::optional<QString>& itemId, const QString& path)
+{
+    const QString file = QDir::cleanPath(path);
+    const auto gone = list.removeIf([&](const DownloadTask& t) {
+        if (t.state == DownloadState::Ready && t.path && QDir::cleanPath(*t.path) == file)
+            return true;
+        return itemId && t.uuid == *itemId && (t.state == DownloadState::Ready || t.state == DownloadState::Failed);
+    });
+    if (gone > 0)
+        persist();
+}
+
 void DownloadManager::relocate(const QString& from, const QString& to)
 {
     QString prefix = QDir::cleanPath(from);

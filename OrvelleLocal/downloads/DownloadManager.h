@@ -99,6 +99,10 @@ public:
     void cancel(const QString& uuid);
     void removeFile(const QString& uuid);
     void clearFinished();
+    // A library lesson was deleted by the user: the records that led to its file (finished with
+    // that path, or finished or failed under its catalogue identifier) go, and the queue is saved.
+    // Queued and running records stay: the user asked for them again.
+    void forgetLesson(const std::optional<QString>& itemId, const QString& path);
     void relocate(const QString& from, const QString& to);
     void wake();
     void transferWentIdle();

@@ -104,6 +104,14 @@ LibraryStore::~LibraryStore()
         FolderBookmark::stopAccess(*scopedFolder);
 }
 
+void LibraryStore::setCandidates(const QStringList& folders)
+{
+    if (found == folders)
+        return;
+    found = folders;
+    emit candidatesChanged();
+}
+
 bool LibraryStore::isCurrent(const QString& url) const
 {
     return LibraryPick::standardised(url) == LibraryPick::standardised(libraryRoot());

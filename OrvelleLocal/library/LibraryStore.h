@@ -66,6 +66,8 @@ public:
     [[nodiscard]] QString rootName() const { return name.value_or(QString()); }
     [[nodiscard]] bool isCloudRoot() const { return cloudRoot; }
     [[nodiscard]] QStringList candidates() const { return found; }
+    // The library folders the location sheet found in the documents folder.
+    void setCandidates(const QStringList& folders);
     [[nodiscard]] QString rootURL() const { return chosenRoot.value_or(QString()); }
     [[nodiscard]] const std::optional<QString>& preparing() const { return preparingName; }
     [[nodiscard]] QString preparingText() const { return preparingName.value_or(QString()); }

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/ShareSheet.h"
+#include "platform/PlatformWords.h"
 #include "TSRemux.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,14 @@ void LessonExport::setWork(std::optional<Work> work)
         return;
     current = std::move(work);
     emit workChanged();
+}
+
+void LessonExport::clearFailure()
+{
+    if (!lastFailure)
+        return;
+    lastFailure.reset();
+    emit failureChanged();
 }
 
 void LessonExport::setFailure(const QString& text)
@@ -87,7 +96,7 @@ void LessonExport::share(const QList<Lesson>& lessons, bool converting)
         return;
     const LessonExportPlan::Batch batch = LessonExportPlan::batch(lessons);
     if (batch.lessons.isEmpty()) {
-        setFailure(QStringLiteral("There is nothing on this phone to share."));
+        setFailure(QStringLiteral("There is nothing on %1 to share.").arg(PlatformWords::thisDevice()));
         emit finished();
         return;
     }

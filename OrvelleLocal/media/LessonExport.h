@@ -63,6 +63,8 @@ public:
 
     void share(const QList<Lesson>& lessons, bool converting);
     Q_INVOKABLE void stop();
+    // The screen showed the failure and the user dismissed it.
+    Q_INVOKABLE void clearFailure();
 
     [[nodiscard]] const std::optional<Work>& work() const { return current; }
     [[nodiscard]] const std::optional<QString>& failure() const { return lastFailure; }

@@ -9,4 +9,71 @@ QString PlatformWords::systemName()
     return QSysInfo::prettyProductName();
 }
 
+QString PlatformWords::welcomeIntro()
+{
+    return QStringLiteral("Lessons live in the app's own folder \u2014 Files \u203a %1 \u2014 or in whichever folder you choose, a synced or "
+                          "network drive included. The app reads it in place: nothing is copied again by the app.")
+        .arg(ownFolder());
+}
+
+QString PlatformWords::playbackLine()
+{
+    return QStringLiteral("mpv, with picture in picture, media keys and resume.");
+}
+
+QString PlatformWords::downloadLine()
+{
+    return QStringLiteral("Discover the catalogue and pull a course straight onto this computer.");
+}
+
+QString PlatformWords::cloudTitle()
+{
+    return QStringLiteral("Cloud or local");
+}
+
+QString PlatformWords::cloudLine()
+{
+    return QStringLiteral("A folder on a synced or network drive is read the same way; a lesson is fetched only when you play it.");
+}
+
+QString PlatformWords::anyFolderFooter()
+{
+    return QStringLiteral("Wherever the downloader wrote its folder \u2014 a synced drive, %1, another app's folder. The app reads it in place "
+                          "and remembers it, and moves the lessons already on %2 into the folder you pick, so the app keeps one library "
+                          "instead of two.")
+        .arg(device(), thisDevice());
+}
+
+QString PlatformWords::copySteps(int step)
+{
+    switch (step) {
+    case 1:
+        return QStringLiteral("Open Files and find the folder the downloader wrote to.");
+    case 2:
+        return QStringLiteral("Right-click it, then choose Copy.");
+    case 3:
+        return QStringLiteral("Go to %1 and choose Paste.").arg(ownFolder());
+    case 4:
+        return QStringLiteral("Come back here and click Scan again.");
+    default:
+        return {};
+    }
+}
+
+QString PlatformWords::copyStepsFooter()
+{
+    return QStringLiteral("Some desktops refuse the folder dialog outright. Copying puts the folder where the app is always allowed to read it.");
+}
+
+QString PlatformWords::lastPickFooter()
+{
+    return QStringLiteral("What the folder you picked turned out to be, and how long it took to read. A slow pick is a folder a network or "
+                          "synced drive is still fetching.");
+}
+
+QString PlatformWords::diagnosticsFooter()
+{
+    return QStringLiteral("Which folder-dialog spellings this system accepts. The folder button uses the first one marked \u2713.");
+}
+
 } // namespace orvelle

@@ -4,16 +4,33 @@
 
 namespace orvelle {
 
-// The few words of the app's texts that name the platform, as a desktop user finds the places.
+// The words of the app's texts that name the platform or its features, as a desktop user finds
+// them. Every text that the phone design words for its own platform is reworded here, and only here.
 struct PlatformWords
 {
     // Where the app's own files live, as the device is named in the file manager.
     static QString device() { return QStringLiteral("This Computer"); }
+    // The device inside a sentence: "lessons on this computer", "leaves this computer".
+    static QString thisDevice() { return QStringLiteral("this computer"); }
     // The app's own library folder as the file manager shows it.
     static QString ownFolder() { return QStringLiteral("Videos \u203a Orvelle Local"); }
     static QString cloudDrive() { return QStringLiteral("iCloud Drive"); }
     // The running system's name, where diagnostics name it.
     static QString systemName();
+
+    // The welcome screen.
+    static QString welcomeIntro();
+    static QString playbackLine();
+    static QString downloadLine();
+    static QString cloudTitle();
+    static QString cloudLine();
+
+    // The library location sheet.
+    static QString anyFolderFooter();
+    static QString copySteps(int step);
+    static QString copyStepsFooter();
+    static QString lastPickFooter();
+    static QString diagnosticsFooter();
 };
 
 } // namespace orvelle

@@ -151,7 +151,7 @@ TEST(LessonExportCleanup, RunsOlderThanADayGo)
 TEST_F(LessonExportTest, ReportsWhatCannotBeShared)
 {
     exporter.share({lesson(dir / QStringLiteral("x.ts"), "Cloud", {}, true)}, true);
-    EXPECT_EQ(exporter.failure(), QStringLiteral("There is nothing on this phone to share."));
+    EXPECT_EQ(exporter.failure(), QStringLiteral("There is nothing on this computer to share."));
     EXPECT_FALSE(exporter.work());
 
     // A conversion that fails deletes what was made and shows the repackager's text.

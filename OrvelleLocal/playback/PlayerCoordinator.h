@@ -1,0 +1,42 @@
+#pragma once
+
+#include "library/Lesson.h"
+
+#include <QList>
+#include <QObject>
+
+#include <optional>
+
+namespace orvelle {
+
+// What is being watched: the current lesson and the queue it was chosen from. The root shows the
+// player while a lesson is set.
+class PlayerCoordinator : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool active READ active NOTIFY lessonChanged)
+    Q_PROPERTY(QString lessonTitle READ lessonTitle NOTIFY lessonChanged)
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] const std::optional<Lesson>& lesson() const { return current; }
+    [[nodiscard]] const QList<Lesson>& queue() const { return list; }
+    [[nodiscard]] bool active() const { return current.has_value(); }
+    [[nodiscard]] QString lessonTitle() const { return current ? current->title : QString(); }
+
+    // Plays `lesson` with `list` as the queue it steps through.
+    void play(const Lesson& lesson, const QList<Lesson>& list);
+    void setQueue(const QList<Lesson>& lessons);
+    void setLesson(const std::optional<Lesson>& lesson);
+    Q_INVOKABLE void close() { setLesson(std::nullopt); }
+
+signals:
+    void lessonChanged();
+    void queueChanged();
+
+private:
+    std::optional<Lesson> current;
+    QList<Lesson> list;
+};
+
+} // namespace orvelle

@@ -1,0 +1,350 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import OrvelleLocal.Screens
+
+// The library browser: summary, continue watching, role chips, courses, videos, commentaries.
+Item {
+    id: browse
+    required property OrvelleLocalApp app
+    property alias model: vm
+    property alias list: list
+    signal openCourse(string courseId)
+
+    readonly property int margin: 16
+    readonly property int cardSpacing: 12
+    readonly property int cardWidth: Math.floor((list.width - 2 * margin - (vm.columns - 1) * cardSpacing) / vm.columns)
+
+    BrowseViewModel {
+        id: vm
+        store: browse.app.store
+        progress: browse.app.progress
+        player: browse.app.player
+        downloads: browse.app.downloads
+        shareDialog: browse.app.shareDialog
+        // Cards between 158 and 240 wide, as many as fit.
+        columns: Math.max(1, Math.floor((list.width - 2 * browse.margin + browse.cardSpacing) / (158 + browse.cardSpacing)))
+    }
+
+    ListView {
+        id: list
+        objectName: "browseList"
+        anchors.fill: parent
+        model: vm.rows
+        clip: true
+        reuseItems: true
+        cacheBuffer: 800
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        footer: Item { height: 24 }
+        delegate: Loader {
+            id: row
+            required property string kind
+            required property int first
+            required property int count
+            required property int index
+            width: ListView.view.width
+            sourceComponent: kind === "summary" ? summary
+                           : kind === "shelf" ? shelf
+                           : kind === "chips" ? chips
+                           : kind === "coursesHeader" ? coursesHeader
+                           : kind === "courses" ? courseRow
+                           : kind === "videosHeader" ? videosHeader
+                           : kind === "video" ? videoRow
+                           : kind === "commentariesHeader" ? commentariesHeader
+                           : kind === "commentary" ? commentaryRow
+                           : nothing
+        }
+    }
+
+    Component {
+        id: summary
+        ColumnLayout {
+            spacing: 4
+            Item { implicitHeight: 8 }
+            Label {
+                objectName: "summary"
+                text: vm.summary
+                color: Theme.ink
+                font.pixelSize: Theme.title
+                font.weight: Font.Bold
+                Layout.leftMargin: browse.margin
+                Layout.rightMargin: browse.margin
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+            }
+            RowLayout {
+                Layout.leftMargin: browse.margin
+                Layout.rightMargin: browse.margin
+                Layout.bottomMargin: 14
+                Label {
+                    text: vm.summaryDetail
+                    color: Theme.inkDim
+                    font.pixelSize: Theme.small
+                    elide: Text.ElideRight
+                    Layout.fillWidth: true
+                }
+                IconButton {
+                    objectName: "rescan"
+                    iconName: "refresh"
+                    label: qsTr("Read the folder again")
+                    implicitWidth: 30
+                    implicitHeight: 30
+                    onClicked: vm.rescan()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: shelf
+        ColumnLayout {
+            spacing: 10
+            SectionHeader {
+                title: qsTr("Continue watching")
+                Layout.leftMargin: browse.margin
+                Layout.rightMargin: browse.margin
+                Layout.fillWidth: true
+            }
+            ListView {
+                id: shelfList
+                objectName: "shelf"
+                orientation: ListView.Horizontal
+                spacing: 12
+                clip: true
+                model: vm.shelf
+                leftMargin: browse.margin
+                rightMargin: browse.margin
+                implicitHeight: 168
+                Layout.fillWidth: true
+                Layout.bottomMargin: 22
+                boundsBehavior: Flickable.StopAtBounds
+                delegate: ItemDelegate {
+                    id: card
+                    required property int index
+                    required property string title
+                    required property string still
+                    required property string remote
+                    required property real progress
+                    width: 220
+                    height: 168
+                    padding: 0
+                    Accessible.name: qsTr("Resume %1").arg(title)
+                    onClicked: vm.playShelf(index)
+                    background: Rectangle {
+                        radius: 12
+                        color: card.hovered ? Theme.surfaceStrong : Theme.surface
+                        border.width: card.visualFocus ? 2 : 0
+                        border.color: Theme.brand
+                    }
+                    contentItem: ColumnLayout {
+                        spacing: 6
+                        PosterArt {
+                            url: card.still
+                            remote: card.remote
+                            seed: card.title
+                            targetWidth: 440
+                            glyphSize: 30
+                            radius: 12
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 124
+                            Rectangle {
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.bottom: parent.bottom
+                                height: 4
+                                color: Qt.rgba(0, 0, 0, 0.4)
+                                visible: card.progress >= 0
+                                Rectangle {
+                                    height: parent.height
+                                    width: parent.width * Math.max(0, card.progress)
+                                    color: Theme.brand
+                                }
+                            }
+                        }
+                        Label {
+                            text: card.title
+                            color: Theme.ink
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 8
+                            Layout.rightMargin: 8
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: chips
+        Flow {
+            objectName: "roleChips"
+            spacing: 8
+            leftPadding: browse.margin
+            rightPadding: browse.margin
+            bottomPadding: 22
+            Repeater {
+                model: vm.chips
+                delegate: Button {
+                    id: chip
+                    required property var modelData
+                    objectName: "chip:" + modelData.label
+                    text: modelData.label
+                    checkable: true
+                    checked: modelData.selected
+                    Accessible.name: text
+                    Accessible.checked: checked
+                    implicitHeight: 32
+                    leftPadding: 14
+                    rightPadding: 14
+                    onClicked: vm.role = modelData.value
+                    contentItem: Label {
+                        text: chip.text
+                        color: chip.modelData.selected ? Theme.onBrand : Theme.ink
+                        font.pixelSize: Theme.body
+                        font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        radius: height / 2
+                        color: chip.modelData.selected ? Theme.brand : chip.hovered ? Theme.surfaceStrong : Theme.surface
+                        border.width: chip.visualFocus ? 2 : 1
+                        border.color: chip.visualFocus ? Theme.ink : Theme.line
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: coursesHeader
+        SectionHeader {
+            title: qsTr("Courses")
+            detail: vm.coursesDetail
+            leftPadding: browse.margin
+            rightPadding: browse.margin
+            bottomPadding: 10
+        }
+    }
+
+    Component {
+        id: courseRow
+        Row {
+            id: cardRow
+            readonly property int first: parent ? parent.first : 0
+            readonly property int count: parent ? parent.count : 0
+            leftPadding: browse.margin
+            spacing: browse.cardSpacing
+            bottomPadding: browse.cardSpacing
+            Repeater {
+                model: cardRow.count
+                delegate: CourseCard {
+                    required property int index
+                    course: (vm.courses.revision, vm.courses.get(cardRow.first + index))
+                    width: browse.cardWidth
+                    actions: (vm.courses.revision, vm.courseActions(course.courseId || ""))
+                    onOpen: browse.openCourse(course.courseId)
+                    onExportAll: vm.exportCourse(course.courseId)
+                    onDeleteAll: vm.deleteCourse(course.courseId)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: videosHeader
+        SectionHeader {
+            title: qsTr("Videos")
+            detail: vm.videosDetail
+            leftPadding: browse.margin
+            rightPadding: browse.margin
+            topPadding: 12
+            bottomPadding: 4
+        }
+    }
+
+    Component {
+        id: videoRow
+        LessonRow {
+            readonly property int first: parent ? parent.first : 0
+            lesson: (vm.videos.revision, vm.videos.get(first))
+            horizontalMargin: browse.margin
+            last: first === vm.videos.count - 1
+            onActivated: vm.playVideo(first)
+        }
+    }
+
+    Component {
+        id: commentariesHeader
+        SectionHeader {
+            title: qsTr("Commentaries")
+            detail: vm.commentariesDetail
+            leftPadding: browse.margin
+            rightPadding: browse.margin
+            topPadding: 22
+            bottomPadding: 4
+        }
+    }
+
+    Component {
+        id: commentaryRow
+        LessonRow {
+            readonly property int first: parent ? parent.first : 0
+            lesson: (vm.commentaries.revision, vm.commentaries.get(first))
+            horizontalMargin: browse.margin
+            last: first === vm.commentaries.count - 1
+            onActivated: vm.playCommentary(first)
+        }
+    }
+
+    Component {
+        id: nothing
+        Label {
+            objectName: "nothingMatches"
+            text: vm.nothingMatches
+            color: Theme.inkDim
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            topPadding: 60
+        }
+    }
+
+    ExportBanner {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        exporter: vm.exporter
+    }
+
+    ChoiceDialog {
+        objectName: "exportDialog"
+        open: vm.exportOpen
+        title: vm.exportTitle
+        message: vm.exportMessage
+        choices: [qsTr("Convert to MP4 and share"), qsTr("Share the videos as they are")]
+        onChosen: choice => vm.finishExport(choice >= 0, choice === 0)
+    }
+
+    ChoiceDialog {
+        objectName: "deleteDialog"
+        open: vm.deleteOpen
+        title: vm.deleteTitle
+        message: vm.deleteMessage
+        choices: [qsTr("Delete")]
+        destructive: 0
+        onChosen: choice => vm.finishDelete(choice === 0)
+    }
+
+    ChoiceDialog {
+        objectName: "failureDialog"
+        open: vm.failure.length > 0
+        title: qsTr("Could not finish")
+        message: vm.failure
+        choices: []
+        cancelText: qsTr("OK")
+        onChosen: vm.dismissFailure()
+    }
+}

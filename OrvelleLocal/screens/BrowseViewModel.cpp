@@ -1,0 +1,388 @@
+#include "BrowseViewModel.h"
+
+#include "Format.h"
+#include "ShareDialog.h"
+#include "downloads/DownloadManager.h"
+#include "LessonRemoval.h"
+#include "library/LibraryStore.h"
+#include "media/LessonExport.h"
+#include "media/LessonExportPlan.h"
+#include "platform/PlatformWords.h"
+#include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
+
+#include <algorithm>
+
+namespace orvelle {
+
+namespace {
+
+QString videoCount(qint64 n)
+{
+    return Format::count(n, QStringLiteral("%1 video"), QStringLiteral("%1 videos"));
+}
+
+QList<Lesson> onThisComputer(const Course& course)
+{
+    QList<Lesson> lessons;
+    for (const Lesson& lesson : course.lessons) {
+        if (!lesson.needsDownload)
+            lessons << lesson;
+    }
+    return lessons;
+}
+
+} // namespace
+
+BrowseViewModel::BrowseViewModel(QObject* parent)
+    : LibraryViewModel(parent), layoutRows(new BrowseRowsModel(this)), courseRows(new CourseListModel(this)), videoRows(new LessonListModel(this)),
+      commentaryRows(new LessonListModel(this)), shelfRows(new LessonListModel(this))
+{
+}
+
+const LibraryScan* BrowseViewModel::scan() const
+{
+    if (!libraryStore || !libraryStore->scan())
+        return nullptr;
+    return &*libraryStore->scan();
+}
+
+void BrowseViewModel::setQuery(const QString& query)
+{
+    if (search == query)
+        return;
+    search = query;
+    emit queryChanged();
+    refresh();
+}
+
+void BrowseViewModel::setRole(const QString& role)
+{
+    if (chosenRole == role)
+        return;
+    chosenRole = role;
+    emit roleChanged();
+    refresh();
+}
+
+QList<CourseLesson> BrowseViewModel::rowsOf(const QList<Lesson>& lessons) const
+{
+    QList<CourseLesson> rows;
+    rows.reserve(lessons.size());
+    for (const Lesson& lesson : lessons) {
+        const QString key = CourseLesson::progressKey(lesson);
+        rows << CourseLesson{.id = lesson.id,
+                             .title = lesson.title,
+                             .index = std::nullopt,
+                             .local = lesson,
+                             .still = QUrl::fromLocalFile(lesson.url),
+                             .remote = WebLink::url(lesson.thumb),
+                             .seconds = lesson.seconds,
+                             .bytes = lesson.bytes,
+                             .quality = lesson.quality,
+                             .state = rowState(RowState::Case::OnDisk),
+                             .progress = progressStore ? progressStore->fraction(key) : std::nullopt,
+                             .item = std::nullopt,
+                             .note = std::nullopt};
+    }
+    return rows;
+}
+
+void BrowseViewModel::refresh()
+{
+    const LibraryScan* current = scan();
+    if (current && current->scannedAt != shownScan) {
+        shownScan = current->scannedAt;
+        removedCourses.clear();
+    }
+    QList<Course> courseList;
+    videoLessons.clear();
+    commentaryLessons.clear();
+    shelfLessons.clear();
+    if (current) {
+        for (const Course& course : current->courses) {
+            if (!removedCourses.contains(course.id) && TextSearch::matches(course.title, course.role, course.category, search, chosenRole))
+                courseList << course;
+        }
+        for (const Lesson& lesson : current->videos) {
+            if (TextSearch::matches(lesson.title, lesson.role, {}, search, chosenRole))
+                videoLessons << lesson;
+        }
+        for (const Lesson& lesson : current->commentaries) {
+            if (TextSearch::matches(lesson.title, lesson.role, {}, search, chosenRole))
+                commentaryLessons << lesson;
+        }
+        if (progressStore) {
+            // Every lesson by its progress key, a later one replacing an earlier; then the most
+            // recently watched keys that still have a lesson.
+            QHash<QString, Lesson> byKey;
+            auto add = [&byKey](const Lesson& lesson) { byKey.insert(CourseLesson::progressKey(lesson), lesson); };
+            for (const Course& course : current->courses)
+                std::for_each(course.lessons.begin(), course.lessons.end(), add);
+            std::for_each(current->videos.begin(), current->videos.end(), add);
+            std::for_each(current->commentaries.begin(), current->commentaries.end(), add);
+            for (const QString& key : progressStore->recentKeys(shelfLimit)) {
+                if (auto found = byKey.constFind(key); found != byKey.constEnd())
+                    shelfLessons << *found;
+            }
+        }
+    }
+    courseRows->replace(courseList);
+    videoRows->replace(rowsOf(videoLessons));
+    commentaryRows->replace(rowsOf(commentaryLessons));
+    shelfRows->replace(rowsOf(shelfLessons));
+    layOut();
+    emit contentChanged();
+}
+
+void BrowseViewModel::setColumns(int columns)
+{
+    columns = std::max(1, columns);
+    if (cardColumns == columns)
+        return;
+    cardColumns = columns;
+    emit columnsChanged();
+    layOut();
+}
+
+void BrowseViewModel::layOut()
+{
+    auto ids = [](const LessonListModel* list) {
+        QStringList out;
+        out.reserve(list->count());
+        for (const CourseLesson& row : list->all())
+            out << row.id;
+        return out;
+    };
+    const BrowseRowsModel::Counts counts{.shelf = shelfRows->count() > 0,
+                                         .chips = !chips().isEmpty(),
+                                         .courses = courseRows->count(),
+                                         .videos = videoRows->count(),
+                                         .commentaries = commentaryRows->count(),
+                                         .nothingMatches = !nothingMatches().isEmpty()};
+    layoutRows->replace(BrowseRowsModel::layout(counts, cardColumns, ids(videoRows), ids(commentaryRows)));
+}
+
+QString BrowseViewModel::summary() const
+{
+    const qint64 n = scan() ? scan()->lessonCount() : 0;
+    return Format::count(n, QStringLiteral("%1 lesson on ") + PlatformWords::thisDevice(),
+                         QStringLiteral("%1 lessons on ") + PlatformWords::thisDevice());
+}
+
+QString BrowseViewModel::summaryDetail() const
+{
+    const LibraryScan* current = scan();
+    if (!current)
+        return {};
+    QString text = Format::size(current->totalBytes) + QStringLiteral(" \u00b7 ") +
+                   Format::count(current->courses.size(), QStringLiteral("%1 course"), QStringLiteral("%1 courses"));
+    if (const auto date = Format::date(current->catalogDate))
+        text += QStringLiteral(" \u00b7 catalogue ") + *date;
+    return text;
+}
+
+QVariantList BrowseViewModel::chips() const
+{
+    const LibraryScan* current = scan();
+    if (!current)
+        return {};
+    QStringList roles;
+    for (const Course& course : current->courses) {
+        if (!course.role.isEmpty() && !roles.contains(course.role))
+            roles << course.role;
+    }
+    if (roles.isEmpty())
+        return {};
+    std::sort(roles.begin(), roles.end());
+    roles.prepend(QString());
+    QVariantList out;
+    for (const QString& value : roles)
+        out << QVariantMap{{QStringLiteral("value"), value},
+                           {QStringLiteral("label"), Format::roleLabel(value)},
+                           {QStringLiteral("selected"), value == chosenRole}};
+    return out;
+}
+
+QString BrowseViewModel::coursesDetail() const
+{
+    return Format::count(courseRows->count(), QStringLiteral("%1 course"), QStringLiteral("%1 courses"));
+}
+
+QString BrowseViewModel::videosDetail() const
+{
+    return Format::count(videoRows->count(), QStringLiteral("%1 video"), QStringLiteral("%1 videos"));
+}
+
+QString BrowseViewModel::commentariesDetail() const
+{
+    return Format::count(commentaryRows->count(), QStringLiteral("%1 recording"), QStringLiteral("%1 recordings"));
+}
+
+QString BrowseViewModel::nothingMatches() const
+{
+    if (!scan() || courseRows->count() > 0 || videoRows->count() > 0 || commentaryRows->count() > 0)
+        return {};
+    return QStringLiteral("Nothing matches \u201c%1\u201d.").arg(search);
+}
+
+void BrowseViewModel::rescan()
+{
+    if (libraryStore)
+        libraryStore->rescan();
+}
+
+void BrowseViewModel::play(const LessonListModel* list, int row)
+{
+    const CourseLesson* chosen = list->at(row);
+    if (!playerCoordinator || !chosen || !chosen->local)
+        return;
+    QList<Lesson> queue;
+    for (const CourseLesson& each : list->all()) {
+        if (each.local)
+            queue << *each.local;
+    }
+    playerCoordinator->play(*chosen->local, queue);
+}
+
+void BrowseViewModel::playShelf(int row)
+{
+    play(shelfRows, row);
+}
+
+void BrowseViewModel::playVideo(int row)
+{
+    play(videoRows, row);
+}
+
+void BrowseViewModel::playCommentary(int row)
+{
+    play(commentaryRows, row);
+}
+
+std::optional<Course> BrowseViewModel::course(const QString& id) const
+{
+    for (const Course& each : courseRows->all()) {
+        if (each.id == id)
+            return each;
+    }
+    return std::nullopt;
+}
+
+QVariantMap BrowseViewModel::courseActions(const QString& courseId) const
+{
+    const auto found = course(courseId);
+    if (!found)
+        return {};
+    const auto batch = LessonExportPlan::batch(found->lessons);
+    if (batch.lessons.isEmpty())
+        return {};
+    const QString n = videoCount(batch.lessons.size());
+    return {{QStringLiteral("exportLabel"), QStringLiteral("Export all %1").arg(n)},
+            {QStringLiteral("deleteLabel"), QStringLiteral("Delete all %1").arg(n)}};
+}
+
+void BrowseViewModel::exportCourse(const QString& courseId)
+{
+    const auto found = course(courseId);
+    if (!found || !exporting)
+        return;
+    const auto batch = LessonExportPlan::batch(found->lessons);
+    if (batch.lessons.isEmpty())
+        return;
+    if (batch.converts.isEmpty()) {
+        exporting->share(found->lessons, false);
+        return;
+    }
+    exportingCourse = found;
+    emit dialogsChanged();
+}
+
+QString BrowseViewModel::exportTitle() const
+{
+    return exportingCourse ? QStringLiteral("Export all of \u201c%1\u201d").arg(exportingCourse->title) : QStringLiteral("Export");
+}
+
+QString BrowseViewModel::exportMessage() const
+{
+    if (!exportingCourse)
+        return {};
+    const qsizetype k = LessonExportPlan::batch(exportingCourse->lessons).converts.size();
+    if (k == 1)
+        return QStringLiteral("One video is a transport stream. An MP4 opens anywhere; shared as it is, that file only plays here.");
+    return QStringLiteral("%1 of these are transport streams. An MP4 opens anywhere; shared as they are, those files only play here.").arg(k);
+}
+
+void BrowseViewModel::finishExport(bool share, bool converting)
+{
+    if (!exportingCourse)
+        return;
+    const Course chosen = *exportingCourse;
+    exportingCourse.reset();
+    emit dialogsChanged();
+    if (share && exporting)
+        exporting->share(chosen.lessons, converting);
+}
+
+void BrowseViewModel::deleteCourse(const QString& courseId)
+{
+    deletingCourse = course(courseId);
+    emit dialogsChanged();
+}
+
+QString BrowseViewModel::deleteTitle() const
+{
+    if (!deletingCourse)
+        return {};
+    const qsizetype m = onThisComputer(*deletingCourse).size();
+    return m == 1 ? QStringLiteral("Delete all 1 video?") : QStringLiteral("Delete all %1 videos?").arg(m);
+}
+
+QString BrowseViewModel::deleteMessage() const
+{
+    if (!deletingCourse)
+        return {};
+    qint64 bytes = 0;
+    for (const Lesson& lesson : onThisComputer(*deletingCourse))
+        bytes += lesson.bytes;
+    return QStringLiteral("\u201c%1\u201d leaves %2, freeing %3. Its videos can be downloaded again from the catalogue.")
+        .arg(deletingCourse->title, PlatformWords::thisDevice(), Format::size(bytes));
+}
+
+void BrowseViewModel::finishDelete(bool confirmed)
+{
+    if (!deletingCourse)
+        return;
+    const Course chosen = *deletingCourse;
+    deletingCourse.reset();
+    emit dialogsChanged();
+    if (confirmed)
+        remove(chosen);
+}
+
+void BrowseViewModel::remove(const Course& course)
+{
+    qsizetype deleted = 0;
+    QStringList failed;
+    for (const Lesson& lesson : course.lessons) {
+        if (lesson.needsDownload) // a placeholder stands for a file in the cloud: never deleted here
+            continue;
+        if (LessonRemoval::remove(lesson, manager, progressStore))
+            failed << lesson.title;
+        else
+            ++deleted;
+    }
+    if (deleted == course.lessons.size()) {
+        removedCourses.insert(course.id);
+        refresh();
+    }
+    rescan();
+    if (failed.isEmpty())
+        setNotice(std::nullopt);
+    else if (failed.size() == 1)
+        setNotice(QStringLiteral("\u201c%1\u201d could not be deleted.").arg(failed.first()));
+    else
+        setNotice(QStringLiteral("%1 could not be deleted.").arg(videoCount(failed.size())));
+}
+
+} // namespace orvelle

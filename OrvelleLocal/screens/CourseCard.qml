@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import OrvelleLocal.Screens
+
+// A course in the library grid: poster, title, role and lessons; a click opens it, the context
+// menu (right click, long press or the Menu key) offers exporting and deleting it.
+ItemDelegate {
+    id: card
+    property var course: ({})
+    property var actions: ({})
+    signal open()
+    signal exportAll()
+    signal deleteAll()
+    readonly property bool hasActions: actions && actions.exportLabel !== undefined
+
+    padding: 0
+    implicitHeight: column.implicitHeight + 12
+    Accessible.name: (course.title || "") + ", " + (course.lessonsLine || "")
+    Accessible.role: Accessible.Button
+    onClicked: card.open()
+    onPressAndHold: if (hasActions) menu.popup()
+    Keys.onMenuPressed: if (hasActions) menu.popup(card, 12, 12)
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: if (card.hasActions) menu.popup()
+    }
+
+    background: Rectangle {
+        radius: 12
+        color: card.down ? Theme.surfaceStrong : card.hovered ? Qt.rgba(1, 1, 1, 0.06) : Theme.surface
+        border.width: card.visualFocus ? 2 : 0
+        border.color: Theme.brand
+    }
+
+    contentItem: ColumnLayout {
+        id: column
+        spacing: 4
+        PosterArt {
+            url: card.course.art || ""
+            remote: card.course.remote || ""
+            seed: card.course.seed || ""
+            targetWidth: 480
+            radius: 12
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.round(width * 9 / 16)
+        }
+        Label {
+            text: card.course.roleLabel || ""
+            visible: text.length > 0
+            color: Theme.brand
+            font.pixelSize: Theme.small
+            font.weight: Font.DemiBold
+            Layout.leftMargin: 10
+            Layout.topMargin: 4
+        }
+        Label {
+            text: card.course.title || ""
+            color: Theme.ink
+            font.pixelSize: Theme.body + 1
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+        }
+        Label {
+            text: card.course.lessonsLine || ""
+            color: Theme.inkFaint
+            font.pixelSize: Theme.small
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+        }
+    }
+
+    Menu {
+        id: menu
+        MenuItem {
+            text: card.actions.exportLabel || ""
+            icon.source: "image://icon/share/" + Theme.ink
+            onTriggered: card.exportAll()
+        }
+        MenuItem {
+            text: card.actions.deleteLabel || ""
+            icon.source: "image://icon/trash/" + Theme.danger
+            palette.windowText: Theme.danger
+            onTriggered: card.deleteAll()
+        }
+    }
+}

@@ -1,0 +1,195 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import OrvelleLocal.Screens
+
+// A course: poster, hero (role, title, meta, Play and Download) and its lessons. Wide windows put
+// the poster in a column at the side.
+FocusScope {
+    id: page
+    required property OrvelleLocalApp app
+    property alias courseId: vm.courseId
+    property alias model: vm
+    signal back()
+
+    readonly property bool wide: width > 0 && height > 0 && width >= 1.05 * height
+    readonly property real posterWidth: wide ? Math.min(0.46 * width, height * 288 / 403) : width
+
+    Keys.onEscapePressed: page.back()
+    Keys.onBackPressed: page.back()
+
+    CoursePageViewModel {
+        id: vm
+        store: page.app.store
+        progress: page.app.progress
+        player: page.app.player
+        downloads: page.app.downloads
+        shareDialog: page.app.shareDialog
+        // A course that left the library (deleted, or another folder chosen) closes its page.
+        onGoneChanged: if (gone) page.back()
+    }
+
+    NavigationBar {
+        id: nav
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: vm.title
+        leading: IconButton {
+            objectName: "back"
+            iconName: "chevron-left"
+            label: qsTr("Back to the library")
+            onClicked: page.back()
+        }
+    }
+
+    Item {
+        anchors.top: nav.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        PosterArt {
+            id: sidePoster
+            visible: page.wide
+            url: vm.art
+            seed: vm.seed
+            targetWidth: 600
+            x: 16
+            width: page.posterWidth - 16
+            height: Math.min(parent.height - 16, width * 403 / 288)
+            radius: 14
+        }
+
+        ListView {
+            id: lessons
+            objectName: "courseLessons"
+            anchors.fill: parent
+            anchors.leftMargin: page.wide ? page.posterWidth + 8 : 0
+            clip: true
+            model: vm.lessons
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            header: ColumnLayout {
+                width: lessons.width
+                spacing: 8
+                PosterArt {
+                    visible: !page.wide
+                    url: vm.art
+                    seed: vm.seed
+                    targetWidth: 800
+                    radius: 14
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.preferredHeight: Math.min(260, width * 9 / 16)
+                }
+                Label {
+                    text: vm.roleLabel
+                    visible: text.length > 0
+                    color: Theme.brand
+                    font.weight: Font.DemiBold
+                    Layout.leftMargin: 16
+                    Layout.topMargin: 6
+                }
+                Label {
+                    text: vm.title
+                    color: Theme.ink
+                    font.pixelSize: Theme.largeTitle
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Accessible.role: Accessible.Heading
+                }
+                Label {
+                    objectName: "courseMeta"
+                    text: vm.meta
+                    color: Theme.inkDim
+                    Layout.leftMargin: 16
+                }
+                RowLayout {
+                    spacing: 10
+                    Layout.leftMargin: 16
+                    Layout.topMargin: 6
+                    Layout.bottomMargin: 12
+                    PillButton {
+                        objectName: "playCourse"
+                        visible: vm.canPlay
+                        text: qsTr("Play")
+                        iconName: "play"
+                        Accessible.name: qsTr("Play %1 from the first lesson").arg(vm.title)
+                        onClicked: vm.play()
+                    }
+                    PillButton {
+                        objectName: "downloadMissing"
+                        visible: vm.showDownload
+                        enabled: vm.downloadEnabled && page.app.downloads !== null
+                        prominent: false
+                        text: qsTr("Download")
+                        iconName: "download"
+                        Accessible.name: qsTr("Download the missing lessons of %1").arg(vm.title)
+                        onClicked: vm.downloadMissing()
+                    }
+                }
+                Label {
+                    visible: vm.emptyText.length > 0
+                    text: vm.emptyText
+                    color: Theme.inkDim
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                }
+            }
+            footer: Item { height: 80 }
+            delegate: LessonRow {
+                required property int index
+                required property var model
+                objectName: "course.lesson"
+                width: ListView.view.width
+                lesson: model
+                actions: true
+                last: index === vm.lessons.count - 1
+                onActivated: vm.actOn(index)
+                onExportLesson: vm.exportRow(index)
+                onDeleteLesson: vm.deleteRow(index)
+            }
+        }
+    }
+
+    ExportBanner {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        exporter: vm.exporter
+    }
+
+    ChoiceDialog {
+        objectName: "exportDialog"
+        open: vm.exportOpen
+        title: vm.exportTitle
+        message: qsTr("An MP4 opens anywhere. Shared as it is, the file only plays here \u2014 a transport stream most players will not open.")
+        choices: [qsTr("Convert to MP4 and share"), qsTr("Share the file as it is")]
+        onChosen: choice => vm.finishExport(choice >= 0, choice === 0)
+    }
+
+    ChoiceDialog {
+        objectName: "deleteDialog"
+        open: vm.deleteOpen
+        title: qsTr("Delete this video?")
+        message: vm.deleteMessage
+        choices: [qsTr("Delete")]
+        destructive: 0
+        onChosen: choice => vm.finishDelete(choice === 0)
+    }
+
+    ChoiceDialog {
+        open: vm.failure.length > 0
+        title: qsTr("Could not finish")
+        message: vm.failure
+        choices: []
+        cancelText: qsTr("OK")
+        onChosen: vm.dismissFailure()
+    }
+}

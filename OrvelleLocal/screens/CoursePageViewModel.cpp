@@ -1,0 +1,210 @@
+#include "CoursePageViewModel.h"
+
+#include "Format.h"
+#include "ShareDialog.h"
+#include "LessonRemoval.h"
+#include "downloads/DownloadManager.h"
+#include "library/LibraryStore.h"
+#include "media/LessonExport.h"
+#include "platform/PlatformWords.h"
+#include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
+
+namespace orvelle {
+
+CoursePageViewModel::CoursePageViewModel(QObject* parent) : LibraryViewModel(parent), lessonRows(new LessonListModel(this)) {}
+
+void CoursePageViewModel::setCourseId(const QString& id)
+{
+    if (libraryCourse == id && fromLibrary)
+        return;
+    libraryCourse = id;
+    fromLibrary = true;
+    removed.clear();
+    emit courseIdChanged();
+    refresh();
+}
+
+void CoursePageViewModel::setPage(const CoursePageModel& page)
+{
+    fromLibrary = false;
+    missing = false;
+    model = page;
+    showRows();
+}
+
+void CoursePageViewModel::refresh()
+{
+    if (!fromLibrary || !libraryStore)
+        return;
+    const auto& scan = libraryStore->scan();
+    const Course* found = nullptr;
+    if (scan) {
+        for (const Course& course : scan->courses) {
+            if (course.id == libraryCourse) {
+                found = &course;
+                break;
+            }
+        }
+    }
+    // A course that left the library keeps its last page on screen (the screen goes back).
+    missing = found == nullptr;
+    if (found) {
+        QPointer<ProgressStore> progress = progressStore;
+        model = CoursePageModel::library(*found, [progress](const QString& key) {
+            return progress ? progress->fraction(key) : std::nullopt;
+        });
+    }
+    showRows();
+}
+
+void CoursePageViewModel::showRows()
+{
+    QList<CourseLesson> rows;
+    for (const CourseLesson& row : model.lessons) {
+        if (!removed.contains(row.id))
+            rows << row;
+    }
+    lessonRows->replace(rows);
+    emit pageChanged();
+}
+
+QString CoursePageViewModel::roleLabel() const
+{
+    return model.role.isEmpty() ? QString() : Format::roleLabel(model.role);
+}
+
+bool CoursePageViewModel::showDownload() const
+{
+    const auto& rows = lessonRows->all();
+    return std::any_of(rows.begin(), rows.end(), [](const CourseLesson& row) { return !row.local; });
+}
+
+QString CoursePageViewModel::emptyText() const
+{
+    if (lessonRows->count() > 0)
+        return {};
+    return QStringLiteral("This course has no published lessons in the catalogue \u2014 the site lists it but not its videos.");
+}
+
+QList<Lesson> CoursePageViewModel::playable() const
+{
+    QList<Lesson> lessons;
+    for (const CourseLesson& row : lessonRows->all()) {
+        if (row.local)
+            lessons << *row.local;
+    }
+    return lessons;
+}
+
+void CoursePageViewModel::play()
+{
+    const QList<Lesson> lessons = playable();
+    if (playerCoordinator && !lessons.isEmpty())
+        playerCoordinator->play(lessons.first(), lessons);
+}
+
+const CatalogIndex* CoursePageViewModel::catalog() const
+{
+    if (!libraryStore)
+        return nullptr;
+    return libraryStore->resolved().isEmpty() ? &libraryStore->catalogue() : &libraryStore->resolved();
+}
+
+void CoursePageViewModel::downloadMissing()
+{
+    const QList<CatalogItem> items = CourseLesson::missingItems(lessonRows->all());
+    const CatalogIndex* index = catalog();
+    if (items.isEmpty() || !manager || !index)
+        return;
+    QList<DownloadRequest> requests;
+    for (const CatalogItem& item : items)
+        requests << DownloadRequest::of(item, model.title, *index);
+    manager->enqueue(requests);
+}
+
+void CoursePageViewModel::actOn(int row)
+{
+    const CourseLesson* chosen = lessonRows->at(row);
+    if (!chosen || chosen->busy())
+        return;
+    if (chosen->local) {
+        if (!playerCoordinator)
+            return;
+        const QList<Lesson> lessons = playable();
+        const bool inList = std::any_of(lessons.begin(), lessons.end(), [&](const Lesson& l) { return l.id == chosen->local->id; });
+        playerCoordinator->setQueue(inList ? lessons : QList<Lesson>{*chosen->local});
+        playerCoordinator->setLesson(*chosen->local);
+        return;
+    }
+    const CatalogIndex* index = catalog();
+    if (chosen->item && manager && index)
+        manager->enqueue({DownloadRequest::of(*chosen->item, model.title, *index)});
+}
+
+void CoursePageViewModel::exportRow(int row)
+{
+    const CourseLesson* chosen = lessonRows->at(row);
+    if (!chosen || !LessonListModel::hasActions(*chosen) || !exporting)
+        return;
+    if (!chosen->local->url.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive)) {
+        exporting->share({*chosen->local}, false);
+        return;
+    }
+    exporting_ = *chosen;
+    emit dialogsChanged();
+}
+
+QString CoursePageViewModel::exportTitle() const
+{
+    return exporting_ && !exporting_->title.isEmpty() ? QStringLiteral("Export \u201c%1\u201d").arg(exporting_->title) : QStringLiteral("Export");
+}
+
+void CoursePageViewModel::finishExport(bool share, bool converting)
+{
+    if (!exporting_)
+        return;
+    const CourseLesson chosen = *exporting_;
+    exporting_.reset();
+    emit dialogsChanged();
+    if (share && exporting && chosen.local)
+        exporting->share({*chosen.local}, converting);
+}
+
+void CoursePageViewModel::deleteRow(int row)
+{
+    const CourseLesson* chosen = lessonRows->at(row);
+    if (!chosen || !LessonListModel::hasActions(*chosen))
+        return;
+    deleting = *chosen;
+    emit dialogsChanged();
+}
+
+QString CoursePageViewModel::deleteMessage() const
+{
+    if (!deleting)
+        return {};
+    return QStringLiteral("\u201c%1\u201d leaves %2, freeing %3. It can be downloaded again from the catalogue.")
+        .arg(deleting->title, PlatformWords::thisDevice(), Format::size(deleting->bytes.value_or(0)));
+}
+
+void CoursePageViewModel::finishDelete(bool confirmed)
+{
+    if (!deleting)
+        return;
+    const CourseLesson chosen = *deleting;
+    deleting.reset();
+    emit dialogsChanged();
+    if (!confirmed || !chosen.local)
+        return;
+    if (const auto error = LessonRemoval::remove(*chosen.local, manager, progressStore)) {
+        setNotice(QStringLiteral("\u201c%1\u201d could not be deleted: %2").arg(chosen.title, *error));
+        return;
+    }
+    removed.insert(chosen.id);
+    showRows();
+    if (libraryStore)
+        libraryStore->rescan();
+}
+
+} // namespace orvelle

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "catalogue/CatalogueStore.h"
+#include "downloads/DownloadManager.h"
+#include "library/LibraryStore.h"
+#include "media/LessonExport.h"
+#include "planning/PreferencesStore.h"
+#include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
+
+#include <QtQml/qqml.h>
+
+// The core's stores as QML sees them: typed, made only by the app.
+namespace orvelle::foreign {
+
+struct LibraryStoreType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::LibraryStore)
+    QML_NAMED_ELEMENT(LibraryStore)
+    QML_UNCREATABLE("made by the app")
+};
+
+struct CatalogueStoreType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::CatalogueStore)
+    QML_NAMED_ELEMENT(CatalogueStore)
+    QML_UNCREATABLE("made by the app")
+};
+
+struct PreferencesStoreType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::PreferencesStore)
+    QML_NAMED_ELEMENT(PreferencesStore)
+    QML_UNCREATABLE("made by the app")
+};
+
+struct ProgressStoreType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::ProgressStore)
+    QML_NAMED_ELEMENT(ProgressStore)
+    QML_UNCREATABLE("made by the app")
+};
+
+struct DownloadManagerType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::DownloadManager)
+    QML_NAMED_ELEMENT(DownloadManager)
+    QML_UNCREATABLE("made by the app")
+};
+
+struct PlayerCoordinatorType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::PlayerCoordinator)
+    QML_NAMED_ELEMENT(PlayerCoordinator)
+    QML_UNCREATABLE("made by the app")
+};
+
+struct LessonExportType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::LessonExport)
+    QML_NAMED_ELEMENT(LessonExport)
+    QML_UNCREATABLE("made by the screens")
+};
+
+} // namespace orvelle::foreign

@@ -1,0 +1,95 @@
+#include "Format.h"
+
+#include "platform/ByteCount.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace orvelle {
+
+std::optional<QString> Format::date(const std::optional<QDateTime>& date)
+{
+    if (!date)
+        return std::nullopt;
+    return QLocale().toString(date->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+}
+
+QString Format::roleLabel(const QString& role)
+{
+    const QString lower = role.toLower();
+    if (lower == QLatin1String("adc"))
+        return QStringLiteral("ADC");
+    if (lower == QLatin1String("top"))
+        return QStringLiteral("Top");
+    if (lower == QLatin1String("jungle"))
+        return QStringLiteral("Jungle");
+    if (lower == QLatin1String("mid"))
+        return QStringLiteral("Mid");
+    if (lower == QLatin1String("support"))
+        return QStringLiteral("Support");
+    if (role.isEmpty())
+        return QStringLiteral("All roles");
+    QString out = role;
+    bool wordStart = true;
+    for (QChar& c : out) {
+        if (c.isSpace()) {
+            wordStart = true;
+        } else {
+            c = wordStart ? c.toUpper() : c.toLower();
+            wordStart = false;
+        }
+    }
+    return out;
+}
+
+QString Format::clock(qint64 seconds)
+{
+    if (seconds <= 0)
+        return QStringLiteral("--:--");
+    const qint64 h = seconds / 3600;
+    const qint64 m = seconds % 3600 / 60;
+    const qint64 s = seconds % 60;
+    if (h == 0)
+        return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+}
+
+QString Format::size(qint64 bytes)
+{
+    return ByteCount::megabytesOrGigabytes(bytes);
+}
+
+QString Format::count(qint64 n, const QString& one, const QString& many)
+{
+    return (n == 1 ? one : many).arg(n);
+}
+
+QString TextSearch::fold(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
+bool TextSearch::matches(const QString& title, const QString& itemRole, const QString& extra, const QString& query, const QString& role)
+{
+    if (!role.isEmpty() && itemRole != role)
+        return false;
+    const QString q = query.trimmed();
+    if (q.isEmpty())
+        return true;
+    const QString text = fold(title + QLatin1Char(' ') + itemRole + QLatin1Char(' ') + extra);
+    const QStringList words = q.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        if (!text.contains(fold(word)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace orvelle

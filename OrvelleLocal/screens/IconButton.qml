@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import OrvelleLocal.Screens
+
+// A round icon-only button with its accessible name and a tooltip.
+ToolButton {
+    id: button
+    property string iconName
+    property color iconColor: Theme.ink
+    property string label
+    implicitWidth: 36
+    implicitHeight: 36
+    Accessible.name: label
+    ToolTip.visible: hovered && label.length > 0
+    ToolTip.text: label
+    ToolTip.delay: 600
+    contentItem: Item {
+        Icon {
+            anchors.centerIn: parent
+            name: button.iconName
+            color: button.enabled ? button.iconColor : Theme.inkFaint
+            size: 20
+        }
+    }
+    background: Rectangle {
+        radius: width / 2
+        color: button.down ? Theme.surfaceStrong : button.hovered || button.visualFocus ? Theme.surface : "transparent"
+        border.width: button.visualFocus ? 2 : 0
+        border.color: Theme.brand
+    }
+}

@@ -1,0 +1,194 @@
+#include "LessonListModel.h"
+
+#include "Format.h"
+
+namespace orvelle {
+
+namespace {
+
+QString urlText(const std::optional<QUrl>& url)
+{
+    return url ? url->toString() : QString();
+}
+
+void countFollowsRows(QAbstractListModel* model, const std::function<void()>& counted, const std::function<void()>& changed)
+{
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(model, signal, model, [counted, changed] {
+            counted();
+            changed();
+        });
+    QObject::connect(model, &QAbstractItemModel::modelReset, model, [counted, changed] {
+        counted();
+        changed();
+    });
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, model, changed);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model, changed);
+}
+
+QVariantMap rowOf(const QAbstractListModel& model, int row)
+{
+    QVariantMap out;
+    if (row < 0 || row >= model.rowCount())
+        return out;
+    const QModelIndex index = model.index(row);
+    const auto names = model.roleNames();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        out.insert(QString::fromLatin1(it.value()), model.data(index, it.key()));
+    return out;
+}
+
+} // namespace
+
+LessonListModel::LessonListModel(QObject* parent) : KeyedListModel(parent)
+{
+    countFollowsRows(this, [this] { emit countChanged(); },
+                     [this] {
+                         ++changes;
+                         emit revisionChanged();
+                     });
+}
+
+QVariantMap LessonListModel::get(int row) const
+{
+    return rowOf(*this, row);
+}
+
+QString LessonListModel::detail(const CourseLesson& row)
+{
+    QStringList parts;
+    if (row.seconds >= 1)
+        parts << Format::clock(row.seconds);
+    if (row.bytes && *row.bytes > 0)
+        parts << Format::size(*row.bytes);
+    return parts.join(QStringLiteral(" \u00b7 "));
+}
+
+QString LessonListModel::stateIcon(const CourseLesson& row)
+{
+    if (row.local)
+        return QStringLiteral("play");
+    switch (row.state.kind) {
+    case RowState::Case::Downloading:
+    case RowState::Case::Remuxing:
+        return QStringLiteral("download-filled");
+    case RowState::Case::Failed:
+        return QStringLiteral("warning");
+    case RowState::Case::Remote:
+        return QStringLiteral("download");
+    case RowState::Case::Queued:
+        return QStringLiteral("clock");
+    case RowState::Case::OnDisk:
+        return QStringLiteral("check");
+    }
+    return {};
+}
+
+QVariant LessonListModel::data(const QModelIndex& index, int role) const
+{
+    const CourseLesson* row = at(index.row());
+    if (!row)
+        return {};
+    switch (role) {
+    case LessonIdRole:
+        return row->id;
+    case Qt::DisplayRole:
+    case TitleRole:
+        return row->title;
+    case IndexTextRole:
+        return row->index ? QStringLiteral("%1").arg(*row->index, 2, 10, QLatin1Char('0')) : QString();
+    case DetailRole:
+        return detail(*row);
+    case CloudRole:
+        return row->local && row->local->needsDownload;
+    case ProgressRole:
+        return row->progress.value_or(-1);
+    case PlayableRole:
+        return row->local.has_value();
+    case BusyRole:
+        return row->busy();
+    case StateIconRole:
+        return stateIcon(*row);
+    case StateLabelRole:
+        return row->local ? QString() : row->state.label();
+    case StillRole:
+        return urlText(row->still);
+    case RemoteRole:
+        return urlText(row->remote);
+    case SeedRole:
+        return row->title;
+    case ActionsRole:
+        return hasActions(*row);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> LessonListModel::roleNames() const
+{
+    return {{LessonIdRole, "lessonId"},     {TitleRole, "title"},       {IndexTextRole, "indexText"},   {DetailRole, "detail"},
+            {CloudRole, "cloud"},           {ProgressRole, "progress"}, {PlayableRole, "playable"},     {BusyRole, "busy"},
+            {StateIconRole, "stateIcon"},   {StateLabelRole, "stateLabel"}, {StillRole, "still"},       {RemoteRole, "remote"},
+            {SeedRole, "seed"},             {ActionsRole, "hasActions"}};
+}
+
+CourseListModel::CourseListModel(QObject* parent) : KeyedListModel(parent)
+{
+    countFollowsRows(this, [this] { emit countChanged(); },
+                     [this] {
+                         ++changes;
+                         emit revisionChanged();
+                     });
+}
+
+QVariantMap CourseListModel::get(int row) const
+{
+    return rowOf(*this, row);
+}
+
+QString CourseListModel::lessonsLine(const Course& course)
+{
+    qint64 bytes = 0;
+    for (const Lesson& lesson : course.lessons)
+        bytes += lesson.bytes;
+    return Format::count(course.lessons.size(), QStringLiteral("%1 lesson"), QStringLiteral("%1 lessons")) + QStringLiteral(" \u00b7 ") +
+           Format::size(bytes);
+}
+
+QVariant CourseListModel::data(const QModelIndex& index, int role) const
+{
+    const Course* course = at(index.row());
+    if (!course)
+        return {};
+    switch (role) {
+    case CourseIdRole:
+        return course->id;
+    case Qt::DisplayRole:
+    case TitleRole:
+        return course->title;
+    case RoleLabelRole:
+        return course->role.isEmpty() ? QString() : Format::roleLabel(course->role);
+    case LessonsLineRole:
+        return lessonsLine(*course);
+    case ArtRole: {
+        const auto art = CoursePageModel::artOf(*course);
+        return art ? art->toString() : QString();
+    }
+    case RemoteRole: {
+        const auto url = WebLink::url(course->thumb);
+        return url ? url->toString() : QString();
+    }
+    case SeedRole:
+        return course->title;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CourseListModel::roleNames() const
+{
+    return {{CourseIdRole, "courseId"}, {TitleRole, "title"}, {RoleLabelRole, "roleLabel"}, {LessonsLineRole, "lessonsLine"},
+            {ArtRole, "art"},           {RemoteRole, "remote"}, {SeedRole, "seed"}};
+}
+
+} // namespace orvelle

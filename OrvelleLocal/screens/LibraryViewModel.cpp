@@ -1,0 +1,78 @@
+#include "LibraryViewModel.h"
+
+#include "downloads/DownloadManager.h"
+#include "library/LibraryStore.h"
+#include "media/LessonExport.h"
+#include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
+#include "ShareDialog.h"
+
+namespace orvelle {
+
+LibraryViewModel::LibraryViewModel(QObject* parent) : QObject(parent) {}
+
+LibraryViewModel::~LibraryViewModel() = default;
+
+void LibraryViewModel::setStore(LibraryStore* store)
+{
+    if (libraryStore == store)
+        return;
+    if (libraryStore)
+        disconnect(libraryStore, nullptr, this, nullptr);
+    libraryStore = store;
+    if (store)
+        connect(store, &LibraryStore::scanChanged, this, [this] { refresh(); });
+    emit storeChanged();
+    refresh();
+}
+
+void LibraryViewModel::setProgress(ProgressStore* progress)
+{
+    if (progressStore == progress)
+        return;
+    if (progressStore)
+        disconnect(progressStore, nullptr, this, nullptr);
+    progressStore = progress;
+    if (progress)
+        connect(progress, &ProgressStore::entriesChanged, this, [this] { refresh(); });
+    emit progressChanged();
+    refresh();
+}
+
+void LibraryViewModel::setShareDialog(ShareDialog* dialog)
+{
+    if (sheet == dialog)
+        return;
+    sheet = dialog;
+    exporting.reset();
+    if (dialog) {
+        exporting = std::make_unique<LessonExport>(*dialog, LessonExport::defaultExportsFolder());
+        connect(exporting.get(), &LessonExport::failureChanged, this, &LibraryViewModel::failureChanged);
+    }
+    emit exporterChanged();
+    emit failureChanged();
+}
+
+QString LibraryViewModel::failure() const
+{
+    if (notice)
+        return *notice;
+    return exporting ? exporting->failureText() : QString();
+}
+
+void LibraryViewModel::dismissFailure()
+{
+    setNotice(std::nullopt);
+    if (exporting)
+        exporting->clearFailure();
+}
+
+void LibraryViewModel::setNotice(std::optional<QString> text)
+{
+    if (notice == text)
+        return;
+    notice = std::move(text);
+    emit failureChanged();
+}
+
+} // namespace orvelle

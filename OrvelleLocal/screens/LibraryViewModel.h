@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+Q_MOC_INCLUDE("downloads/DownloadManager.h")
+Q_MOC_INCLUDE("library/LibraryStore.h")
+Q_MOC_INCLUDE("media/LessonExport.h")
+Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
+Q_MOC_INCLUDE("playback/ProgressStore.h")
+Q_MOC_INCLUDE("screens/ShareDialog.h")
+
+namespace orvelle {
+
+class DownloadManager;
+class LessonExport;
+class LibraryStore;
+class PlayerCoordinator;
+class ProgressStore;
+class ShareDialog;
+
+// What the library screens share: the stores they act on, their own exporter, and the one alert
+// where a failed delete or export reaches the user.
+class LibraryViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the library screens' models")
+    Q_PROPERTY(orvelle::LibraryStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(orvelle::ProgressStore* progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(orvelle::PlayerCoordinator* player MEMBER playerCoordinator NOTIFY playerChanged)
+    // Absent while another process runs the download queue.
+    Q_PROPERTY(orvelle::DownloadManager* downloads MEMBER manager NOTIFY downloadsChanged)
+    Q_PROPERTY(orvelle::ShareDialog* shareDialog READ shareDialog WRITE setShareDialog NOTIFY exporterChanged)
+    Q_PROPERTY(orvelle::LessonExport* exporter READ exporter NOTIFY exporterChanged)
+    // "Could not finish": the notice of the last delete, else the exporter's failure.
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+public:
+    explicit LibraryViewModel(QObject* parent = nullptr);
+    ~LibraryViewModel() override;
+
+    [[nodiscard]] LibraryStore* store() const { return libraryStore; }
+    void setStore(LibraryStore* store);
+    [[nodiscard]] ProgressStore* progress() const { return progressStore; }
+    void setProgress(ProgressStore* progress);
+    [[nodiscard]] ShareDialog* shareDialog() const { return sheet; }
+    void setShareDialog(ShareDialog* dialog);
+    [[nodiscard]] LessonExport* exporter() const { return exporting.get(); }
+    [[nodiscard]] QString failure() const;
+    Q_INVOKABLE void dismissFailure();
+
+signals:
+    void storeChanged();
+    void progressChanged();
+    void playerChanged();
+    void downloadsChanged();
+    void exporterChanged();
+    void failureChanged();
+
+protected:
+    // The stores changed or one of them announced a change: the screen builds its rows again.
+    virtual void refresh() {}
+    void setNotice(std::optional<QString> text);
+
+    QPointer<LibraryStore> libraryStore;
+    QPointer<ProgressStore> progressStore;
+    QPointer<PlayerCoordinator> playerCoordinator;
+    QPointer<DownloadManager> manager;
+    QPointer<ShareDialog> sheet;
+    std::unique_ptr<LessonExport> exporting;
+    std::optional<QString> notice;
+};
+
+} // namespace orvelle

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import OrvelleLocal.Screens
+
+ApplicationWindow {
+    id: window
+    required property OrvelleLocalApp app
+
+    width: 1000
+    height: 720
+    minimumWidth: 560
+    minimumHeight: 480
+    visible: true
+    color: Theme.bg
+    title: root.model.title === "Orvelle Local" ? "Orvelle Local" : root.model.title + " \u2014 Orvelle Local"
+    palette.window: Theme.bg
+    palette.windowText: Theme.ink
+    palette.text: Theme.ink
+    palette.base: Theme.sheet
+    palette.button: Theme.surfaceStrong
+    palette.buttonText: Theme.ink
+    palette.highlight: Theme.brand
+    palette.highlightedText: Theme.onBrand
+    palette.toolTipBase: Theme.sheet
+    palette.toolTipText: Theme.ink
+    palette.placeholderText: Theme.inkFaint
+    font.pixelSize: Theme.body
+
+    Component.onCompleted: window.app.shareDialog.presentable = true
+
+    RootView {
+        id: root
+        anchors.fill: parent
+        app: window.app
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import OrvelleLocal.Screens
+
+// A rounded button with an icon and a label; `prominent` fills it with the brand colour.
+Button {
+    id: button
+    property string iconName
+    property bool prominent: true
+    property color tint: Theme.brand
+    Accessible.name: text
+    implicitHeight: 38
+    leftPadding: 16
+    rightPadding: 18
+    opacity: enabled ? 1 : 0.55
+    contentItem: RowLayout {
+        spacing: 8
+        Icon {
+            visible: button.iconName.length > 0
+            name: button.iconName
+            size: 18
+            color: button.prominent ? Theme.onBrand : button.tint
+        }
+        Label {
+            text: button.text
+            font.pixelSize: Theme.body
+            font.weight: Font.DemiBold
+            color: button.prominent ? Theme.onBrand : button.tint
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: button.prominent ? (button.down ? Qt.darker(button.tint, 1.2) : button.tint) : (button.down ? Theme.surfaceStrong : Theme.surface)
+        border.width: button.visualFocus ? 2 : 0
+        border.color: button.prominent ? Theme.ink : Theme.brand
+    }
+}

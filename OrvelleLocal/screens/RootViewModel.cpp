@@ -1,0 +1,149 @@
+#include "RootViewModel.h"
+
+#include "app/OrvelleLocalApp.h"
+#include "downloads/DownloadManager.h"
+#include "library/LibraryStore.h"
+#include "platform/PlatformWords.h"
+
+namespace orvelle {
+
+RootViewModel::RootViewModel(QObject* parent) : QObject(parent) {}
+
+void RootViewModel::setApp(OrvelleLocalApp* app)
+{
+    if (shell == app)
+        return;
+    if (shell) {
+        disconnect(shell, nullptr, this, nullptr);
+        disconnect(shell->store(), nullptr, this, nullptr);
+    }
+    shell = app;
+    if (app) {
+        LibraryStore* store = app->store();
+        for (auto signal : {&LibraryStore::rootURLChanged, &LibraryStore::scanChanged, &LibraryStore::scanningChanged,
+                            &LibraryStore::messageChanged, &LibraryStore::preparingChanged, &LibraryStore::movingChanged,
+                            &LibraryStore::moveQuestionChanged})
+            connect(store, signal, this, &RootViewModel::libraryChanged);
+        connect(app, &OrvelleLocalApp::downloadsChanged, this, &RootViewModel::connectDownloads);
+        connectDownloads();
+    }
+    emit appChanged();
+    emit libraryChanged();
+    emit badgeChanged();
+}
+
+void RootViewModel::connectDownloads()
+{
+    if (DownloadManager* manager = shell ? shell->downloads() : nullptr)
+        connect(manager, &DownloadManager::tasksChanged, this, &RootViewModel::badgeChanged, Qt::UniqueConnection);
+    emit badgeChanged();
+}
+
+void RootViewModel::setTab(Tab tab)
+{
+    if (selected == tab)
+        return;
+    selected = tab;
+    emit tabChanged();
+}
+
+void RootViewModel::setPicking(bool picking)
+{
+    if (isPicking == picking)
+        return;
+    isPicking = picking;
+    emit pickingChanged();
+}
+
+void RootViewModel::setSettings(bool settings)
+{
+    if (isSettings == settings)
+        return;
+    isSettings = settings;
+    emit settingsChanged();
+}
+
+QString RootViewModel::title() const
+{
+    const QString name = shell ? shell->store()->rootName() : QString();
+    return name.isEmpty() ? QStringLiteral("Orvelle Local") : name;
+}
+
+RootViewModel::Content RootViewModel::content() const
+{
+    if (!shell)
+        return Content::Welcome;
+    const LibraryStore* store = shell->store();
+    if (store->scan() && !store->scan()->isEmpty())
+        return Content::Browser;
+    return store->scanning() ? Content::Reading : Content::Welcome;
+}
+
+RootViewModel::Banner RootViewModel::banner() const
+{
+    if (!shell)
+        return Banner::None;
+    if (shell->store()->isMoving())
+        return Banner::Move;
+    return shell->store()->preparing() ? Banner::Read : Banner::None;
+}
+
+QString RootViewModel::readingText() const
+{
+    return shell && shell->store()->preparing() ? QStringLiteral("Reading %1\u2026").arg(*shell->store()->preparing()) : QString();
+}
+
+QString RootViewModel::moveText() const
+{
+    return shell ? shell->store()->movingLabel() : QString();
+}
+
+QString RootViewModel::moveDetail() const
+{
+    return shell ? shell->store()->movedBytes() : QString();
+}
+
+QString RootViewModel::moveQuestion() const
+{
+    return shell ? shell->store()->moveQuestion() : QString();
+}
+
+int RootViewModel::badge() const
+{
+    const DownloadManager* manager = shell ? shell->downloads() : nullptr;
+    return manager ? int(manager->activeCount()) : 0;
+}
+
+QString RootViewModel::welcomeIntro()
+{
+    return PlatformWords::welcomeIntro();
+}
+
+QVariantList RootViewModel::welcomePoints()
+{
+    auto point = [](const char* icon, const QString& title, const QString& line) {
+        return QVariantMap{{QStringLiteral("icon"), QLatin1String(icon)}, {QStringLiteral("title"), title}, {QStringLiteral("line"), line}};
+    };
+    return {point("play-rectangle", QStringLiteral("Native playback"), PlatformWords::playbackLine()),
+            point("download", QStringLiteral("Download in the app"), PlatformWords::downloadLine()),
+            point("cloud", PlatformWords::cloudTitle(), PlatformWords::cloudLine())};
+}
+
+QString RootViewModel::lastFolder() const
+{
+    const QString name = shell ? shell->store()->rootName() : QString();
+    return name.isEmpty() ? QString() : QStringLiteral("Last folder: %1").arg(name);
+}
+
+QString RootViewModel::message() const
+{
+    return shell ? shell->store()->messageText() : QString();
+}
+
+void RootViewModel::stopReading()
+{
+    if (shell)
+        shell->store()->stopPreparing();
+}
+
+} // namespace orvelle

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import OrvelleLocal.Screens
+
+// The tab bar: Library, Discover, Downloads (with the active downloads as a badge).
+Rectangle {
+    id: strip
+    required property RootViewModel model
+    implicitHeight: 48
+    color: Theme.bg
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 1
+        color: Theme.line
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 4
+
+        Repeater {
+            model: [
+                { tab: RootViewModel.Library, label: qsTr("Library"), icon: "books" },
+                { tab: RootViewModel.Discover, label: qsTr("Discover"), icon: "sparkles" },
+                { tab: RootViewModel.Downloads, label: qsTr("Downloads"), icon: "download" }
+            ]
+            delegate: TabButton {
+                id: tabButton
+                required property var modelData
+                readonly property bool selected: strip.model.tab === modelData.tab
+                readonly property int badge: modelData.tab === RootViewModel.Downloads ? strip.model.badge : 0
+                objectName: "tab" + modelData.label
+                checkable: false
+                Accessible.role: Accessible.PageTab
+                Accessible.name: badge > 0 ? qsTr("%1, %2 active").arg(modelData.label).arg(badge) : modelData.label
+                Accessible.checked: selected
+                implicitHeight: 36
+                leftPadding: 12
+                rightPadding: 12
+                onClicked: strip.model.tab = modelData.tab
+                contentItem: RowLayout {
+                    spacing: 8
+                    Icon {
+                        name: tabButton.modelData.icon
+                        size: 18
+                        color: tabButton.selected ? Theme.brand : Theme.inkDim
+                    }
+                    Label {
+                        text: tabButton.modelData.label
+                        color: tabButton.selected ? Theme.ink : Theme.inkDim
+                        font.pixelSize: Theme.body
+                        font.weight: tabButton.selected ? Font.DemiBold : Font.Normal
+                    }
+                    Rectangle {
+                        visible: tabButton.badge > 0
+                        implicitWidth: Math.max(20, badgeLabel.implicitWidth + 10)
+                        implicitHeight: 20
+                        radius: 10
+                        color: Theme.brand
+                        Label {
+                            id: badgeLabel
+                            anchors.centerIn: parent
+                            text: tabButton.badge
+                            color: Theme.onBrand
+                            font.pixelSize: Theme.small
+                            font.weight: Font.Bold
+                        }
+                    }
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: tabButton.selected ? Theme.surfaceStrong : tabButton.hovered ? Theme.surface : "transparent"
+                    border.width: tabButton.visualFocus ? 2 : 0
+                    border.color: Theme.brand
+                }
+            }
+        }
+        Item { Layout.fillWidth: true }
+    }
+}

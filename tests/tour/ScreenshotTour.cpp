@@ -1,0 +1,227 @@
+// Starts the app on fixture libraries and writes a picture of every state of its screens:
+// orvelle-tour OUT_DIR FIXTURE_LIBRARY. Run it under Xvfb (scripts/screenshots does).
+#include "app/OrvelleLocalApp.h"
+#include "library/LibraryStore.h"
+#include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
+#include "screens/BrowseViewModel.h"
+#include "screens/CoursePageViewModel.h"
+#include "screens/IconProvider.h"
+#include "screens/LibraryLocationViewModel.h"
+#include "screens/RootViewModel.h"
+#include "screens/ShareDialog.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+Q_IMPORT_QML_PLUGIN(OrvelleLocal_ScreensPlugin)
+
+namespace {
+
+QTextStream err(stderr);
+
+// Lets the event loop run (scans land, bindings settle, frames are drawn) for `ms` or until `done`.
+bool settle(int ms, const std::function<bool()>& done = {})
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done && done())
+            return true;
+        QThread::msleep(5);
+    }
+    return !done || done();
+}
+
+class Tour
+{
+public:
+    Tour(QString out) : folder(std::move(out)) {}
+
+    bool start(orvelle::OrvelleLocalApp& app)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
+        engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+        engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
+        if (engine.rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        return window != nullptr;
+    }
+
+    template <class T> T* find(const char* name = nullptr) const
+    {
+        const auto all = window->findChildren<T*>();
+        for (T* each : all) {
+            if (!name || each->objectName() == QLatin1String(name))
+                return each;
+        }
+        return nullptr;
+    }
+    QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(QLatin1String(name)); }
+
+    void shoot(const QString& name)
+    {
+        settle(700);
+        const QImage image = window->grabWindow();
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+        if (image.isNull() || !image.save(path))
+            err << "tour: could not write " << path << Qt::endl;
+        else
+            err << "tour: " << path << Qt::endl;
+        ++count;
+    }
+
+    QQuickWindow* window = nullptr;
+    QQmlApplicationEngine engine;
+    QString folder;
+    int count = 0;
+};
+
+void useHome(const QString& home)
+{
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR"})
+        qputenv(variable, (home + QLatin1Char('/') + QString::fromLatin1(variable).toLower()).toUtf8());
+    qputenv("HOME", home.toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    if (argc < 3) {
+        err << "usage: orvelle-tour OUT_DIR FIXTURE_LIBRARY" << Qt::endl;
+        return 2;
+    }
+    QTemporaryDir home;
+    useHome(home.path());
+    QGuiApplication qapp(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("orvelle-local"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+
+    // A copy of the fixture library, so deleting and sharing in the tour change nothing committed.
+    const QString library = home.filePath(QStringLiteral("library"));
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QString::fromLocal8Bit(argv[2]), library});
+
+    orvelle::OrvelleLocalApp app(true);
+    Tour tour(out);
+    if (!tour.start(app))
+        return 1;
+    tour.window->resize(1000, 720);
+    auto* root = tour.find<orvelle::RootViewModel>();
+    auto* store = app.store();
+    auto idle = [store] { return !store->scanning() && !store->preparing() && store->scan().has_value(); };
+
+    // A first start: the app's own folder, empty.
+    settle(8000, idle);
+    tour.shoot(QStringLiteral("01-welcome"));
+
+    // A library with lessons, some of them watched.
+    app.open(library);
+    settle(15000, [&] { return idle() && store->rootName() == QLatin1String("library") && root->content() == orvelle::RootViewModel::Content::Browser; });
+    const auto& scan = *store->scan();
+    int watched = 0;
+    for (const auto& course : scan.courses) {
+        for (const auto& lesson : course.lessons) {
+            if (watched++ < 3)
+                app.progress()->record(lesson.itemId.value_or(lesson.url), 40.0 * watched, 300);
+        }
+    }
+    tour.shoot(QStringLiteral("02-browse"));
+
+    auto* browse = tour.find<orvelle::BrowseViewModel>();
+    if (browse) {
+        if (auto* list = tour.item("browseList"))
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        tour.shoot(QStringLiteral("03-browse-lists"));
+        if (auto* list = tour.item("browseList"))
+            QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        const QVariantList chips = browse->chips();
+        if (chips.size() > 1) {
+            browse->setRole(chips.at(1).toMap().value(QStringLiteral("value")).toString());
+            tour.shoot(QStringLiteral("04-browse-role"));
+            browse->setRole({});
+        }
+        if (auto* field = tour.item("searchField")) {
+            field->setProperty("text", QStringLiteral("zzz nothing"));
+            tour.shoot(QStringLiteral("05-search-no-result"));
+            field->setProperty("text", QString());
+        }
+        // The course actions of a course with transport streams.
+        const auto* courses = browse->courses();
+        if (courses->count() > 0) {
+            const QString id = courses->all().first().id;
+            browse->exportCourse(id);
+            tour.shoot(QStringLiteral("06-export-course-dialog"));
+            browse->finishExport(false, false);
+            browse->deleteCourse(id);
+            tour.shoot(QStringLiteral("07-delete-course-dialog"));
+            browse->finishDelete(false);
+
+            auto* stack = tour.item("libraryHome") ? tour.item("libraryHome")->parentItem() : nullptr;
+            Q_UNUSED(stack);
+            QObject* rootView = tour.window->findChild<QObject*>(QString(), Qt::FindChildrenRecursively);
+            Q_UNUSED(rootView);
+            QMetaObject::invokeMethod(tour.find<QQuickItem>("browseList")->parentItem(), "forceActiveFocus");
+            QQuickItem* browseView = tour.find<QQuickItem>("browseList")->parentItem();
+            QMetaObject::invokeMethod(browseView, "openCourse", Q_ARG(QString, id));
+            tour.shoot(QStringLiteral("08-course-page"));
+            if (auto* page = tour.find<orvelle::CoursePageViewModel>()) {
+                page->exportRow(0);
+                tour.shoot(QStringLiteral("09-export-lesson-dialog"));
+                page->finishExport(false, false);
+                page->deleteRow(0);
+                tour.shoot(QStringLiteral("10-delete-lesson-dialog"));
+                page->finishDelete(false);
+            }
+            tour.window->resize(700, 720);
+            tour.shoot(QStringLiteral("11-course-page-narrow"));
+            tour.window->resize(1000, 720);
+            if (auto* back = tour.item("back"))
+                QMetaObject::invokeMethod(back, "clicked");
+            settle(300);
+        }
+    }
+
+    // The location sheet, with the note a file instead of a folder leaves.
+    root->setPicking(true);
+    settle(500);
+    if (auto* location = tour.find<orvelle::LibraryLocationViewModel>()) {
+        location->openPicker();
+        location->picked(QUrl::fromLocalFile(library + QStringLiteral("/.orvelle/catalog.json")));
+        tour.shoot(QStringLiteral("12-location-sheet"));
+    }
+    root->setPicking(false);
+    settle(300);
+
+    // Sharing, and the player page.
+    app.shareDialog()->present({library + QStringLiteral("/Videos/a.mp4")}, [] {});
+    tour.shoot(QStringLiteral("13-share-dialog"));
+    app.shareDialog()->close();
+    if (!scan.videos.isEmpty())
+        app.player()->play(scan.videos.first(), scan.videos);
+    tour.shoot(QStringLiteral("14-player"));
+    app.player()->close();
+
+    root->setTab(orvelle::RootViewModel::Tab::Discover);
+    tour.shoot(QStringLiteral("15-discover"));
+    root->setTab(orvelle::RootViewModel::Tab::Library);
+
+    err << "tour: " << tour.count << " pictures in " << out << Qt::endl;
+    return 0;
+}
