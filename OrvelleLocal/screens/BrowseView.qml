@@ -130,6 +130,8 @@ Item {
                     width: 220
                     height: 168
                     padding: 0
+                    topPadding: 0
+                    bottomPadding: 8
                     Accessible.name: qsTr("Resume %1").arg(title)
                     onClicked: vm.playShelf(index)
                     background: Rectangle {

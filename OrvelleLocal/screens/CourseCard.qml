@@ -15,6 +15,8 @@ ItemDelegate {
     readonly property bool hasActions: actions && actions.exportLabel !== undefined
 
     padding: 0
+    topPadding: 0
+    bottomPadding: 12
     implicitHeight: column.implicitHeight + 12
     Accessible.name: (course.title || "") + ", " + (course.lessonsLine || "")
     Accessible.role: Accessible.Button

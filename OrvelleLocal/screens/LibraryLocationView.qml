@@ -160,10 +160,11 @@ Popup {
                                 implicitWidth: 24
                                 implicitHeight: 24
                                 radius: 12
+                                Layout.alignment: Qt.AlignTop
                                 color: Theme.surfaceStrong
                                 Label { anchors.centerIn: parent; text: index + 1; color: Theme.brand; font.pixelSize: Theme.small; font.weight: Font.Bold }
                             }
-                            Label { text: modelData; color: Theme.ink; wrapMode: Text.Wrap; Layout.fillWidth: true }
+                            Label { text: modelData; color: Theme.ink; wrapMode: Text.Wrap; topPadding: 3; Layout.fillWidth: true; Layout.alignment: Qt.AlignTop }
                         }
                     }
                 }

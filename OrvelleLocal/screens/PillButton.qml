@@ -14,21 +14,27 @@ Button {
     leftPadding: 16
     rightPadding: 18
     opacity: enabled ? 1 : 0.55
-    contentItem: RowLayout {
-        spacing: 8
-        Icon {
-            visible: button.iconName.length > 0
-            name: button.iconName
-            size: 18
-            color: button.prominent ? Theme.onBrand : button.tint
-        }
-        Label {
-            text: button.text
-            font.pixelSize: Theme.body
-            font.weight: Font.DemiBold
-            color: button.prominent ? Theme.onBrand : button.tint
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
+    contentItem: Item {
+        implicitWidth: content.implicitWidth
+        implicitHeight: content.implicitHeight
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 8
+            Icon {
+                visible: button.iconName.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                name: button.iconName
+                size: 18
+                color: button.prominent ? Theme.onBrand : button.tint
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font.pixelSize: Theme.body
+                font.weight: Font.DemiBold
+                color: button.prominent ? Theme.onBrand : button.tint
+            }
         }
     }
     background: Rectangle {
