@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
-#include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>

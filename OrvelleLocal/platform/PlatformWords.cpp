@@ -11,8 +11,9 @@ QString PlatformWords::systemName()
 
 QString PlatformWords::welcomeIntro()
 {
-    return QStringLiteral("Lessons live in the app's own folder \u2014 Files \u203a %1 \u2014 or in whichever folder you choose, a synced or "
-                          "network drive included. The app reads it in place: nothing is copied again by the app.")
+    return QStringLiteral(
+               "Lessons live in the app's own folder \u2014 Files \u203a %1 \u2014 or in whichever folder you choose, a synced or "
+               "network drive included. The app reads it in place: nothing is copied again by the app.")
         .arg(ownFolder());
 }
 
@@ -38,9 +39,10 @@ QString PlatformWords::cloudLine()
 
 QString PlatformWords::anyFolderFooter()
 {
-    return QStringLiteral("Wherever the downloader wrote its folder \u2014 a synced drive, %1, another app's folder. The app reads it in place "
-                          "and remembers it, and moves the lessons already on %2 into the folder you pick, so the app keeps one library "
-                          "instead of two.")
+    return QStringLiteral(
+               "Wherever the downloader wrote its folder \u2014 a synced drive, %1, another app's folder. The app reads it in place "
+               "and remembers it, and moves the lessons already on %2 into the folder you pick, so the app keeps one library "
+               "instead of two.")
         .arg(device(), thisDevice());
 }
 
@@ -62,7 +64,8 @@ QString PlatformWords::copySteps(int step)
 
 QString PlatformWords::copyStepsFooter()
 {
-    return QStringLiteral("Some desktops refuse the folder dialog outright. Copying puts the folder where the app is always allowed to read it.");
+    return QStringLiteral(
+        "Some desktops refuse the folder dialog outright. Copying puts the folder where the app is always allowed to read it.");
 }
 
 QString PlatformWords::lastPickFooter()

@@ -9,8 +9,9 @@ QVariant BrowseRowsModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case KindRole: {
-        static const char* const names[] = {"summary", "shelf",        "chips",        "coursesHeader", "courses",
-                                            "videosHeader", "video", "commentariesHeader", "commentary", "nothingMatches"};
+        static const char* const names[] = {"summary",    "shelf",         "chips", "coursesHeader",
+                                            "courses",    "videosHeader",  "video", "commentariesHeader",
+                                            "commentary", "nothingMatches"};
         return QString::fromLatin1(names[int(row->kind)]);
     }
     case FirstRole:

@@ -1,8 +1,7 @@
 #include "BrowseViewModel.h"
 
-#include "Format.h"
-#include "ShareDialog.h"
 #include "downloads/DownloadManager.h"
+#include "Format.h"
 #include "LessonRemoval.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
@@ -10,6 +9,7 @@
 #include "platform/PlatformWords.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
+#include "ShareDialog.h"
 
 #include <algorithm>
 
@@ -35,8 +35,8 @@ QList<Lesson> onThisComputer(const Course& course)
 } // namespace
 
 BrowseViewModel::BrowseViewModel(QObject* parent)
-    : LibraryViewModel(parent), layoutRows(new BrowseRowsModel(this)), courseRows(new CourseListModel(this)), videoRows(new LessonListModel(this)),
-      commentaryRows(new LessonListModel(this)), shelfRows(new LessonListModel(this))
+    : LibraryViewModel(parent), layoutRows(new BrowseRowsModel(this)), courseRows(new CourseListModel(this)),
+      videoRows(new LessonListModel(this)), commentaryRows(new LessonListModel(this)), shelfRows(new LessonListModel(this))
 {
 }
 
@@ -91,10 +91,6 @@ QList<CourseLesson> BrowseViewModel::rowsOf(const QList<Lesson>& lessons) const
 void BrowseViewModel::refresh()
 {
     const LibraryScan* current = scan();
-    if (current && current->scannedAt != shownScan) {
-        shownScan = current->scannedAt;
-        removedCourses.clear();
-    }
     QList<Course> courseList;
     videoLessons.clear();
     commentaryLessons.clear();
@@ -310,7 +306,8 @@ QString BrowseViewModel::exportMessage() const
     const qsizetype k = LessonExportPlan::batch(exportingCourse->lessons).converts.size();
     if (k == 1)
         return QStringLiteral("One video is a transport stream. An MP4 opens anywhere; shared as it is, that file only plays here.");
-    return QStringLiteral("%1 of these are transport streams. An MP4 opens anywhere; shared as they are, those files only play here.").arg(k);
+    return QStringLiteral("%1 of these are transport streams. An MP4 opens anywhere; shared as they are, those files only play here.")
+        .arg(k);
 }
 
 void BrowseViewModel::finishExport(bool share, bool converting)

@@ -93,6 +93,7 @@ signals:
 
 protected:
     void refresh() override;
+    void newScan() override { removedCourses.clear(); }
 
 private:
     [[nodiscard]] std::optional<Course> course(const QString& id) const;
@@ -106,8 +107,6 @@ private:
     QSet<QString> removedCourses;
     std::optional<Course> exportingCourse;
     std::optional<Course> deletingCourse;
-    // The scan the view shows; a new one ends what bridged the old (the removed courses).
-    QDateTime shownScan;
     int cardColumns = 3;
     BrowseRowsModel* layoutRows;
     CourseListModel* courseRows;

@@ -89,7 +89,8 @@ CoursePageModel CoursePageModel::catalogue(const CatalogItem& course, const QLis
                                            const std::optional<LibraryScan>& scan, const std::function<RowState(const QString&)>& state,
                                            const Fraction& progress)
 {
-    CoursePageModel page{.role = course.role, .title = course.title, .art = WebLink::url(course.thumb), .seed = course.title, .lessons = {}};
+    CoursePageModel page{
+        .role = course.role, .title = course.title, .art = WebLink::url(course.thumb), .seed = course.title, .lessons = {}};
     const QHash<QString, Lesson> byId = scan ? scan->lessonsByItemId() : QHash<QString, Lesson>();
     qint64 position = 0;
     for (const CatalogItem& item : lessons) {

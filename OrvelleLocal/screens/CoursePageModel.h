@@ -73,8 +73,8 @@ struct CoursePageModel
     using Fraction = std::function<std::optional<double>(const QString&)>;
     [[nodiscard]] static CoursePageModel library(const Course& course, const Fraction& fraction);
     [[nodiscard]] static CoursePageModel catalogue(const CatalogItem& course, const QList<CatalogItem>& lessons,
-                                                   const std::optional<LibraryScan>& scan, const std::function<RowState(const QString&)>& state,
-                                                   const Fraction& progress);
+                                                   const std::optional<LibraryScan>& scan,
+                                                   const std::function<RowState(const QString&)>& state, const Fraction& progress);
 };
 
 } // namespace orvelle

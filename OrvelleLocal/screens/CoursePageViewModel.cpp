@@ -1,14 +1,14 @@
 #include "CoursePageViewModel.h"
 
-#include "Format.h"
-#include "ShareDialog.h"
-#include "LessonRemoval.h"
 #include "downloads/DownloadManager.h"
+#include "Format.h"
+#include "LessonRemoval.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "platform/PlatformWords.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
+#include "ShareDialog.h"
 
 namespace orvelle {
 
@@ -51,9 +51,8 @@ void CoursePageViewModel::refresh()
     missing = found == nullptr;
     if (found) {
         QPointer<ProgressStore> progress = progressStore;
-        model = CoursePageModel::library(*found, [progress](const QString& key) {
-            return progress ? progress->fraction(key) : std::nullopt;
-        });
+        model =
+            CoursePageModel::library(*found, [progress](const QString& key) { return progress ? progress->fraction(key) : std::nullopt; });
     }
     showRows();
 }
@@ -157,7 +156,8 @@ void CoursePageViewModel::exportRow(int row)
 
 QString CoursePageViewModel::exportTitle() const
 {
-    return exporting_ && !exporting_->title.isEmpty() ? QStringLiteral("Export \u201c%1\u201d").arg(exporting_->title) : QStringLiteral("Export");
+    return exporting_ && !exporting_->title.isEmpty() ? QStringLiteral("Export \u201c%1\u201d").arg(exporting_->title)
+                                                      : QStringLiteral("Export");
 }
 
 void CoursePageViewModel::finishExport(bool share, bool converting)

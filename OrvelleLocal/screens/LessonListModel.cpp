@@ -42,11 +42,12 @@ QVariantMap rowOf(const QAbstractListModel& model, int row)
 
 LessonListModel::LessonListModel(QObject* parent) : KeyedListModel(parent)
 {
-    countFollowsRows(this, [this] { emit countChanged(); },
-                     [this] {
-                         ++changes;
-                         emit revisionChanged();
-                     });
+    countFollowsRows(
+        this, [this] { emit countChanged(); },
+        [this] {
+            ++changes;
+            emit revisionChanged();
+        });
 }
 
 QVariantMap LessonListModel::get(int row) const
@@ -126,19 +127,20 @@ QVariant LessonListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> LessonListModel::roleNames() const
 {
-    return {{LessonIdRole, "lessonId"},     {TitleRole, "title"},       {IndexTextRole, "indexText"},   {DetailRole, "detail"},
-            {CloudRole, "cloud"},           {ProgressRole, "progress"}, {PlayableRole, "playable"},     {BusyRole, "busy"},
-            {StateIconRole, "stateIcon"},   {StateLabelRole, "stateLabel"}, {StillRole, "still"},       {RemoteRole, "remote"},
-            {SeedRole, "seed"},             {ActionsRole, "hasActions"}};
+    return {{LessonIdRole, "lessonId"},   {TitleRole, "title"},           {IndexTextRole, "indexText"}, {DetailRole, "detail"},
+            {CloudRole, "cloud"},         {ProgressRole, "progress"},     {PlayableRole, "playable"},   {BusyRole, "busy"},
+            {StateIconRole, "stateIcon"}, {StateLabelRole, "stateLabel"}, {StillRole, "still"},         {RemoteRole, "remote"},
+            {SeedRole, "seed"},           {ActionsRole, "hasActions"}};
 }
 
 CourseListModel::CourseListModel(QObject* parent) : KeyedListModel(parent)
 {
-    countFollowsRows(this, [this] { emit countChanged(); },
-                     [this] {
-                         ++changes;
-                         emit revisionChanged();
-                     });
+    countFollowsRows(
+        this, [this] { emit countChanged(); },
+        [this] {
+            ++changes;
+            emit revisionChanged();
+        });
 }
 
 QVariantMap CourseListModel::get(int row) const
@@ -187,8 +189,9 @@ QVariant CourseListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> CourseListModel::roleNames() const
 {
-    return {{CourseIdRole, "courseId"}, {TitleRole, "title"}, {RoleLabelRole, "roleLabel"}, {LessonsLineRole, "lessonsLine"},
-            {ArtRole, "art"},           {RemoteRole, "remote"}, {SeedRole, "seed"}};
+    return {
+        {CourseIdRole, "courseId"}, {TitleRole, "title"}, {RoleLabelRole, "roleLabel"}, {LessonsLineRole, "lessonsLine"}, {ArtRole, "art"},
+        {RemoteRole, "remote"},     {SeedRole, "seed"}};
 }
 
 } // namespace orvelle

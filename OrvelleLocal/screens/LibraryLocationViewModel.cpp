@@ -56,8 +56,9 @@ bool LibraryLocationViewModel::ownFolderCurrent() const
 
 QString LibraryLocationViewModel::ownFolderFooter()
 {
-    return QStringLiteral("Always there, and no permission needed: Files \u203a %1. A lesson downloaded here lands in it, and coming back to "
-                          "it moves the lessons collected elsewhere into it.")
+    return QStringLiteral(
+               "Always there, and no permission needed: Files \u203a %1. A lesson downloaded here lands in it, and coming back to "
+               "it moves the lessons collected elsewhere into it.")
         .arg(FilesPlace::ownFolder());
 }
 
@@ -162,7 +163,8 @@ QString LibraryLocationViewModel::path(const QString& folder) const
     if (target == documents)
         return FilesPlace::ownFolder();
     if (target.startsWith(documents + QLatin1Char('/')))
-        return FilesPlace::ownFolder() + QStringLiteral(" \u203a ") + target.mid(documents.size() + 1).replace(QLatin1Char('/'), QStringLiteral(" \u203a "));
+        return FilesPlace::ownFolder() + QStringLiteral(" \u203a ") +
+               target.mid(documents.size() + 1).replace(QLatin1Char('/'), QStringLiteral(" \u203a "));
     return folder;
 }
 

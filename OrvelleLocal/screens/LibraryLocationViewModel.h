@@ -4,9 +4,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <QUrl>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 Q_MOC_INCLUDE("app/OrvelleLocalApp.h")
 

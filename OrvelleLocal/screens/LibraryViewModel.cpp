@@ -21,7 +21,10 @@ void LibraryViewModel::setStore(LibraryStore* store)
         disconnect(libraryStore, nullptr, this, nullptr);
     libraryStore = store;
     if (store)
-        connect(store, &LibraryStore::scanChanged, this, [this] { refresh(); });
+        connect(store, &LibraryStore::scanChanged, this, [this] {
+            newScan();
+            refresh();
+        });
     emit storeChanged();
     refresh();
 }

@@ -64,6 +64,8 @@ signals:
 protected:
     // The stores changed or one of them announced a change: the screen builds its rows again.
     virtual void refresh() {}
+    // The store published a new scan (before refresh): what bridged the old one ends.
+    virtual void newScan() {}
     void setNotice(std::optional<QString> text);
 
     QPointer<LibraryStore> libraryStore;

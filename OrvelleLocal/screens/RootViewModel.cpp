@@ -20,9 +20,9 @@ void RootViewModel::setApp(OrvelleLocalApp* app)
     shell = app;
     if (app) {
         LibraryStore* store = app->store();
-        for (auto signal : {&LibraryStore::rootURLChanged, &LibraryStore::scanChanged, &LibraryStore::scanningChanged,
-                            &LibraryStore::messageChanged, &LibraryStore::preparingChanged, &LibraryStore::movingChanged,
-                            &LibraryStore::moveQuestionChanged})
+        for (auto signal :
+             {&LibraryStore::rootURLChanged, &LibraryStore::scanChanged, &LibraryStore::scanningChanged, &LibraryStore::messageChanged,
+              &LibraryStore::preparingChanged, &LibraryStore::movingChanged, &LibraryStore::moveQuestionChanged})
             connect(store, signal, this, &RootViewModel::libraryChanged);
         connect(app, &OrvelleLocalApp::downloadsChanged, this, &RootViewModel::connectDownloads);
         connectDownloads();

@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 Q_MOC_INCLUDE("app/OrvelleLocalApp.h")
 

@@ -54,9 +54,9 @@ void ShareDialog::showInFileManager()
     QStringList uris;
     for (const QString& file : shown)
         uris << QUrl::fromLocalFile(file).toString();
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
     if (reply.type() == QDBusMessage::ReplyMessage)
@@ -71,7 +71,8 @@ void ShareDialog::copyPaths()
         return;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(shown.join(QLatin1Char('\n')));
-    setStatus(shown.size() == 1 ? QStringLiteral("The file's path is on the clipboard.") : QStringLiteral("The paths are on the clipboard."));
+    setStatus(shown.size() == 1 ? QStringLiteral("The file's path is on the clipboard.")
+                                : QStringLiteral("The paths are on the clipboard."));
 }
 
 void ShareDialog::close()

@@ -133,7 +133,9 @@ int main(int argc, char** argv)
 
     // A library with lessons, some of them watched.
     app.open(library);
-    settle(15000, [&] { return idle() && store->rootName() == QLatin1String("library") && root->content() == orvelle::RootViewModel::Content::Browser; });
+    settle(15000, [&] {
+        return idle() && store->rootName() == QLatin1String("library") && root->content() == orvelle::RootViewModel::Content::Browser;
+    });
     const auto& scan = *store->scan();
     int watched = 0;
     for (const auto& course : scan.courses) {

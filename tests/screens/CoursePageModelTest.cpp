@@ -1,0 +1,181 @@
+#include "screens/CoursePageModel.h"
+#include "screens/KeyedListModel.h"
+#include "screens/LessonListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+
+namespace {
+
+Lesson lesson(const QString& id, qint64 seconds = 0, qint64 bytes = 0, std::optional<QString> itemId = std::nullopt)
+{
+    Lesson l;
+    l.id = id;
+    l.url = QStringLiteral("/lib/") + id;
+    l.title = QStringLiteral("Title of ") + id;
+    l.seconds = seconds;
+    l.bytes = bytes;
+    l.itemId = std::move(itemId);
+    return l;
+}
+
+CatalogItem item(const QString& id, qint64 seconds = 0, const QString& thumb = {})
+{
+    CatalogItem c;
+    c.id = id;
+    c.kind = QStringLiteral("lesson");
+    c.title = QStringLiteral("Catalogue ") + id;
+    c.durationSec = seconds;
+    c.thumb = thumb;
+    return c;
+}
+
+} // namespace
+
+TEST(CoursePageModel, LibraryPageTakesTheCourseThumbElseItsFirstLesson)
+{
+    Course course{.id = QStringLiteral("folder:top|wave"),
+                  .title = QStringLiteral("Wave"),
+                  .role = QStringLiteral("top"),
+                  .category = {},
+                  .date = {},
+                  .lessons = {lesson(QStringLiteral("a.ts"), 60, 10, QStringLiteral("uuid-a")), lesson(QStringLiteral("b.mp4"))},
+                  .thumb = {}};
+    const auto fraction = [](const QString& key) -> std::optional<double> {
+        return key == QLatin1String("uuid-a")       ? std::optional(0.5)
+               : key == QLatin1String("/lib/b.mp4") ? std::optional(0.25)
+                                                    : std::nullopt;
+    };
+    CoursePageModel page = CoursePageModel::library(course, fraction);
+    EXPECT_EQ(page.art, QUrl::fromLocalFile(QStringLiteral("/lib/a.ts")));
+    EXPECT_EQ(page.seed, QStringLiteral("Wave"));
+    ASSERT_EQ(page.lessons.size(), 2);
+    EXPECT_EQ(page.lessons[0].index, 1);
+    EXPECT_EQ(page.lessons[1].index, 2);
+    // Progress is keyed by the catalogue identifier, else the file.
+    EXPECT_EQ(page.lessons[0].progress, 0.5);
+    EXPECT_EQ(page.lessons[1].progress, 0.25);
+    EXPECT_EQ(page.lessons[0].state.kind, RowState::Case::OnDisk);
+
+    course.thumb = QStringLiteral(" https://cdn.example/wave.jpg ");
+    EXPECT_EQ(CoursePageModel::library(course, fraction).art, QUrl(QStringLiteral("https://cdn.example/wave.jpg")));
+    course.lessons.clear();
+    course.thumb.clear();
+    EXPECT_FALSE(CoursePageModel::library(course, fraction).art);
+}
+
+TEST(CoursePageModel, CataloguePageMergesTheLibraryLessons)
+{
+    CatalogItem course = item(QStringLiteral("course"));
+    course.kind = QStringLiteral("course");
+    LibraryScan scan;
+    Lesson here = lesson(QStringLiteral("Courses/x/01.ts"), 0, 500, QStringLiteral("one"));
+    here.title = QStringLiteral("Local title");
+    here.thumb = QStringLiteral("not a link");
+    scan.videos = {here};
+    const QList<CatalogItem> lessons{item(QStringLiteral("one"), 300, QStringLiteral("https://cdn.example/1.jpg")),
+                                     item(QStringLiteral("two"), 120, QStringLiteral("https://cdn.example/2.jpg"))};
+    const auto state = [](const QString& id) {
+        return rowState(id == QLatin1String("two") ? RowState::Case::Queued : RowState::Case::Remote);
+    };
+    const auto progress = [](const QString&) -> std::optional<double> { return 0.75; };
+
+    const CoursePageModel page = CoursePageModel::catalogue(course, lessons, scan, state, progress);
+    ASSERT_EQ(page.lessons.size(), 2);
+    const CourseLesson& one = page.lessons[0];
+    EXPECT_EQ(one.title, QStringLiteral("Local title"));
+    EXPECT_EQ(one.seconds, 300); // the file's own duration is unknown (0): the catalogue's
+    EXPECT_EQ(one.bytes, 500);
+    EXPECT_EQ(one.still, QUrl::fromLocalFile(here.url));
+    EXPECT_EQ(one.remote, QUrl(QStringLiteral("https://cdn.example/1.jpg"))); // the local thumb is no link
+    EXPECT_EQ(one.state.kind, RowState::Case::OnDisk);
+    EXPECT_EQ(one.progress, 0.75);
+    const CourseLesson& two = page.lessons[1];
+    EXPECT_EQ(two.title, QStringLiteral("Catalogue two"));
+    EXPECT_FALSE(two.local);
+    EXPECT_FALSE(two.bytes);
+    EXPECT_FALSE(two.progress);
+    EXPECT_EQ(two.state.kind, RowState::Case::Queued);
+    EXPECT_FALSE(CoursePageModel::catalogue(course, lessons, std::nullopt, state, progress).lessons[0].local);
+}
+
+TEST(CoursePageModel, MetaAndMissingItems)
+{
+    EXPECT_EQ(CourseLesson::courseMeta({}), QStringLiteral("No published lessons"));
+    auto row = [](const char* id, std::optional<Lesson> local, qint64 seconds, RowState::Case state, bool withItem = true) {
+        CourseLesson r;
+        r.id = QString::fromLatin1(id);
+        r.local = std::move(local);
+        r.seconds = seconds;
+        r.state = rowState(state);
+        if (withItem)
+            r.item = item(r.id);
+        return r;
+    };
+    const QList<CourseLesson> rows{
+        row("here", lesson(QStringLiteral("h"), 0, 1'500'000'000), 3600, RowState::Case::OnDisk),
+        row("remote", std::nullopt, -20, RowState::Case::Remote),
+        row("failed", std::nullopt, 65, RowState::Case::Failed),
+        row("queued", std::nullopt, 0, RowState::Case::Queued),
+        row("running", std::nullopt, 0, RowState::Case::Downloading),
+        row("converting", std::nullopt, 0, RowState::Case::Remuxing),
+        row("no item", std::nullopt, 0, RowState::Case::Remote, false),
+    };
+    EXPECT_EQ(CourseLesson::courseMeta(rows), QStringLiteral("7 lessons \u00b7 1.5 GB \u00b7 1:01:05"));
+    QStringList missing;
+    for (const CatalogItem& c : CourseLesson::missingItems(rows))
+        missing << c.id;
+    EXPECT_EQ(missing, (QStringList{QStringLiteral("remote"), QStringLiteral("failed")}));
+    EXPECT_EQ(CourseLesson::courseMeta({row("x", std::nullopt, 0, RowState::Case::Remote)}), QStringLiteral("1 lesson"));
+}
+
+// A new list tells the views what moved, went and came, so they keep their place: no reset.
+TEST(KeyedListModel, ReplaceSendsRowChangesNotAReset)
+{
+    LessonListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto rows = [](std::initializer_list<const char*> ids) {
+        QList<CourseLesson> out;
+        for (const char* id : ids) {
+            CourseLesson r;
+            r.id = QString::fromLatin1(id);
+            r.title = r.id;
+            out << r;
+        }
+        return out;
+    };
+    model.replace(rows({"a", "b", "c", "d", "e"}));
+    const QPersistentModelIndex d(model.index(3));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    QList<CourseLesson> next = rows({"e", "a", "x", "y", "d", "b"});
+    next[1].title = QStringLiteral("a renamed");
+    model.replace(next);
+
+    QStringList order;
+    for (const CourseLesson& r : model.all())
+        order << r.id;
+    EXPECT_EQ(order, (QStringList{QStringLiteral("e"), QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("d"),
+                                  QStringLiteral("b")}));
+    EXPECT_EQ(model.data(model.index(1), LessonListModel::TitleRole).toString(), QStringLiteral("a renamed"));
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(removed.size(), 1);  // c
+    EXPECT_EQ(inserted.size(), 1); // x and y in one block
+    EXPECT_GE(moved.size(), 1);
+    EXPECT_EQ(changed.size(), 1); // only the renamed row
+    EXPECT_EQ(d.row(), 4);        // a view's place on "d" follows it
+
+    // The same list again changes nothing.
+    QSignalSpy any(&model, &QAbstractItemModel::layoutChanged);
+    const auto changes = changed.size() + inserted.size() + removed.size() + moved.size();
+    model.replace(model.all());
+    EXPECT_EQ(changed.size() + inserted.size() + removed.size() + moved.size(), changes);
+}
