@@ -1,0 +1,185 @@
+#include "app/OrvelleLocalApp.h"
+#include "background/QueueOwner.h"
+#include "downloads/DownloadManager.h"
+#include "library/LibraryStore.h"
+#include "platform/AppFolders.h"
+#include "screens/LibraryLocationViewModel.h"
+#include "screens/RootViewModel.h"
+#include "screens/ShareDialog.h"
+#include "support/TempDir.h"
+#include "support/Wait.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using orvelle::testing::TempDir;
+using orvelle::testing::waitUntil;
+
+namespace {
+
+bool settled(const LibraryStore& store)
+{
+    return !store.preparing() && !store.scanning() && store.scan();
+}
+
+// The app object as the program makes it, on this test program's own XDG folders (emptied first).
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const QString& folder : {AppFolders::documents(), AppFolders::userDefaults(), AppFolders::appData()})
+            QDir(folder).removeRecursively();
+        QFile::remove(AppFolders::userDefaults());
+    }
+};
+
+} // namespace
+
+TEST_F(ShellTest, TheLibraryTabFollowsTheStore)
+{
+    OrvelleLocalApp app;
+    RootViewModel root;
+    root.setApp(&app);
+    QSignalSpy changed(&root, &RootViewModel::libraryChanged);
+    // A first start reads the empty own folder: the welcome screen, with its message.
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()); }));
+    EXPECT_EQ(root.content(), RootViewModel::Content::Welcome);
+    EXPECT_EQ(root.title(), QStringLiteral("Orvelle Local"));
+    EXPECT_EQ(root.lastFolder(), QStringLiteral("Last folder: Orvelle Local"));
+    EXPECT_EQ(root.message(), LibraryStore::emptyOwnFolderText());
+    EXPECT_GT(changed.size(), 0);
+
+    // A lesson lands: the browser shows it.
+    TempDir dir;
+    dir.write(QStringLiteral("Courses/top/Basics/01 - Intro 1080p.mp4"));
+    app.open(dir.path());
+    EXPECT_TRUE(waitUntil([&] { return root.content() == RootViewModel::Content::Browser; }));
+    EXPECT_EQ(root.title(), QFileInfo(dir.path()).fileName());
+    EXPECT_EQ(root.banner(), RootViewModel::Banner::None);
+}
+
+TEST_F(ShellTest, TheShellOwnsTheQueueAndTheBadgeCountsItsActiveLessons)
+{
+    OrvelleLocalApp app;
+    RootViewModel root;
+    root.setApp(&app);
+    ASSERT_NE(app.downloads(), nullptr);
+    EXPECT_TRUE(app.downloadsNote().isEmpty());
+    EXPECT_EQ(root.badge(), 0);
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()); }));
+    // The manager downloads into the library the store shows.
+    EXPECT_EQ(app.downloads()->root, app.store()->libraryRoot());
+}
+
+TEST_F(ShellTest, AnotherProcessRunningTheQueueLeavesTheAppWithoutDownloads)
+{
+    auto claimed = QueueOwner::claim(DownloadManager::defaultStorePath(), QStringLiteral("orvelle download"));
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<QueueOwner>>(claimed));
+    OrvelleLocalApp app;
+    EXPECT_EQ(app.downloads(), nullptr);
+    EXPECT_FALSE(app.downloadsNote().isEmpty());
+    // Choosing a folder moves lessons: refused, with the owner's sentence.
+    TempDir dir;
+    dir.write(QStringLiteral("Courses/top/Basics/01 - Intro 1080p.mp4"));
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()); }));
+    EXPECT_FALSE(app.choose(dir.path()));
+    EXPECT_EQ(app.store()->messageText(), app.downloadsNote());
+}
+
+TEST_F(ShellTest, LocationSheet)
+{
+    OrvelleLocalApp app;
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()); }));
+    LibraryLocationViewModel sheet;
+    sheet.setApp(&app);
+    sheet.reload();
+    const QString documents = app.store()->documents();
+    // With the own folder as library: it carries the check, and there is no way back to it.
+    EXPECT_TRUE(sheet.ownFolderCurrent());
+    EXPECT_FALSE(sheet.hasFolder());
+    EXPECT_TRUE(sheet.candidates().isEmpty());
+    EXPECT_FALSE(sheet.attempts().isEmpty());
+    EXPECT_EQ(sheet.path(documents), QStringLiteral("Videos \u203a Orvelle Local"));
+    EXPECT_EQ(sheet.path(documents + QStringLiteral("/Team/Library")), QStringLiteral("Videos \u203a Orvelle Local \u203a Team \u203a Library"));
+    EXPECT_EQ(sheet.path(QStringLiteral("/media/usb/Lessons")), QStringLiteral("/media/usb/Lessons"));
+
+    // A library inside the own folder is found on reload.
+    TempDir scratch;
+    QDir().mkpath(documents + QStringLiteral("/Team/Courses/top/Basics"));
+    QFile lesson(documents + QStringLiteral("/Team/Courses/top/Basics/01 - Intro 1080p.mp4"));
+    ASSERT_TRUE(lesson.open(QIODevice::WriteOnly));
+    lesson.write("x");
+    lesson.close();
+    sheet.reload();
+    ASSERT_EQ(sheet.candidates().size(), 1);
+    EXPECT_EQ(sheet.candidates().first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Team"));
+
+    // A file picked instead of a folder leaves the sheet open with the note.
+    QSignalSpy closed(&sheet, &LibraryLocationViewModel::closeRequested);
+    ASSERT_TRUE(sheet.openPicker());
+    sheet.picked(QUrl::fromLocalFile(scratch.write(QStringLiteral("notes.txt"))));
+    EXPECT_TRUE(waitUntil([&] { return !sheet.pickerNote().isEmpty(); }));
+    EXPECT_EQ(sheet.pickerNote(), QStringLiteral("That was a file, not a folder. Pick the folder itself \u2014 a folder shows a folder icon."));
+    EXPECT_EQ(closed.size(), 0);
+    // Cancelling says nothing.
+    ASSERT_TRUE(sheet.openPicker());
+    EXPECT_TRUE(sheet.pickerNote().isEmpty());
+    sheet.pickerCancelled();
+    EXPECT_TRUE(sheet.pickerNote().isEmpty());
+
+    // A folder dialog that cannot be built at all: the explanation, and the survey lists every way tried.
+    sheet.setBuilder([](const FolderAccess::Configuration&, const QString&) { return std::optional<QString>(QStringLiteral("refused")); });
+    EXPECT_FALSE(sheet.openPicker());
+    EXPECT_FALSE(sheet.pickerNote().isEmpty());
+    EXPECT_EQ(sheet.attempts().size(), FolderAccess::recipes().size());
+
+    // Choosing a found library closes the sheet, and it becomes the library.
+    sheet.chooseCandidate(documents + QStringLiteral("/Team"));
+    EXPECT_EQ(closed.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()) && app.store()->hasFolder(); }));
+    EXPECT_TRUE(sheet.hasFolder());
+    EXPECT_FALSE(sheet.ownFolderCurrent());
+}
+
+TEST(ShareDialog, ClosingEndsTheShareOnce)
+{
+    ShareDialog dialog;
+    TempDir dir;
+    const QString file = dir.write(QStringLiteral("Lesson 1080p.mp4"), QByteArray("lesson"));
+    int done = 0;
+    ASSERT_TRUE(dialog.present({file}, [&] { ++done; }));
+    EXPECT_TRUE(dialog.isOpen());
+    EXPECT_EQ(dialog.title(), QStringLiteral("Share \u201cLesson 1080p.mp4\u201d"));
+
+    dialog.saveTo(QUrl::fromLocalFile(dir / QStringLiteral("saved")));
+    QFile saved(dir / QStringLiteral("saved/Lesson 1080p.mp4"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("lesson"));
+    EXPECT_EQ(dialog.status(), QStringLiteral("Saved 1 file in saved."));
+
+    dialog.copyPaths();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), file);
+    EXPECT_EQ(done, 0);
+    dialog.close();
+    dialog.close();
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(dialog.isOpen());
+
+    // A second share while one is open ends the first.
+    int first = 0, second = 0;
+    dialog.present({file}, [&] { ++first; });
+    dialog.present({file, file}, [&] { ++second; });
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(dialog.title(), QStringLiteral("Share 2 files"));
+    // Without a window there is nowhere to present.
+    dialog.close();
+    dialog.setProperty("presentable", false);
+    EXPECT_FALSE(dialog.present({file}, [] {}));
+}
