@@ -17,6 +17,7 @@ Dialog {
 
     visible: open
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(460, (parent ? parent.width : 460) - 48)
     padding: 22

@@ -11,6 +11,7 @@ Popup {
     required property OrvelleLocalApp app
     property alias model: vm
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(620, (parent ? parent.width : 620) - 40)
     height: Math.min(760, (parent ? parent.height : 760) - 40)

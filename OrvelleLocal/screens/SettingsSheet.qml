@@ -8,6 +8,7 @@ import OrvelleLocal.Screens
 Popup {
     id: sheet
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(480, (parent ? parent.width : 480) - 40)
     padding: 22

@@ -11,6 +11,7 @@ Dialog {
     required property ShareDialog dialog
     visible: dialog.open
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(480, (parent ? parent.width : 480) - 40)
     padding: 22

@@ -107,7 +107,8 @@ TEST_F(ShellTest, LocationSheet)
     EXPECT_TRUE(sheet.candidates().isEmpty());
     EXPECT_FALSE(sheet.attempts().isEmpty());
     EXPECT_EQ(sheet.path(documents), QStringLiteral("Videos \u203a Orvelle Local"));
-    EXPECT_EQ(sheet.path(documents + QStringLiteral("/Team/Library")), QStringLiteral("Videos \u203a Orvelle Local \u203a Team \u203a Library"));
+    EXPECT_EQ(sheet.path(documents + QStringLiteral("/Team/Library")),
+              QStringLiteral("Videos \u203a Orvelle Local \u203a Team \u203a Library"));
     EXPECT_EQ(sheet.path(QStringLiteral("/media/usb/Lessons")), QStringLiteral("/media/usb/Lessons"));
 
     // A library inside the own folder is found on reload.
@@ -126,7 +127,8 @@ TEST_F(ShellTest, LocationSheet)
     ASSERT_TRUE(sheet.openPicker());
     sheet.picked(QUrl::fromLocalFile(scratch.write(QStringLiteral("notes.txt"))));
     EXPECT_TRUE(waitUntil([&] { return !sheet.pickerNote().isEmpty(); }));
-    EXPECT_EQ(sheet.pickerNote(), QStringLiteral("That was a file, not a folder. Pick the folder itself \u2014 a folder shows a folder icon."));
+    EXPECT_EQ(sheet.pickerNote(),
+              QStringLiteral("That was a file, not a folder. Pick the folder itself \u2014 a folder shows a folder icon."));
     EXPECT_EQ(closed.size(), 0);
     // Cancelling says nothing.
     ASSERT_TRUE(sheet.openPicker());

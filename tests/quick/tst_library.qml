@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import OrvelleLocal.Screens
+import OrvelleLocal.Testing
+
+// The library tab driven as a user drives it: search, role chips, a course page, the keyboard.
+Item {
+    id: top
+    width: 1000
+    height: 720
+
+    RootView {
+        id: rootView
+        anchors.fill: parent
+        app: TestApp.app
+    }
+
+    TestCase {
+        name: "Library"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const children = item.children !== undefined ? item.children : []
+            for (let i = 0; i < children.length; ++i) {
+                const found = findNamed(children[i], name)
+                if (found)
+                    return found
+            }
+            if (item.contentItem && item.contentItem !== item) {
+                const found = findNamed(item.contentItem, name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function initTestCase() {
+            tryVerify(() => rootView.model.content === RootViewModel.Browser, 20000, "the fixture library is shown")
+            tryVerify(() => rootView.browse !== null)
+        }
+
+        function test_searchNarrowsAndExplainsNothing() {
+            const field = findNamed(rootView, "searchField")
+            verify(field)
+            mouseClick(field)
+            keyClick(Qt.Key_Z)
+            keyClick(Qt.Key_Z)
+            keyClick(Qt.Key_Z)
+            compare(rootView.browse.model.query, "zzz")
+            tryVerify(() => findNamed(rootView, "nothingMatches") !== null)
+            compare(findNamed(rootView, "nothingMatches").text, "Nothing matches \u201czzz\u201d.")
+            keyClick(Qt.Key_Escape) // clears the field
+            compare(field.text, "")
+            tryCompare(rootView.browse.model.courses, "count", 2)
+        }
+
+        function test_roleChipFilters() {
+            const chip = findNamed(rootView, "chip:Mid")
+            verify(chip, "a chip per course role")
+            mouseClick(chip)
+            compare(rootView.browse.model.role, "mid")
+            compare(rootView.browse.model.courses.count, 1)
+            waitForRendering(rootView) // the chips are laid out again with the new selection
+            mouseClick(findNamed(rootView, "chip:All roles"))
+            compare(rootView.browse.model.role, "")
+            compare(rootView.browse.model.courses.count, 2)
+        }
+
+        function test_courseOpensAndEscapeGoesBack() {
+            const list = findNamed(rootView, "browseList")
+            verify(list)
+            const courseId = rootView.browse.model.courses.get(0).courseId
+            rootView.browse.openCourse(courseId)
+            tryCompare(rootView.libraryStack, "depth", 2)
+            const page = rootView.libraryStack.currentItem
+            compare(page.courseId, courseId)
+            tryVerify(() => page.model.lessons.count > 0)
+            const play = findNamed(page, "playCourse")
+            verify(play.visible)
+            compare(play.Accessible.name, "Play " + page.model.title + " from the first lesson")
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            tryCompare(rootView.libraryStack, "depth", 1)
+            tryCompare(rootView.libraryStack, "busy", false)
+        }
+
+        function test_playingShowsThePlayer() {
+            rootView.browse.model.playVideo(0)
+            verify(TestApp.app.player.active)
+            TestApp.app.player.close()
+            verify(!TestApp.app.player.active)
+        }
+
+        function test_folderButtonOpensTheLocationSheet() {
+            const button = findNamed(rootView, "folderButton")
+            verify(button)
+            compare(button.Accessible.name, "Library folder")
+            mouseClick(button)
+            verify(rootView.model.picking)
+            tryVerify(() => findNamed(Overlay.overlay, "ownFolder") !== null)
+            keyClick(Qt.Key_Escape)
+            tryCompare(rootView.model, "picking", false)
+        }
+
+        function test_tabsSwitch() {
+            mouseClick(findNamed(rootView, "tabDiscover"))
+            compare(rootView.model.tab, RootViewModel.Discover)
+            mouseClick(findNamed(rootView, "tabLibrary"))
+            compare(rootView.model.tab, RootViewModel.Library)
+        }
+    }
+}
