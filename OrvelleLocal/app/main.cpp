@@ -2,6 +2,7 @@
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
 #include "screens/IconProvider.h"
+#include "screens/PosterImageProvider.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
+    engine.addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&shell)}});
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

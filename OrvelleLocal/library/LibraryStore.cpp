@@ -1,5 +1,6 @@
 #include "LibraryStore.h"
 
+#include "catalogue/PosterStore.h"
 #include "platform/ByteCount.h"
 
 #include "FilesPlace.h"
@@ -456,6 +457,8 @@ void LibraryStore::forget()
         return;
     }
     setQuestion(std::nullopt);
+    // The posters belonged to the old library's files.
+    PosterStore::shared().forget();
     preparingToken.reset();
     if (preparingName) {
         preparingName.reset();

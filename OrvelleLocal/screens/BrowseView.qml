@@ -152,6 +152,7 @@ Item {
                             Layout.fillWidth: true
                             Layout.preferredHeight: 124
                             Rectangle {
+                                z: 2
                                 anchors.left: parent.left
                                 anchors.right: parent.right
                                 anchors.bottom: parent.bottom

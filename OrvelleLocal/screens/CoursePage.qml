@@ -51,7 +51,8 @@ FocusScope {
         PosterArt {
             id: sidePoster
             visible: page.wide
-            url: vm.art
+            url: vm.still.length > 0 ? vm.still : vm.art
+            remote: vm.art
             seed: vm.seed
             targetWidth: 600
             x: 16
@@ -74,7 +75,8 @@ FocusScope {
                 spacing: 8
                 PosterArt {
                     visible: !page.wide
-                    url: vm.art
+                    url: vm.still.length > 0 ? vm.still : vm.art
+                    remote: vm.art
                     seed: vm.seed
                     targetWidth: 800
                     radius: 14

@@ -73,6 +73,15 @@ QString CoursePageViewModel::roleLabel() const
     return model.role.isEmpty() ? QString() : Format::roleLabel(model.role);
 }
 
+QString CoursePageViewModel::still() const
+{
+    for (const CourseLesson& row : lessonRows->all()) {
+        if (row.still && row.local && !row.local->needsDownload)
+            return row.still->toString();
+    }
+    return {};
+}
+
 bool CoursePageViewModel::showDownload() const
 {
     const auto& rows = lessonRows->all();

@@ -18,6 +18,8 @@ class CoursePageViewModel : public LibraryViewModel
     Q_PROPERTY(QString title READ title NOTIFY pageChanged)
     Q_PROPERTY(QString meta READ meta NOTIFY pageChanged)
     Q_PROPERTY(QString art READ art NOTIFY pageChanged)
+    // The first lesson on this computer, whose frame stands in when the page's art gives nothing.
+    Q_PROPERTY(QString still READ still NOTIFY pageChanged)
     Q_PROPERTY(QString seed READ title NOTIFY pageChanged)
     Q_PROPERTY(bool canPlay READ canPlay NOTIFY pageChanged)
     Q_PROPERTY(bool showDownload READ showDownload NOTIFY pageChanged)
@@ -43,6 +45,7 @@ public:
     [[nodiscard]] QString title() const { return model.title; }
     [[nodiscard]] QString meta() const { return CourseLesson::courseMeta(lessonRows->all()); }
     [[nodiscard]] QString art() const { return model.art ? model.art->toString() : QString(); }
+    [[nodiscard]] QString still() const;
     [[nodiscard]] bool canPlay() const { return !playable().isEmpty(); }
     [[nodiscard]] bool showDownload() const;
     [[nodiscard]] bool downloadEnabled() const { return !CourseLesson::missingItems(lessonRows->all()).isEmpty(); }

@@ -172,10 +172,8 @@ QVariant CourseListModel::data(const QModelIndex& index, int role) const
         return course->role.isEmpty() ? QString() : Format::roleLabel(course->role);
     case LessonsLineRole:
         return lessonsLine(*course);
-    case ArtRole: {
-        const auto art = CoursePageModel::artOf(*course);
-        return art ? art->toString() : QString();
-    }
+    case ArtRole: // the first lesson's frame, or the course image when that gives nothing
+        return course->lessons.isEmpty() ? QString() : QUrl::fromLocalFile(course->lessons.first().url).toString();
     case RemoteRole: {
         const auto url = WebLink::url(course->thumb);
         return url ? url->toString() : QString();

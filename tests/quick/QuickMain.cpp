@@ -3,6 +3,7 @@
 #include "app/OrvelleLocalApp.h"
 #include "library/LibraryStore.h"
 #include "screens/IconProvider.h"
+#include "screens/PosterImageProvider.h"
 
 #include <QDir>
 #include <QProcess>
@@ -40,6 +41,7 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
+        engine->addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
         qmlRegisterSingletonInstance("OrvelleLocal.Testing", 1, 0, "TestApp", this);
     }
     void cleanupTestCase() { shell.reset(); }

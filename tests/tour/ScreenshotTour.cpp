@@ -1,5 +1,5 @@
 // Starts the app on fixture libraries and writes a picture of every state of its screens:
-// orvelle-tour OUT_DIR FIXTURE_LIBRARY. Run it under Xvfb (scripts/screenshots does).
+// orvelle-tour OUT_DIR FIXTURE_LIBRARY [MEDIA_DIR]. Run it under Xvfb (scripts/screenshots does).
 #include "app/OrvelleLocalApp.h"
 #include "library/LibraryStore.h"
 #include "playback/PlayerCoordinator.h"
@@ -8,10 +8,12 @@
 #include "screens/CoursePageViewModel.h"
 #include "screens/IconProvider.h"
 #include "screens/LibraryLocationViewModel.h"
+#include "screens/PosterImageProvider.h"
 #include "screens/RootViewModel.h"
 #include "screens/ShareDialog.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -20,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -53,6 +56,7 @@ public:
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
         engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
+        engine.addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
         engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
         engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
         if (engine.rootObjects().isEmpty())
@@ -103,7 +107,7 @@ int main(int argc, char** argv)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     if (argc < 3) {
-        err << "usage: orvelle-tour OUT_DIR FIXTURE_LIBRARY" << Qt::endl;
+        err << "usage: orvelle-tour OUT_DIR FIXTURE_LIBRARY [MEDIA_DIR]" << Qt::endl;
         return 2;
     }
     QTemporaryDir home;
@@ -114,9 +118,24 @@ int main(int argc, char** argv)
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
 
-    // A copy of the fixture library, so deleting and sharing in the tour change nothing committed.
+    // A copy of the fixture library, so deleting and sharing in the tour change nothing committed,
+    // its lesson files replaced by real media so posters show frames.
     const QString library = home.filePath(QStringLiteral("library"));
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QString::fromLocal8Bit(argv[2]), library});
+    if (argc > 3) {
+        const QDir media(QString::fromLocal8Bit(argv[3]));
+        const QStringList clips = media.entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
+        int next = 0;
+        QDirIterator it(library, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext() && !clips.isEmpty()) {
+            const QString file = it.next();
+            const QString name = QFileInfo(file).fileName();
+            if (name.startsWith(QLatin1Char('.')) || !QRegularExpression(QStringLiteral("\\.(ts|mp4|mov|m2ts)$")).match(name).hasMatch())
+                continue;
+            QFile::remove(file);
+            QFile::copy(media.filePath(clips[next++ % clips.size()]), file);
+        }
+    }
 
     orvelle::OrvelleLocalApp app(true);
     Tour tour(out);
@@ -175,11 +194,6 @@ int main(int argc, char** argv)
             tour.shoot(QStringLiteral("07-delete-course-dialog"));
             browse->finishDelete(false);
 
-            auto* stack = tour.item("libraryHome") ? tour.item("libraryHome")->parentItem() : nullptr;
-            Q_UNUSED(stack);
-            QObject* rootView = tour.window->findChild<QObject*>(QString(), Qt::FindChildrenRecursively);
-            Q_UNUSED(rootView);
-            QMetaObject::invokeMethod(tour.find<QQuickItem>("browseList")->parentItem(), "forceActiveFocus");
             QQuickItem* browseView = tour.find<QQuickItem>("browseList")->parentItem();
             QMetaObject::invokeMethod(browseView, "openCourse", Q_ARG(QString, id));
             tour.shoot(QStringLiteral("08-course-page"));
