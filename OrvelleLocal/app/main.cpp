@@ -1,15 +1,20 @@
 #include "app/OrvelleLocalApp.h"
+#include "app/SingleInstance.h"
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
 #include "screens/IconProvider.h"
 #include "screens/PosterImageProvider.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
 #include <QTextStream>
 
 Q_IMPORT_QML_PLUGIN(OrvelleLocal_ScreensPlugin)
@@ -43,6 +48,28 @@ void printLibrary(const orvelle::LibraryStore& store)
     out.flush();
 }
 
+// The window comes back where the user left it, if that place is still on a screen.
+void restoreGeometry(QWindow& window)
+{
+    const QRect saved =
+        QSettings(orvelle::AppFolders::userDefaults(), QSettings::IniFormat).value(QStringLiteral("window/geometry")).toRect();
+    if (!saved.isValid())
+        return;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(saved)) {
+            window.setGeometry(saved);
+            return;
+        }
+    }
+    window.resize(saved.size());
+}
+
+void saveGeometry(const QRect& geometry)
+{
+    if (geometry.isValid())
+        QSettings(orvelle::AppFolders::userDefaults(), QSettings::IniFormat).setValue(QStringLiteral("window/geometry"), geometry);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,12 +93,23 @@ int main(int argc, char** argv)
     const QCommandLineOption demoOption(QStringLiteral("demo"),
                                         QStringLiteral("Use the embedded demo site (the default when no site is configured)."));
     parser.addOption(demoOption);
+    const QCommandLineOption backgroundOption(
+        QStringLiteral("background"), QStringLiteral("Start without a window: the download queue runs, a later launch shows the window."));
+    parser.addOption(backgroundOption);
     parser.process(app);
     const QStringList positional = parser.positionalArguments();
+    const bool printing = parser.isSet(printOption);
+    const bool background = parser.isSet(backgroundOption) && !printing;
+    const QString folder = positional.isEmpty() ? QString() : QFileInfo(positional.first()).absoluteFilePath();
+
+    // One app per user: a second launch hands its folder to the running one.
+    orvelle::SingleInstance instance;
+    if (!printing && instance.handOver({folder, !background}))
+        return 0;
 
     orvelle::OrvelleLocalApp shell(parser.isSet(demoOption));
-    if (!positional.isEmpty())
-        shell.open(positional.first());
+    if (!folder.isEmpty())
+        shell.open(folder);
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
@@ -79,20 +117,52 @@ int main(int argc, char** argv)
     engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
     engine.addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&shell)}});
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     if (!shell.downloadsNote().isEmpty())
         QTextStream(stderr) << "orvelle-local: " << shell.downloadsNote() << Qt::endl;
-    engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    if (auto* window = qobject_cast<QWindow*>(engine.rootObjects().first())) {
-        auto follow = [&shell, window] {
-            shell.windowShownChanged(window->visibility() != QWindow::Hidden && window->visibility() != QWindow::Minimized);
+
+    // The window is made on the first request to show it (at once, unless started in the background).
+    QPointer<QQuickWindow> window;
+    QRect geometry;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&geometry] { saveGeometry(geometry); });
+    auto show = [&] {
+        if (window) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+            return true;
+        }
+        engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        if (!window)
+            return false;
+        restoreGeometry(*window);
+        auto follow = [&shell, w = window.data()] {
+            shell.windowShownChanged(w->visibility() != QWindow::Hidden && w->visibility() != QWindow::Minimized);
         };
         QObject::connect(window, &QWindow::visibilityChanged, &shell, follow);
+        // The last place the window had as a plain window (not maximised) is written when the app ends.
+        auto remember = [&geometry, w = window.data()] {
+            if (w->visibility() == QWindow::Windowed)
+                geometry = w->geometry();
+        };
+        for (auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
+            QObject::connect(window, signal, window, remember);
+        window->show();
         follow();
+        return true;
+    };
+    if (!printing) {
+        instance.listen();
+        QObject::connect(&instance, &orvelle::SingleInstance::requested, &shell, [&](const orvelle::SingleInstance::Request& request) {
+            if (!request.folder.isEmpty())
+                shell.open(request.folder);
+            if (request.show)
+                show();
+        });
     }
+    // In the background there is no window until a later launch asks for one; the queue runs meanwhile.
+    if (!background && !show())
+        return 1;
     if (parser.isSet(printOption)) {
         auto print = [store = shell.store()] {
             if (store->scanning() || store->preparing() || store->isMoving() || !store->scan())

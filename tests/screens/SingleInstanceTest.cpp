@@ -1,0 +1,63 @@
+#include "app/SingleInstance.h"
+#include "support/TempDir.h"
+#include "support/Wait.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using orvelle::testing::TempDir;
+using orvelle::testing::waitUntil;
+
+TEST(SingleInstance, RequestsRoundTripAndBadOnesAreRefused)
+{
+    const SingleInstance::Request request{QStringLiteral("/media/usb/Lessons \u00e9"), false};
+    const auto back = SingleInstance::decode(SingleInstance::encode(request));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->folder, request.folder);
+    EXPECT_EQ(back->show, false);
+    for (const char* bad : {"", "{}", "[1]", "{\"folder\": 3, \"show\": true}", "{\"folder\": \"/x\"}", "not json"})
+        EXPECT_FALSE(SingleInstance::decode(QByteArray(bad))) << bad;
+}
+
+TEST(SingleInstance, ASecondLaunchHandsItsFolderToTheFirst)
+{
+    TempDir dir;
+    const QString name = dir / QStringLiteral("app.socket");
+    SingleInstance first(name);
+    // Nobody listens yet: the launch goes on by itself.
+    EXPECT_FALSE(SingleInstance(name).handOver({QStringLiteral("/x"), true}));
+    ASSERT_TRUE(first.listen());
+    EXPECT_EQ(QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+    QSignalSpy requested(&first, &SingleInstance::requested);
+
+    // The second launch blocks on its answer, as it does before it has an event loop.
+    auto handed = QtConcurrent::run([name] { return SingleInstance(name).handOver({QStringLiteral("/media/usb/Lessons"), true}); });
+    ASSERT_TRUE(waitUntil([&] { return handed.isFinished(); }));
+    EXPECT_TRUE(handed.result());
+    ASSERT_EQ(requested.size(), 1);
+    const auto request = requested.first().first().value<SingleInstance::Request>();
+    EXPECT_EQ(request.folder, QStringLiteral("/media/usb/Lessons"));
+    EXPECT_TRUE(request.show);
+
+    // A second listener does not take over a live one.
+    EXPECT_FALSE(SingleInstance(name).listen());
+}
+
+TEST(SingleInstance, ASocketLeftByAnEndedAppIsTakenOver)
+{
+    TempDir dir;
+    const QString name = dir / QStringLiteral("app.socket");
+    {
+        SingleInstance ended(name);
+        ASSERT_TRUE(ended.listen());
+    }
+    // QLocalServer removes its socket when it closes; a crash leaves the file behind.
+    QFile(name).open(QIODevice::WriteOnly);
+    SingleInstance next(name);
+    EXPECT_TRUE(next.listen());
+}
