@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
+#include "library/LibraryLocator.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "planning/PreferencesStore.h"
@@ -17,6 +18,8 @@
 #include "playback/ProgressStore.h"
 #include "screens/ShareDialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -150,6 +153,22 @@ void OrvelleLocalApp::windowShownChanged(bool shown)
     windowShown = shown;
     if (!first && manager) // the first appearance is the launch, not a change
         manager->wake();
+}
+
+QString OrvelleLocalApp::folderFor(const QString& argument)
+{
+    const QUrl url(argument);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return info.absoluteFilePath();
+    for (QDir folder = info.absoluteDir();;) {
+        if (LibraryLocator::isLibrary(folder.absolutePath()))
+            return folder.absolutePath();
+        if (!folder.cdUp())
+            break;
+    }
+    return info.absolutePath();
 }
 
 void OrvelleLocalApp::open(const QString& folder)

@@ -69,6 +69,9 @@ public:
     // A folder handed over by another program (or on the command line) becomes the library; the
     // previous library's lessons move only if the user says so (acceptMove).
     void open(const QString& folder);
+    // What a launch was given (a path or a file:// URL, from a file manager too) as the folder to
+    // open: a folder as it is; a lesson file opens the library holding it, else its own folder.
+    [[nodiscard]] static QString folderFor(const QString& argument);
     // Moves the previous library's lessons into the opened one, when this process can hold the
     // download queue for the move.
     Q_INVOKABLE void acceptMove();

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     orvelle::AppFolders::nameApplication();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvelle Local"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvelle-local"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quellin.orvellelocal"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orvelle Local: video lessons, offline."));
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     const QStringList positional = parser.positionalArguments();
     const bool printing = parser.isSet(printOption);
     const bool background = parser.isSet(backgroundOption) && !printing;
-    const QString folder = positional.isEmpty() ? QString() : QFileInfo(positional.first()).absoluteFilePath();
+    const QString folder = positional.isEmpty() ? QString() : orvelle::OrvelleLocalApp::folderFor(positional.first());
 
     // One app per user: a second launch hands its folder to the running one.
     orvelle::SingleInstance instance;

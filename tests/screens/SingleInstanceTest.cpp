@@ -61,3 +61,21 @@ TEST(SingleInstance, ASocketLeftByAnEndedAppIsTakenOver)
     SingleInstance next(name);
     EXPECT_TRUE(next.listen());
 }
+
+#include "app/OrvelleLocalApp.h"
+
+#include <QUrl>
+
+// What the file manager hands over: folders, file:// URLs, lesson files.
+TEST(OrvelleLocalApp, LaunchArgumentsBecomeFolders)
+{
+    TempDir dir;
+    const QString lesson = dir.write(QStringLiteral("Library/Courses/top/Wave/01 - Basics 1080p.ts"));
+    const QString loose = dir.write(QStringLiteral("Downloads/clip.mp4"));
+    const QString library = dir / QStringLiteral("Library");
+    EXPECT_EQ(OrvelleLocalApp::folderFor(library), library);
+    EXPECT_EQ(OrvelleLocalApp::folderFor(QUrl::fromLocalFile(library).toString()), library);
+    EXPECT_EQ(OrvelleLocalApp::folderFor(QUrl::fromLocalFile(lesson).toString()), library);
+    EXPECT_EQ(OrvelleLocalApp::folderFor(loose), dir / QStringLiteral("Downloads"));
+    EXPECT_EQ(OrvelleLocalApp::folderFor(dir / QStringLiteral("missing")), dir / QStringLiteral("missing"));
+}
