@@ -250,8 +250,7 @@ Item {
                     width: browse.cardWidth
                     actions: (vm.courses.revision, vm.courseActions(course.courseId || ""))
                     onOpen: browse.openCourse(course.courseId)
-                    onExportAll: vm.exportCourse(course.courseId)
-                    onDeleteAll: vm.deleteCourse(course.courseId)
+                    onMenuRequested: (x, y) => courseMenu.show(this, x, y, course.courseId, actions)
                 }
             }
         }
@@ -312,6 +311,28 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             topPadding: 60
+        }
+    }
+
+    // One menu for every course card, filled for the card that asks.
+    Menu {
+        id: courseMenu
+        property string courseId
+        property var actions: ({})
+        function show(card, x, y, id, labels) {
+            courseId = id
+            actions = labels
+            popup(card, x, y)
+        }
+        MenuItem {
+            text: courseMenu.actions.exportLabel || ""
+            icon.source: "image://icon/share/" + Theme.ink
+            onTriggered: vm.exportCourse(courseMenu.courseId)
+        }
+        MenuItem {
+            text: courseMenu.actions.deleteLabel || ""
+            icon.source: "image://icon/trash/" + Theme.danger
+            onTriggered: vm.deleteCourse(courseMenu.courseId)
         }
     }
 

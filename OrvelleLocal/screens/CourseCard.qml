@@ -10,8 +10,8 @@ ItemDelegate {
     property var course: ({})
     property var actions: ({})
     signal open()
-    signal exportAll()
-    signal deleteAll()
+    // The course actions are asked for at a point of the card.
+    signal menuRequested(real x, real y)
     readonly property bool hasActions: actions && actions.exportLabel !== undefined
 
     padding: 0
@@ -21,12 +21,15 @@ ItemDelegate {
     Accessible.name: (course.title || "") + ", " + (course.lessonsLine || "")
     Accessible.role: Accessible.Button
     onClicked: card.open()
-    onPressAndHold: if (hasActions) menu.popup()
-    Keys.onMenuPressed: if (hasActions) menu.popup(card, 12, 12)
+    onPressAndHold: if (hasActions) card.menuRequested(card.width / 2, card.height / 2)
+    Keys.onMenuPressed: if (hasActions) card.menuRequested(12, 12)
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: if (card.hasActions) menu.popup()
+        onTapped: eventPoint => {
+            if (card.hasActions)
+                card.menuRequested(eventPoint.position.x, eventPoint.position.y)
+        }
     }
 
     background: Rectangle {
@@ -77,21 +80,6 @@ ItemDelegate {
             Layout.fillWidth: true
             Layout.leftMargin: 10
             Layout.rightMargin: 10
-        }
-    }
-
-    Menu {
-        id: menu
-        MenuItem {
-            text: card.actions.exportLabel || ""
-            icon.source: "image://icon/share/" + Theme.ink
-            onTriggered: card.exportAll()
-        }
-        MenuItem {
-            text: card.actions.deleteLabel || ""
-            icon.source: "image://icon/trash/" + Theme.danger
-            palette.windowText: Theme.danger
-            onTriggered: card.deleteAll()
         }
     }
 }

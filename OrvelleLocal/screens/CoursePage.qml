@@ -154,9 +154,28 @@ FocusScope {
                 actions: true
                 last: index === vm.lessons.count - 1
                 onActivated: vm.actOn(index)
-                onExportLesson: vm.exportRow(index)
-                onDeleteLesson: vm.deleteRow(index)
+                onMenuRequested: (x, y) => lessonMenu.show(this, x, y, index)
             }
+        }
+    }
+
+    // One menu for every lesson row, aimed at the row that asks.
+    Menu {
+        id: lessonMenu
+        property int row: -1
+        function show(item, x, y, index) {
+            row = index
+            popup(item, x, y)
+        }
+        MenuItem {
+            text: qsTr("Export")
+            icon.source: "image://icon/share/" + Theme.ink
+            onTriggered: vm.exportRow(lessonMenu.row)
+        }
+        MenuItem {
+            text: qsTr("Delete")
+            icon.source: "image://icon/trash/" + Theme.danger
+            onTriggered: vm.deleteRow(lessonMenu.row)
         }
     }
 

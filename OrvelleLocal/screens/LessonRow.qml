@@ -12,8 +12,8 @@ ItemDelegate {
     property bool last: false
     property bool actions: false
     signal activated()
-    signal exportLesson()
-    signal deleteLesson()
+    // The lesson actions (export, delete) are asked for at a point of the row.
+    signal menuRequested(real x, real y)
 
     readonly property bool hasMenu: actions && lesson.hasActions === true
     enabled: lesson.busy !== true
@@ -22,12 +22,15 @@ ItemDelegate {
     rightPadding: horizontalMargin
     Accessible.name: (lesson.title || "") + (lesson.detail ? ", " + lesson.detail : "") + (lesson.stateLabel ? ", " + lesson.stateLabel : "")
     onClicked: row.activated()
-    onPressAndHold: if (hasMenu) menu.popup()
-    Keys.onMenuPressed: if (hasMenu) menu.popup(row, 12, 12)
+    onPressAndHold: if (hasMenu) row.menuRequested(row.width / 2, row.height / 2)
+    Keys.onMenuPressed: if (hasMenu) row.menuRequested(12, 12)
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: if (row.hasMenu) menu.popup()
+        onTapped: eventPoint => {
+            if (row.hasMenu)
+                row.menuRequested(eventPoint.position.x, eventPoint.position.y)
+        }
     }
 
     background: Rectangle {
@@ -107,20 +110,6 @@ ItemDelegate {
             name: row.lesson.stateIcon || ""
             size: 20
             color: row.lesson.stateIcon === "warning" ? Theme.warn : Theme.brand
-        }
-    }
-
-    Menu {
-        id: menu
-        MenuItem {
-            text: qsTr("Export")
-            icon.source: "image://icon/share/" + Theme.ink
-            onTriggered: row.exportLesson()
-        }
-        MenuItem {
-            text: qsTr("Delete")
-            icon.source: "image://icon/trash/" + Theme.danger
-            onTriggered: row.deleteLesson()
         }
     }
 }

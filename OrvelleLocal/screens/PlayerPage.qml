@@ -8,7 +8,8 @@ Rectangle {
     id: page
     required property PlayerCoordinator player
     color: "black"
-    focus: visible
+    focus: true
+    Component.onCompleted: forceActiveFocus()
     Keys.onEscapePressed: page.player.close()
     MouseArea { anchors.fill: parent }
     ColumnLayout {

@@ -12,6 +12,8 @@ Rectangle {
     property string seed
     property int targetWidth: 360
     property real glyphSize: 34
+    // A picture arrived (the provider answers "none" with a single pixel).
+    readonly property bool hasPicture: image.status === Image.Ready && image.implicitWidth > 1
     color: Qt.rgba(1, 1, 1, 0.06 + (Math.abs(art.hash(seed)) % 5) * 0.01)
     clip: true
 
@@ -24,10 +26,12 @@ Rectangle {
 
     Icon {
         anchors.centerIn: parent
-        visible: image.status !== Image.Ready
+        visible: !art.hasPicture
         name: "play-circle"
         size: art.glyphSize
-        color: Qt.rgba(1, 1, 1, 0.22)
+        // A picture arrived (the provider answers "none" with a single pixel).
+    readonly property bool hasPicture: image.status === Image.Ready && image.implicitWidth > 1
+    color: Qt.rgba(1, 1, 1, 0.22)
     }
     Image {
         id: image
@@ -39,7 +43,7 @@ Rectangle {
         source: art.url.length > 0 || art.remote.length > 0
                 ? "image://poster/" + art.targetWidth + "/" + encodeURIComponent(art.url) + "/" + encodeURIComponent(art.remote)
                 : ""
-        opacity: status === Image.Ready ? 1 : 0
+        opacity: art.hasPicture ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 160 } }
     }
     Accessible.ignored: true

@@ -14,20 +14,22 @@ namespace {
 class PosterResponse : public QQuickImageResponse
 {
 public:
+    // Nothing found is one transparent pixel, not an error: the element keeps its placeholder,
+    // and the log is not filled with a line for every lesson without a picture.
     void finish(std::optional<QImage> result)
     {
-        if (result)
+        if (result) {
             image = *result;
-        else
-            error = QStringLiteral("no picture");
+        } else {
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
         emit finished();
     }
     QQuickTextureFactory* textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(image); }
-    QString errorString() const override { return error; }
 
 private:
     QImage image;
-    QString error;
 };
 
 bool isTransportStream(const QString& file)

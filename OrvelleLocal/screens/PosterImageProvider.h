@@ -12,7 +12,7 @@ namespace orvelle {
 // percent-encoded. A lesson file gets a frame poster, a web address a remote image; the remote
 // address is tried when the first gives nothing. For a transport stream the catalogue's image is
 // tried before its frame, as most lessons are transport streams and their frames cost the most.
-// Nothing found is an error the element answers with its placeholder.
+// Nothing found is a single transparent pixel, which the element answers with its placeholder.
 class PosterImageProvider : public QQuickAsyncImageProvider
 {
 public:

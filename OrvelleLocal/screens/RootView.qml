@@ -161,25 +161,39 @@ FocusScope {
         }
     }
 
-    LibraryLocationView {
-        id: locationSheet
-        app: rootView.app
-        visible: root.picking
-        onClosed: root.picking = false
-    }
-
-    SettingsSheet {
-        visible: root.settings
-        onClosed: root.settings = false
-    }
-
-    ShareSheetDialog {
-        dialog: rootView.app.shareDialog
-    }
-
-    PlayerPage {
+    // The sheets and the player are made when first shown: the window opens without them.
+    Loader {
         anchors.fill: parent
-        visible: rootView.app.player.active
-        player: rootView.app.player
+        active: root.picking
+        sourceComponent: LibraryLocationView {
+            app: rootView.app
+            Component.onCompleted: open()
+            onClosed: root.picking = false
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.settings
+        sourceComponent: SettingsSheet {
+            Component.onCompleted: open()
+            onClosed: root.settings = false
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: rootView.app.shareDialog.open
+        sourceComponent: ShareSheetDialog {
+            dialog: rootView.app.shareDialog
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: rootView.app.player.active
+        sourceComponent: PlayerPage {
+            player: rootView.app.player
+        }
     }
 }

@@ -1,0 +1,229 @@
+// The app's own figures, run under Xvfb by the bench scripts:
+//   bench-app start LIBRARY          ms from process start to the browser filled and drawn
+//   bench-app stalls LIBRARY         the longest main-thread stall while a scan, a catalogue
+//                                    load, a download and a library move run
+//   bench-app posters FILE N         one poster of FILE, then N posters of N links to it (two
+//                                    threads, as the grid asks), then the N again from disk
+#include "app/OrvelleLocalApp.h"
+#include "catalogue/CatalogueStore.h"
+#include "catalogue/PosterStore.h"
+#include "downloads/DownloadManager.h"
+#include "library/LibraryStore.h"
+#include "screens/IconProvider.h"
+#include "screens/PosterImageProvider.h"
+#include "screens/RootViewModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtConcurrent>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThreadPool>
+#include <QTimer>
+
+Q_IMPORT_QML_PLUGIN(OrvelleLocal_ScreensPlugin)
+
+namespace {
+
+QElapsedTimer sinceStart;
+QTextStream out(stdout);
+
+// The longest time the main thread did not get to a 5 ms timer.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        timer.setInterval(5);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] {
+            const qint64 now = clock.elapsed();
+            worst = std::max(worst, now - last - 5);
+            last = now;
+        });
+    }
+    void start()
+    {
+        clock.start();
+        last = 0;
+        worst = 0;
+        timer.start();
+    }
+    qint64 stop()
+    {
+        timer.stop();
+        return worst;
+    }
+
+private:
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+};
+
+bool runUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+struct Window
+{
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+    explicit Window(orvelle::OrvelleLocalApp& app)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
+        engine.addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
+        engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+        engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
+        window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    }
+};
+
+bool settled(const orvelle::LibraryStore& store)
+{
+    return !store.scanning() && !store.preparing() && store.scan().has_value();
+}
+
+int start(const QString& library)
+{
+    const bool detail = qEnvironmentVariableIsSet("BENCH_DETAIL");
+    orvelle::OrvelleLocalApp app;
+    if (detail)
+        out << "app made " << sinceStart.elapsed() << " ms" << Qt::endl;
+    app.open(library);
+    QObject::connect(app.store(), &orvelle::LibraryStore::scanChanged, &app, [&] {
+        if (detail)
+            out << "scan published " << sinceStart.elapsed() << " ms" << Qt::endl;
+    });
+    Window ui(app);
+    if (!ui.window)
+        return 1;
+    if (detail)
+        out << "window loaded " << sinceStart.elapsed() << " ms" << Qt::endl;
+    auto* root = ui.window->findChild<orvelle::RootViewModel*>();
+    bool drawn = false;
+    QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [&] {
+        if (root->content() == orvelle::RootViewModel::Content::Browser && app.store()->rootName() == QFileInfo(library).fileName())
+            drawn = true;
+    });
+    if (!runUntil([&] { return drawn; }, 60000))
+        return 1;
+    out << "start-to-browse " << sinceStart.elapsed() << " ms" << Qt::endl;
+    return 0;
+}
+
+int stalls(const QString& library)
+{
+    orvelle::OrvelleLocalApp app(true);
+    Window ui(app);
+    if (!ui.window || !app.downloads())
+        return 1;
+    runUntil([&] { return settled(*app.store()); }, 30000);
+    StallMeter meter;
+
+    meter.start();
+    app.open(library);
+    runUntil([&] { return settled(*app.store()) && app.store()->rootName() == QFileInfo(library).fileName(); }, 60000);
+    out << "scan of " << library << ": longest stall " << meter.stop() << " ms" << Qt::endl;
+
+    meter.start();
+    app.catalogue()->load(true);
+    runUntil([&] { return !app.catalogue()->loading(); }, 60000);
+    out << "catalogue load: longest stall " << meter.stop() << " ms" << Qt::endl;
+
+    // The demo site's first course, whole.
+    const auto& index = app.catalogue()->index();
+    QList<orvelle::DownloadRequest> requests;
+    for (const orvelle::CatalogItem& item : index.ordered()) {
+        if (!item.isCourse() && requests.size() < 3)
+            requests << orvelle::DownloadRequest::of(item, std::nullopt, index);
+    }
+    meter.start();
+    app.downloads()->enqueue(requests);
+    runUntil([&] { return app.downloads()->activeCount() == 0; }, 120000);
+    out << "download of " << requests.size() << " lessons: longest stall " << meter.stop() << " ms" << Qt::endl;
+
+    QTemporaryDir target;
+    meter.start();
+    app.choose(target.path());
+    runUntil(
+        [&] { return !app.store()->isMoving() && settled(*app.store()) && app.store()->rootName() == QFileInfo(target.path()).fileName(); },
+        300000);
+    out << "move of the library: longest stall " << meter.stop() << " ms" << Qt::endl;
+    return 0;
+}
+
+int posters(const QString& file, int count)
+{
+    QTemporaryDir dir;
+    orvelle::PosterStore first(dir.filePath(QStringLiteral("one")));
+    QElapsedTimer clock;
+    clock.start();
+    if (!first.poster(file, 600))
+        return 1;
+    out << "one poster " << clock.elapsed() << " ms" << Qt::endl;
+
+    QStringList links;
+    for (int i = 0; i < count; ++i) {
+        const QString link = dir.filePath(QStringLiteral("lesson-%1.ts").arg(i));
+        if (!QFile::link(file, link))
+            return 1;
+        links << link;
+    }
+    auto all = [&](orvelle::PosterStore& store) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(2);
+        QElapsedTimer timer;
+        timer.start();
+        std::atomic<int> made{0};
+        for (const QString& link : links)
+            pool.start([&, link] { made += store.poster(link, 360) ? 1 : 0; });
+        pool.waitForDone();
+        return std::pair(timer.elapsed(), made.load());
+    };
+    orvelle::PosterStore grid(dir.filePath(QStringLiteral("grid")));
+    const auto [made, madeCount] = all(grid);
+    out << count << " posters made " << made << " ms (" << madeCount << " images)" << Qt::endl;
+    orvelle::PosterStore again(dir.filePath(QStringLiteral("grid")));
+    const auto [cached, cachedCount] = all(again);
+    out << count << " posters from the disk cache " << cached << " ms (" << cachedCount << " images)" << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sinceStart.start();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QTemporaryDir home;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR"})
+        qputenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable).toLower()).toUtf8());
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("start"))
+        return start(QFileInfo(args[2]).absoluteFilePath());
+    if (args.size() >= 3 && args[1] == QLatin1String("stalls"))
+        return stalls(QFileInfo(args[2]).absoluteFilePath());
+    if (args.size() >= 4 && args[1] == QLatin1String("posters"))
+        return posters(QFileInfo(args[2]).absoluteFilePath(), args[3].toInt());
+    QTextStream(stderr) << "usage: bench-app start LIBRARY | stalls LIBRARY | posters FILE N" << Qt::endl;
+    return 2;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Start of the app to its library browser filled and drawn, on the scan benchmark's 20,000-file
+# library, against `orvelle scan --json` of it (goal: at most the scan + 0.4 s). Medians of RUNS,
+# under Xvfb, warm cache.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+files="${FILES:-20000}"
+runs="${RUNS:-5}"
+build=build/release
+[ -x "$build/bench/bench-app" ] || scripts/build release
+lib="bench/out/library-$files"
+[ -d "$lib" ] || "$build/bench/make-library" "$lib" "$files" > /dev/null
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+scans=(); starts=()
+"$build/OrvelleLocal/cli/orvelle" scan "$lib" --json > /dev/null
+for _ in $(seq "$runs"); do
+  t=$(date +%s%N); "$build/OrvelleLocal/cli/orvelle" scan "$lib" --json > /dev/null; scans+=($(( ($(date +%s%N) - t) / 1000000 )))
+  starts+=("$(dbus-run-session -- xvfb-run -a -s "-screen 0 1280x900x24" "$build/bench/bench-app" start "$lib" 2>/dev/null | awk '/start-to-browse/ {print $2}')")
+done
+s=$(printf '%s\n' "${scans[@]}" | median); a=$(printf '%s\n' "${starts[@]}" | median)
+echo "library of $files files: orvelle scan --json $s ms, app start to the browser drawn $a ms: scan + $((a - s)) ms (goal: scan + 400 ms)"
