@@ -44,6 +44,8 @@ public:
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, this, [this] {
             const qint64 now = clock.elapsed();
+            if (qEnvironmentVariableIsSet("BENCH_GAPS") && now - last - 5 > 30)
+                out << "  gap of " << now - last - 5 << " ms ending at " << sinceStart.elapsed() << " ms" << Qt::endl;
             worst = std::max(worst, now - last - 5);
             last = now;
         });
@@ -68,16 +70,21 @@ private:
     qint64 worst = 0;
 };
 
+// Runs the event loop, as the app does, until `done` holds or `limitMs` pass.
 bool runUntil(const std::function<bool()>& done, int limitMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(2);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
 }
 
 struct Window
@@ -114,8 +121,11 @@ int start(const QString& library)
     Window ui(app);
     if (!ui.window)
         return 1;
-    if (detail)
+    StallMeter meter;
+    if (detail) {
         out << "window loaded " << sinceStart.elapsed() << " ms" << Qt::endl;
+        meter.start();
+    }
     auto* root = ui.window->findChild<orvelle::RootViewModel*>();
     bool drawn = false;
     QObject::connect(ui.window, &QQuickWindow::frameSwapped, ui.window, [&] {
@@ -125,6 +135,8 @@ int start(const QString& library)
     if (!runUntil([&] { return drawn; }, 60000))
         return 1;
     out << "start-to-browse " << sinceStart.elapsed() << " ms" << Qt::endl;
+    if (detail)
+        out << "longest main-thread stall after the window loaded " << meter.stop() << " ms" << Qt::endl;
     return 0;
 }
 

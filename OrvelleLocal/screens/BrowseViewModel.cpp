@@ -53,7 +53,7 @@ void BrowseViewModel::setQuery(const QString& query)
         return;
     search = query;
     emit queryChanged();
-    refresh();
+    changed();
 }
 
 void BrowseViewModel::setRole(const QString& role)
@@ -62,7 +62,7 @@ void BrowseViewModel::setRole(const QString& role)
         return;
     chosenRole = role;
     emit roleChanged();
-    refresh();
+    changed();
 }
 
 QList<CourseLesson> BrowseViewModel::rowsOf(const QList<Lesson>& lessons) const
@@ -108,16 +108,22 @@ void BrowseViewModel::refresh()
             if (TextSearch::matches(lesson.title, lesson.role, {}, search, chosenRole))
                 commentaryLessons << lesson;
         }
-        if (progressStore) {
-            // Every lesson by its progress key, a later one replacing an earlier; then the most
-            // recently watched keys that still have a lesson.
+        const QStringList recent = progressStore ? progressStore->recentKeys(shelfLimit) : QStringList();
+        if (!recent.isEmpty()) {
+            // The lesson of each recently watched key, a later lesson with the same key replacing
+            // an earlier; keys whose lesson is not in this library are skipped.
             QHash<QString, Lesson> byKey;
-            auto add = [&byKey](const Lesson& lesson) { byKey.insert(CourseLesson::progressKey(lesson), lesson); };
+            const QSet<QString> wanted(recent.begin(), recent.end());
+            auto add = [&](const Lesson& lesson) {
+                const QString key = CourseLesson::progressKey(lesson);
+                if (wanted.contains(key))
+                    byKey.insert(key, lesson);
+            };
             for (const Course& course : current->courses)
                 std::for_each(course.lessons.begin(), course.lessons.end(), add);
             std::for_each(current->videos.begin(), current->videos.end(), add);
             std::for_each(current->commentaries.begin(), current->commentaries.end(), add);
-            for (const QString& key : progressStore->recentKeys(shelfLimit)) {
+            for (const QString& key : recent) {
                 if (auto found = byKey.constFind(key); found != byKey.constEnd())
                     shelfLessons << *found;
             }

@@ -22,7 +22,7 @@ void CoursePageViewModel::setCourseId(const QString& id)
     fromLibrary = true;
     removed.clear();
     emit courseIdChanged();
-    refresh();
+    changed();
 }
 
 void CoursePageViewModel::setPage(const CoursePageModel& page)

@@ -23,10 +23,10 @@ void LibraryViewModel::setStore(LibraryStore* store)
     if (store)
         connect(store, &LibraryStore::scanChanged, this, [this] {
             newScan();
-            refresh();
+            changed();
         });
     emit storeChanged();
-    refresh();
+    changed();
 }
 
 void LibraryViewModel::setProgress(ProgressStore* progress)
@@ -37,9 +37,9 @@ void LibraryViewModel::setProgress(ProgressStore* progress)
         disconnect(progressStore, nullptr, this, nullptr);
     progressStore = progress;
     if (progress)
-        connect(progress, &ProgressStore::entriesChanged, this, [this] { refresh(); });
+        connect(progress, &ProgressStore::entriesChanged, this, [this] { changed(); });
     emit progressChanged();
-    refresh();
+    changed();
 }
 
 void LibraryViewModel::setShareDialog(ShareDialog* dialog)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -25,9 +26,10 @@ class ShareDialog;
 
 // What the library screens share: the stores they act on, their own exporter, and the one alert
 // where a failed delete or export reaches the user.
-class LibraryViewModel : public QObject
+class LibraryViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     QML_UNCREATABLE("the base of the library screens' models")
     Q_PROPERTY(orvelle::LibraryStore* store READ store WRITE setStore NOTIFY storeChanged)
@@ -53,6 +55,14 @@ public:
     [[nodiscard]] QString failure() const;
     Q_INVOKABLE void dismissFailure();
 
+    // Made by QML: the rows are built once, when every property is set.
+    void classBegin() override { building = true; }
+    void componentComplete() override
+    {
+        building = false;
+        changed();
+    }
+
 signals:
     void storeChanged();
     void progressChanged();
@@ -64,6 +74,11 @@ signals:
 protected:
     // The stores changed or one of them announced a change: the screen builds its rows again.
     virtual void refresh() {}
+    void changed()
+    {
+        if (!building)
+            refresh();
+    }
     // The store published a new scan (before refresh): what bridged the old one ends.
     virtual void newScan() {}
     void setNotice(std::optional<QString> text);
@@ -75,6 +90,7 @@ protected:
     QPointer<ShareDialog> sheet;
     std::unique_ptr<LessonExport> exporting;
     std::optional<QString> notice;
+    bool building = false;
 };
 
 } // namespace orvelle
