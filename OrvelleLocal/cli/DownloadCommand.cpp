@@ -169,6 +169,7 @@ int runDownload(Invocation& call)
             loop.quit();
     };
     QObject::connect(&manager, &DownloadManager::tasksChanged, &loop, report);
+    QObject::connect(&manager, &DownloadManager::taskChanged, &loop, report);
     Interrupt::install();
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {

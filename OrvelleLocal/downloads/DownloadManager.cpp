@@ -380,7 +380,8 @@ void DownloadManager::apply(const SegmentDownloader::Progress& report, const QSt
         holdForMerge();
     else
         renewLessonHold();
-    changed();
+    // Progress changes one row, several times a second: the lists update that row alone.
+    emit taskChanged(int(t - list.data()));
     refreshCard();
 }
 

@@ -122,7 +122,10 @@ public:
     void apply(const SegmentDownloader::Progress& report, const QString& uuid);
 
 signals:
+    // The list changed: tasks came, went, or changed state.
     void tasksChanged();
+    // Only the task at `index` changed (its progress).
+    void taskChanged(int index);
     void bytesPerSecondChanged();
     void activityTroubleChanged();
 

@@ -17,6 +17,8 @@
 
 #include <condition_variable>
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace orvelle;
@@ -338,9 +340,16 @@ TEST_F(DownloadManagerTest, SpeedIsSmoothedOverHalfSecondSamples)
     cdn.parts[QStringLiteral("A")] = 3;
     cdn.hold(QStringLiteral("A"));
     make();
-    enqueue({"A"});
+    enqueue({"Z", "A"});
+    manager->cancel(QStringLiteral("Z"));
     using Phase = SegmentDownloader::Progress::Phase;
+    // Progress changes the running row alone: the list is not rebuilt for it.
+    QSignalSpy listChanged(manager.get(), &DownloadManager::tasksChanged);
+    QSignalSpy rowChanged(manager.get(), &DownloadManager::taskChanged);
     manager->apply({Phase::Downloading, 1, 3, 1'000'000}, QStringLiteral("A"));
+    EXPECT_EQ(listChanged.size(), 0);
+    ASSERT_EQ(rowChanged.size(), 1);
+    EXPECT_EQ(manager->tasks().at(rowChanged.first().first().toInt()).uuid, QStringLiteral("A"));
     clock.advance(1s);
     manager->apply({Phase::Downloading, 2, 3, 3'000'000}, QStringLiteral("A"));
     EXPECT_DOUBLE_EQ(manager->bytesPerSecond(), 2'000'000);
