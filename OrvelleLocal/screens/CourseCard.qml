@@ -18,6 +18,8 @@ ItemDelegate {
     topPadding: 0
     bottomPadding: 12
     implicitHeight: column.implicitHeight + 12
+    Keys.onReturnPressed: card.open()
+    Keys.onEnterPressed: card.open()
     Accessible.name: (course.title || "") + ", " + (course.lessonsLine || "")
     Accessible.role: Accessible.Button
     onClicked: card.open()

@@ -12,6 +12,8 @@ ItemDelegate {
     property string hint
     Layout.fillWidth: true
     implicitHeight: 56
+    Keys.onReturnPressed: row.clicked()
+    Keys.onEnterPressed: row.clicked()
     Accessible.name: title + ", " + subtitle + (current ? ", " + qsTr("current library") : "")
     Accessible.description: hint
     background: Rectangle {

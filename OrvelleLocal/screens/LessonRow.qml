@@ -20,6 +20,8 @@ ItemDelegate {
     implicitHeight: 58
     leftPadding: horizontalMargin
     rightPadding: horizontalMargin
+    Keys.onReturnPressed: row.activated()
+    Keys.onEnterPressed: row.activated()
     Accessible.name: (lesson.title || "") + (lesson.detail ? ", " + lesson.detail : "") + (lesson.stateLabel ? ", " + lesson.stateLabel : "")
     onClicked: row.activated()
     onPressAndHold: if (hasMenu) row.menuRequested(row.width / 2, row.height / 2)

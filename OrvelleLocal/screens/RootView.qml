@@ -47,6 +47,11 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     initialItem: libraryHome
+                    // A page pushed takes the keyboard (Escape goes back from a course page).
+                    onCurrentItemChanged: Qt.callLater(() => {
+                        if (currentItem)
+                            currentItem.forceActiveFocus()
+                    })
                 }
                 MoveQuestionBar {
                     Layout.fillWidth: true

@@ -83,6 +83,7 @@ Item {
             const play = findNamed(page, "playCourse")
             verify(play.visible)
             compare(play.Accessible.name, "Play " + page.model.title + " from the first lesson")
+            tryCompare(rootView.libraryStack, "busy", false)
             page.forceActiveFocus()
             keyClick(Qt.Key_Escape)
             tryCompare(rootView.libraryStack, "depth", 1)
