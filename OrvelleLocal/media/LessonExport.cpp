@@ -1,8 +1,8 @@
 #include "LessonExport.h"
 
 #include "platform/AppFolders.h"
-#include "platform/ShareSheet.h"
 #include "platform/PlatformWords.h"
+#include "platform/ShareSheet.h"
 #include "TSRemux.h"
 
 #include <QCoreApplication>

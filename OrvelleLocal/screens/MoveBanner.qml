@@ -16,6 +16,7 @@ Rectangle {
         anchors.rightMargin: 16
         spacing: 10
         BusyIndicator {
+            palette.dark: Theme.brand
             running: banner.visible
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22

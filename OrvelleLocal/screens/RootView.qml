@@ -139,6 +139,7 @@ FocusScope {
                     spacing: 12
                     visible: root.content === RootViewModel.Reading
                     BusyIndicator {
+                        palette.dark: Theme.brand
                         anchors.horizontalCenter: parent.horizontalCenter
                         running: parent.visible
                     }

@@ -340,8 +340,7 @@ TEST_F(DownloadManagerTest, SpeedIsSmoothedOverHalfSecondSamples)
     cdn.parts[QStringLiteral("A")] = 3;
     cdn.hold(QStringLiteral("A"));
     make();
-    enqueue({"Z", "A"});
-    manager->cancel(QStringLiteral("Z"));
+    enqueue({"A", "B"}); // A runs, B waits
     using Phase = SegmentDownloader::Progress::Phase;
     // Progress changes the running row alone: the list is not rebuilt for it.
     QSignalSpy listChanged(manager.get(), &DownloadManager::tasksChanged);

@@ -40,6 +40,8 @@ bool settle(int ms, const std::function<bool()>& done = {})
     clock.start();
     while (clock.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Outside an event loop deleteLater waits forever: items a Loader let go are deleted here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (done && done())
             return true;
         QThread::msleep(5);
@@ -76,9 +78,10 @@ public:
     }
     QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(QLatin1String(name)); }
 
-    void shoot(const QString& name)
+    void shoot(const QString& name, bool wait = true)
     {
-        settle(700);
+        if (wait)
+            settle(700);
         const QImage image = window->grabWindow();
         const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
         if (image.isNull() || !image.save(path))
@@ -237,6 +240,20 @@ int main(int argc, char** argv)
     root->setTab(orvelle::RootViewModel::Tab::Discover);
     tour.shoot(QStringLiteral("15-discover"));
     root->setTab(orvelle::RootViewModel::Tab::Library);
+    settle(300);
+
+    // Opening another folder: the reading banner, the question about the lessons left behind,
+    // and the move.
+    const QString other = home.filePath(QStringLiteral("Other Library"));
+    QDir().mkpath(other + QStringLiteral("/Courses"));
+    app.open(other);
+    tour.shoot(QStringLiteral("16-reading-banner"), false);
+    settle(15000, [&] { return !store->moveQuestion().isEmpty(); });
+    tour.shoot(QStringLiteral("17-move-question"));
+    app.acceptMove();
+    settle(15000, [&] { return store->isMoving(); });
+    tour.shoot(QStringLiteral("18-move-banner"), false);
+    settle(30000, [&] { return !store->isMoving() && idle(); });
 
     err << "tour: " << tour.count << " pictures in " << out << Qt::endl;
     return 0;
