@@ -65,7 +65,7 @@ QImage toImage(const AVFrame* frame, int width)
     const int targetHeight = std::max(1, int(std::lround(double(frame->height) * targetWidth / (frame->width * aspect))));
     QImage image(targetWidth, targetHeight, QImage::Format_RGB32);
     Scaler scaler{sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), targetWidth, targetHeight, AV_PIX_FMT_BGRA,
-                                 SWS_BICUBIC, nullptr, nullptr, nullptr)};
+                                 SWS_BILINEAR, nullptr, nullptr, nullptr)};
     if (!scaler.ptr)
         return {};
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -172,7 +172,14 @@ std::optional<QImage> PosterStore::frame(const QString& file, int width, std::op
     if (!input.ptr)
         return std::nullopt;
     input.ptr->interrupt_callback = {&Deadline::passed, &deadline};
-    if (avformat_open_input(&input.ptr, QFile::encodeName(file).constData(), nullptr, nullptr) < 0)
+    // One picture needs the streams' kinds and the video's decoder settings, which the first
+    // half second of a lesson holds: reading the default 5 MB costs more than the frame itself.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "probesize", "1000000", 0);
+    av_dict_set(&options, "analyzeduration", "500000", 0);
+    const int opened = avformat_open_input(&input.ptr, QFile::encodeName(file).constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return std::nullopt;
     if (avformat_find_stream_info(input.ptr, nullptr) < 0)
         return std::nullopt;

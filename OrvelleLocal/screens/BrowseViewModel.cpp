@@ -12,6 +12,7 @@
 #include "ShareDialog.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace orvelle {
 
@@ -19,7 +20,8 @@ namespace {
 
 QString videoCount(qint64 n)
 {
-    return Format::count(n, QStringLiteral("%1 video"), QStringLiteral("%1 videos"));
+    return Format::count(n, QCoreApplication::translate("BrowseViewModel", "%1 video"),
+                         QCoreApplication::translate("BrowseViewModel", "%1 videos"));
 }
 
 QList<Lesson> onThisComputer(const Course& course)
@@ -168,8 +170,7 @@ void BrowseViewModel::layOut()
 QString BrowseViewModel::summary() const
 {
     const qint64 n = scan() ? scan()->lessonCount() : 0;
-    return Format::count(n, QStringLiteral("%1 lesson on ") + PlatformWords::thisDevice(),
-                         QStringLiteral("%1 lessons on ") + PlatformWords::thisDevice());
+    return Format::count(n, tr("%1 lesson on ") + PlatformWords::thisDevice(), tr("%1 lessons on ") + PlatformWords::thisDevice());
 }
 
 QString BrowseViewModel::summaryDetail() const
@@ -178,9 +179,9 @@ QString BrowseViewModel::summaryDetail() const
     if (!current)
         return {};
     QString text = Format::size(current->totalBytes) + QStringLiteral(" \u00b7 ") +
-                   Format::count(current->courses.size(), QStringLiteral("%1 course"), QStringLiteral("%1 courses"));
+                   Format::count(current->courses.size(), tr("%1 course"), tr("%1 courses"));
     if (const auto date = Format::date(current->catalogDate))
-        text += QStringLiteral(" \u00b7 catalogue ") + *date;
+        text += tr(" \u00b7 catalogue ") + *date;
     return text;
 }
 
@@ -208,24 +209,24 @@ QVariantList BrowseViewModel::chips() const
 
 QString BrowseViewModel::coursesDetail() const
 {
-    return Format::count(courseRows->count(), QStringLiteral("%1 course"), QStringLiteral("%1 courses"));
+    return Format::count(courseRows->count(), tr("%1 course"), tr("%1 courses"));
 }
 
 QString BrowseViewModel::videosDetail() const
 {
-    return Format::count(videoRows->count(), QStringLiteral("%1 video"), QStringLiteral("%1 videos"));
+    return Format::count(videoRows->count(), tr("%1 video"), tr("%1 videos"));
 }
 
 QString BrowseViewModel::commentariesDetail() const
 {
-    return Format::count(commentaryRows->count(), QStringLiteral("%1 recording"), QStringLiteral("%1 recordings"));
+    return Format::count(commentaryRows->count(), tr("%1 recording"), tr("%1 recordings"));
 }
 
 QString BrowseViewModel::nothingMatches() const
 {
     if (!scan() || courseRows->count() > 0 || videoRows->count() > 0 || commentaryRows->count() > 0)
         return {};
-    return QStringLiteral("Nothing matches \u201c%1\u201d.").arg(search);
+    return tr("Nothing matches \u201c%1\u201d.").arg(search);
 }
 
 void BrowseViewModel::rescan()
@@ -280,8 +281,7 @@ QVariantMap BrowseViewModel::courseActions(const QString& courseId) const
     if (batch.lessons.isEmpty())
         return {};
     const QString n = videoCount(batch.lessons.size());
-    return {{QStringLiteral("exportLabel"), QStringLiteral("Export all %1").arg(n)},
-            {QStringLiteral("deleteLabel"), QStringLiteral("Delete all %1").arg(n)}};
+    return {{QStringLiteral("exportLabel"), tr("Export all %1").arg(n)}, {QStringLiteral("deleteLabel"), tr("Delete all %1").arg(n)}};
 }
 
 void BrowseViewModel::exportCourse(const QString& courseId)
@@ -302,7 +302,7 @@ void BrowseViewModel::exportCourse(const QString& courseId)
 
 QString BrowseViewModel::exportTitle() const
 {
-    return exportingCourse ? QStringLiteral("Export all of \u201c%1\u201d").arg(exportingCourse->title) : QStringLiteral("Export");
+    return exportingCourse ? tr("Export all of \u201c%1\u201d").arg(exportingCourse->title) : tr("Export");
 }
 
 QString BrowseViewModel::exportMessage() const
@@ -311,9 +311,8 @@ QString BrowseViewModel::exportMessage() const
         return {};
     const qsizetype k = LessonExportPlan::batch(exportingCourse->lessons).converts.size();
     if (k == 1)
-        return QStringLiteral("One video is a transport stream. An MP4 opens anywhere; shared as it is, that file only plays here.");
-    return QStringLiteral("%1 of these are transport streams. An MP4 opens anywhere; shared as they are, those files only play here.")
-        .arg(k);
+        return tr("One video is a transport stream. An MP4 opens anywhere; shared as it is, that file only plays here.");
+    return tr("%1 of these are transport streams. An MP4 opens anywhere; shared as they are, those files only play here.").arg(k);
 }
 
 void BrowseViewModel::finishExport(bool share, bool converting)
@@ -338,7 +337,7 @@ QString BrowseViewModel::deleteTitle() const
     if (!deletingCourse)
         return {};
     const qsizetype m = onThisComputer(*deletingCourse).size();
-    return m == 1 ? QStringLiteral("Delete all 1 video?") : QStringLiteral("Delete all %1 videos?").arg(m);
+    return m == 1 ? tr("Delete all 1 video?") : tr("Delete all %1 videos?").arg(m);
 }
 
 QString BrowseViewModel::deleteMessage() const
@@ -348,7 +347,7 @@ QString BrowseViewModel::deleteMessage() const
     qint64 bytes = 0;
     for (const Lesson& lesson : onThisComputer(*deletingCourse))
         bytes += lesson.bytes;
-    return QStringLiteral("\u201c%1\u201d leaves %2, freeing %3. Its videos can be downloaded again from the catalogue.")
+    return tr("\u201c%1\u201d leaves %2, freeing %3. Its videos can be downloaded again from the catalogue.")
         .arg(deletingCourse->title, PlatformWords::thisDevice(), Format::size(bytes));
 }
 
@@ -383,9 +382,9 @@ void BrowseViewModel::remove(const Course& course)
     if (failed.isEmpty())
         setNotice(std::nullopt);
     else if (failed.size() == 1)
-        setNotice(QStringLiteral("\u201c%1\u201d could not be deleted.").arg(failed.first()));
+        setNotice(tr("\u201c%1\u201d could not be deleted.").arg(failed.first()));
     else
-        setNotice(QStringLiteral("%1 could not be deleted.").arg(videoCount(failed.size())));
+        setNotice(tr("%1 could not be deleted.").arg(videoCount(failed.size())));
 }
 
 } // namespace orvelle

@@ -2,6 +2,7 @@
 
 #include "Format.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace orvelle {
@@ -28,7 +29,7 @@ bool CourseLesson::busy() const
 QString CourseLesson::courseMeta(const QList<CourseLesson>& rows)
 {
     if (rows.isEmpty())
-        return QStringLiteral("No published lessons");
+        return QCoreApplication::translate("CoursePageModel", "No published lessons");
     qint64 bytes = 0;
     qint64 seconds = 0;
     for (const CourseLesson& row : rows) {
@@ -36,7 +37,8 @@ QString CourseLesson::courseMeta(const QList<CourseLesson>& rows)
             bytes += row.local->bytes;
         seconds += std::max<qint64>(row.seconds, 0);
     }
-    QStringList parts{Format::count(rows.size(), QStringLiteral("%1 lesson"), QStringLiteral("%1 lessons"))};
+    QStringList parts{Format::count(rows.size(), QCoreApplication::translate("CoursePageModel", "%1 lesson"),
+                                    QCoreApplication::translate("CoursePageModel", "%1 lessons"))};
     if (bytes >= 1)
         parts << Format::size(bytes);
     if (seconds > 0)

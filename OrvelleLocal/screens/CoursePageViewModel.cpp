@@ -92,7 +92,7 @@ QString CoursePageViewModel::emptyText() const
 {
     if (lessonRows->count() > 0)
         return {};
-    return QStringLiteral("This course has no published lessons in the catalogue \u2014 the site lists it but not its videos.");
+    return tr("This course has no published lessons in the catalogue \u2014 the site lists it but not its videos.");
 }
 
 QList<Lesson> CoursePageViewModel::playable() const
@@ -165,8 +165,7 @@ void CoursePageViewModel::exportRow(int row)
 
 QString CoursePageViewModel::exportTitle() const
 {
-    return exporting_ && !exporting_->title.isEmpty() ? QStringLiteral("Export \u201c%1\u201d").arg(exporting_->title)
-                                                      : QStringLiteral("Export");
+    return exporting_ && !exporting_->title.isEmpty() ? tr("Export \u201c%1\u201d").arg(exporting_->title) : tr("Export");
 }
 
 void CoursePageViewModel::finishExport(bool share, bool converting)
@@ -193,7 +192,7 @@ QString CoursePageViewModel::deleteMessage() const
 {
     if (!deleting)
         return {};
-    return QStringLiteral("\u201c%1\u201d leaves %2, freeing %3. It can be downloaded again from the catalogue.")
+    return tr("\u201c%1\u201d leaves %2, freeing %3. It can be downloaded again from the catalogue.")
         .arg(deleting->title, PlatformWords::thisDevice(), Format::size(deleting->bytes.value_or(0)));
 }
 
@@ -207,7 +206,7 @@ void CoursePageViewModel::finishDelete(bool confirmed)
     if (!confirmed || !chosen.local)
         return;
     if (const auto error = LessonRemoval::remove(*chosen.local, manager, progressStore)) {
-        setNotice(QStringLiteral("\u201c%1\u201d could not be deleted: %2").arg(chosen.title, *error));
+        setNotice(tr("\u201c%1\u201d could not be deleted: %2").arg(chosen.title, *error));
         return;
     }
     removed.insert(chosen.id);

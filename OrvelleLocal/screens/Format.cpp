@@ -2,6 +2,7 @@
 
 #include "platform/ByteCount.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -11,24 +12,24 @@ std::optional<QString> Format::date(const std::optional<QDateTime>& date)
 {
     if (!date)
         return std::nullopt;
-    return QLocale().toString(date->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+    return QLocale().toString(date->toLocalTime().date(), QCoreApplication::translate("Format", "MMM d, yyyy"));
 }
 
 QString Format::roleLabel(const QString& role)
 {
     const QString lower = role.toLower();
     if (lower == QLatin1String("adc"))
-        return QStringLiteral("ADC");
+        return QCoreApplication::translate("Format", "ADC");
     if (lower == QLatin1String("top"))
-        return QStringLiteral("Top");
+        return QCoreApplication::translate("Format", "Top");
     if (lower == QLatin1String("jungle"))
-        return QStringLiteral("Jungle");
+        return QCoreApplication::translate("Format", "Jungle");
     if (lower == QLatin1String("mid"))
-        return QStringLiteral("Mid");
+        return QCoreApplication::translate("Format", "Mid");
     if (lower == QLatin1String("support"))
-        return QStringLiteral("Support");
+        return QCoreApplication::translate("Format", "Support");
     if (role.isEmpty())
-        return QStringLiteral("All roles");
+        return QCoreApplication::translate("Format", "All roles");
     QString out = role;
     bool wordStart = true;
     for (QChar& c : out) {

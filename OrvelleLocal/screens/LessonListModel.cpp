@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <QCoreApplication>
+
 namespace orvelle {
 
 namespace {
@@ -153,8 +155,9 @@ QString CourseListModel::lessonsLine(const Course& course)
     qint64 bytes = 0;
     for (const Lesson& lesson : course.lessons)
         bytes += lesson.bytes;
-    return Format::count(course.lessons.size(), QStringLiteral("%1 lesson"), QStringLiteral("%1 lessons")) + QStringLiteral(" \u00b7 ") +
-           Format::size(bytes);
+    return Format::count(course.lessons.size(), QCoreApplication::translate("LessonListModel", "%1 lesson"),
+                         QCoreApplication::translate("LessonListModel", "%1 lessons")) +
+           QStringLiteral(" \u00b7 ") + Format::size(bytes);
 }
 
 QVariant CourseListModel::data(const QModelIndex& index, int role) const

@@ -73,7 +73,7 @@ QVariantList LibraryLocationViewModel::candidates() const
     if (!shell)
         return out;
     for (const QString& folder : shell->store()->candidates()) {
-        out << QVariantMap{{QStringLiteral("title"), isDocuments(folder) ? QStringLiteral("Orvelle Local") : QFileInfo(folder).fileName()},
+        out << QVariantMap{{QStringLiteral("title"), isDocuments(folder) ? tr("Orvelle Local") : QFileInfo(folder).fileName()},
                            {QStringLiteral("subtitle"), path(folder)},
                            {QStringLiteral("current"), shell->store()->isCurrent(folder)},
                            {QStringLiteral("folder"), folder}};
@@ -101,11 +101,11 @@ QVariantList LibraryLocationViewModel::lastPick() const
     };
     QVariantList out{line(pick.summary(), false)};
     if (pick.ownFolder)
-        out << line(QStringLiteral("The app's own folder \u2014 no permission needed."), false);
+        out << line(tr("The app's own folder \u2014 no permission needed."), false);
     else if (pick.scopeStarted)
-        out << line(QStringLiteral("Read through the folder's own security scope."), false);
+        out << line(tr("Read through the folder's own security scope."), false);
     else
-        out << line(QStringLiteral("No security scope was granted; only the sandbox's own access."), false);
+        out << line(tr("No security scope was granted; only the sandbox's own access."), false);
     if (pick.problem)
         out << line(*pick.problem, true);
     return out;
@@ -131,7 +131,7 @@ QString LibraryLocationViewModel::systemLine()
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty())
         version = QStringLiteral("0.0");
-    return QStringLiteral("%1 \u00b7 build %2").arg(PlatformWords::systemName(), version);
+    return tr("%1 \u00b7 build %2").arg(PlatformWords::systemName(), version);
 }
 
 QString LibraryLocationViewModel::diagnosticsFooter()
@@ -163,8 +163,7 @@ QString LibraryLocationViewModel::path(const QString& folder) const
     if (target == documents)
         return FilesPlace::ownFolder();
     if (target.startsWith(documents + QLatin1Char('/')))
-        return FilesPlace::ownFolder() + QStringLiteral(" \u203a ") +
-               target.mid(documents.size() + 1).replace(QLatin1Char('/'), QStringLiteral(" \u203a "));
+        return FilesPlace::ownFolder() + tr(" \u203a ") + target.mid(documents.size() + 1).replace(QLatin1Char('/'), tr(" \u203a "));
     return folder;
 }
 

@@ -66,7 +66,7 @@ void RootViewModel::setSettings(bool settings)
 QString RootViewModel::title() const
 {
     const QString name = shell ? shell->store()->rootName() : QString();
-    return name.isEmpty() ? QStringLiteral("Orvelle Local") : name;
+    return name.isEmpty() ? tr("Orvelle Local") : name;
 }
 
 RootViewModel::Content RootViewModel::content() const
@@ -90,7 +90,7 @@ RootViewModel::Banner RootViewModel::banner() const
 
 QString RootViewModel::readingText() const
 {
-    return shell && shell->store()->preparing() ? QStringLiteral("Reading %1\u2026").arg(*shell->store()->preparing()) : QString();
+    return shell && shell->store()->preparing() ? tr("Reading %1\u2026").arg(*shell->store()->preparing()) : QString();
 }
 
 QString RootViewModel::moveText() const
@@ -124,15 +124,15 @@ QVariantList RootViewModel::welcomePoints()
     auto point = [](const char* icon, const QString& title, const QString& line) {
         return QVariantMap{{QStringLiteral("icon"), QLatin1String(icon)}, {QStringLiteral("title"), title}, {QStringLiteral("line"), line}};
     };
-    return {point("play-rectangle", QStringLiteral("Native playback"), PlatformWords::playbackLine()),
-            point("download", QStringLiteral("Download in the app"), PlatformWords::downloadLine()),
+    return {point("play-rectangle", tr("Native playback"), PlatformWords::playbackLine()),
+            point("download", tr("Download in the app"), PlatformWords::downloadLine()),
             point("cloud", PlatformWords::cloudTitle(), PlatformWords::cloudLine())};
 }
 
 QString RootViewModel::lastFolder() const
 {
     const QString name = shell ? shell->store()->rootName() : QString();
-    return name.isEmpty() ? QString() : QStringLiteral("Last folder: %1").arg(name);
+    return name.isEmpty() ? QString() : tr("Last folder: %1").arg(name);
 }
 
 QString RootViewModel::message() const

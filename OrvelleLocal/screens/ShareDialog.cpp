@@ -28,8 +28,8 @@ bool ShareDialog::present(const QStringList& files, std::function<void()> done)
 QString ShareDialog::title() const
 {
     if (shown.size() == 1)
-        return QStringLiteral("Share \u201c%1\u201d").arg(QFileInfo(shown.first()).fileName());
-    return QStringLiteral("Share %1").arg(Format::count(shown.size(), QStringLiteral("%1 file"), QStringLiteral("%1 files")));
+        return tr("Share \u201c%1\u201d").arg(QFileInfo(shown.first()).fileName());
+    return tr("Share %1").arg(Format::count(shown.size(), tr("%1 file"), tr("%1 files")));
 }
 
 void ShareDialog::saveTo(const QUrl& folder)
@@ -39,12 +39,10 @@ void ShareDialog::saveTo(const QUrl& folder)
     FolderShareSheet copy(folder.toLocalFile());
     copy.present(shown, [] {});
     if (copy.failed().isEmpty())
-        setStatus(QStringLiteral("Saved %1 in %2.")
-                      .arg(Format::count(copy.copied().size(), QStringLiteral("%1 file"), QStringLiteral("%1 files")),
-                           QFileInfo(folder.toLocalFile()).fileName()));
+        setStatus(tr("Saved %1 in %2.")
+                      .arg(Format::count(copy.copied().size(), tr("%1 file"), tr("%1 files")), QFileInfo(folder.toLocalFile()).fileName()));
     else
-        setStatus(QStringLiteral("%1 could not be saved.")
-                      .arg(Format::count(copy.failed().size(), QStringLiteral("%1 file"), QStringLiteral("%1 files"))));
+        setStatus(tr("%1 could not be saved.").arg(Format::count(copy.failed().size(), tr("%1 file"), tr("%1 files"))));
 }
 
 void ShareDialog::showInFileManager()
@@ -54,9 +52,8 @@ void ShareDialog::showInFileManager()
     QStringList uris;
     for (const QString& file : shown)
         uris << QUrl::fromLocalFile(file).toString();
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    QDBusMessage call = QDBusMessage::createMethodCall(tr("org.freedesktop.FileManager1"), tr("/org/freedesktop/FileManager1"),
+                                                       tr("org.freedesktop.FileManager1"), tr("ShowItems"));
     call << uris << QString();
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
     if (reply.type() == QDBusMessage::ReplyMessage)
@@ -71,8 +68,7 @@ void ShareDialog::copyPaths()
         return;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(shown.join(QLatin1Char('\n')));
-    setStatus(shown.size() == 1 ? QStringLiteral("The file's path is on the clipboard.")
-                                : QStringLiteral("The paths are on the clipboard."));
+    setStatus(shown.size() == 1 ? tr("The file's path is on the clipboard.") : tr("The paths are on the clipboard."));
 }
 
 void ShareDialog::close()

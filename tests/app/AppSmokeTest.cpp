@@ -23,6 +23,11 @@ AppRun runApp(const QStringList& arguments, const QString& home)
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Qt Quick's caches outlive the window at exit; under the sanitizers only the leak check is off.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    // Each run is its own app: another test's app must not take its folder as a second launch.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    QDir().mkpath(home + QStringLiteral("/run"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_VIDEOS_DIR"), home + QStringLiteral("/videos"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));

@@ -168,6 +168,8 @@ TEST_F(DownloadCommandTest, OtherProcessesLeaveTheOwnersTransfersAlone)
     QProcess app;
     QProcessEnvironment appEnv = env;
     appEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Qt Quick's caches outlive the window at exit; under the sanitizers only the leak check is off.
+    appEnv.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     appEnv.insert(QStringLiteral("HOME"), home.path());
     app.setProcessEnvironment(appEnv);
     app.start(QStringLiteral(ORVELLE_APP), {library(), QStringLiteral("--print-library")});
