@@ -9,6 +9,7 @@ FocusScope {
     id: page
     required property OrvelleLocalApp app
     property alias courseId: vm.courseId
+    property alias catalogueCourseId: vm.catalogueCourseId
     property alias model: vm
     signal back()
 
@@ -25,6 +26,7 @@ FocusScope {
         player: page.app.player
         downloads: page.app.downloads
         shareDialog: page.app.shareDialog
+        catalogue: page.app.catalogue
         // A course that left the library (deleted, or another folder chosen) closes its page.
         onGoneChanged: if (gone) page.back()
     }

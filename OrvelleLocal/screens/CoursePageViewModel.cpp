@@ -1,5 +1,6 @@
 #include "CoursePageViewModel.h"
 
+#include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
 #include "LessonRemoval.h"
@@ -12,7 +13,70 @@
 
 namespace orvelle {
 
-CoursePageViewModel::CoursePageViewModel(QObject* parent) : LibraryViewModel(parent), lessonRows(new LessonListModel(this)) {}
+CoursePageViewModel::CoursePageViewModel(QObject* parent) : LibraryViewModel(parent), lessonRows(new LessonListModel(this))
+{
+    connect(this, &CoursePageViewModel::catalogueChanged, this, [this] {
+        disconnect(catalogueFollow);
+        if (catalogueStore)
+            catalogueFollow = connect(catalogueStore, &CatalogueStore::catalogChanged, this, [this] { changed(); });
+        changed();
+    });
+    // Download states change the catalogue page's rows.
+    connect(this, &LibraryViewModel::downloadsChanged, this, [this] {
+        disconnect(tasksFollow);
+        disconnect(taskFollow);
+        if (manager) {
+            tasksFollow = connect(manager, &DownloadManager::tasksChanged, this, [this] { changed(); });
+            taskFollow = connect(manager, &DownloadManager::taskChanged, this, [this] { changed(); });
+        }
+        changed();
+    });
+}
+
+void CoursePageViewModel::setCatalogueCourseId(const QString& id)
+{
+    if (!fromLibrary && catalogueCourse == id)
+        return;
+    catalogueCourse = id;
+    fromLibrary = false;
+    removed.clear();
+    emit courseIdChanged();
+    changed();
+}
+
+void CoursePageViewModel::buildCataloguePage()
+{
+    if (!catalogueStore)
+        return;
+    const CatalogIndex& index = catalogueStore->index();
+    const CatalogItem* course = index.item(catalogueCourse);
+    missing = course == nullptr;
+    if (!course) {
+        showRows();
+        return;
+    }
+    QList<CatalogItem> lessons;
+    for (const QString& id : course->lessonIds) {
+        if (const CatalogItem* lesson = index.item(id))
+            lessons << *lesson;
+    }
+    const std::optional<LibraryScan> scan = libraryStore ? libraryStore->scan() : std::nullopt;
+    QSet<QString> onDisk;
+    if (scan) {
+        const auto byId = scan->lessonsByItemId();
+        for (auto it = byId.begin(); it != byId.end(); ++it)
+            onDisk.insert(it.key());
+    }
+    QPointer<DownloadManager> downloads = manager;
+    const auto taskFor = [downloads](const QString& uuid) -> std::optional<DownloadTask> {
+        return downloads ? downloads->task(uuid) : std::nullopt;
+    };
+    QPointer<ProgressStore> progress = progressStore;
+    model = CoursePageModel::catalogue(
+        *course, lessons, scan, [&](const QString& uuid) { return CatalogState::of(uuid, taskFor, onDisk); },
+        [progress](const QString& key) { return progress ? progress->fraction(key) : std::nullopt; });
+    showRows();
+}
 
 void CoursePageViewModel::setCourseId(const QString& id)
 {
@@ -35,7 +99,12 @@ void CoursePageViewModel::setPage(const CoursePageModel& page)
 
 void CoursePageViewModel::refresh()
 {
-    if (!fromLibrary || !libraryStore)
+    if (!fromLibrary) {
+        if (!catalogueCourse.isEmpty())
+            buildCataloguePage();
+        return;
+    }
+    if (!libraryStore)
         return;
     const auto& scan = libraryStore->scan();
     const Course* found = nullptr;

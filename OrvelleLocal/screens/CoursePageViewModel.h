@@ -3,9 +3,12 @@
 #include "LessonListModel.h"
 #include "LibraryViewModel.h"
 
+Q_MOC_INCLUDE("catalogue/CatalogueStore.h")
+
 namespace orvelle {
 
 class CatalogIndex;
+class CatalogueStore;
 
 // The course page of a library course (by its id), or of any page model handed to it: hero,
 // lesson rows, playing, queueing the missing lessons, and the lesson actions with their dialogs.
@@ -14,6 +17,9 @@ class CoursePageViewModel : public LibraryViewModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString courseId READ courseId WRITE setCourseId NOTIFY courseIdChanged)
+    // A catalogue course instead (Discover): its lessons, with those already here merged in.
+    Q_PROPERTY(orvelle::CatalogueStore* catalogue MEMBER catalogueStore NOTIFY catalogueChanged)
+    Q_PROPERTY(QString catalogueCourseId READ catalogueCourseId WRITE setCatalogueCourseId NOTIFY courseIdChanged)
     Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY pageChanged)
     Q_PROPERTY(QString title READ title NOTIFY pageChanged)
     Q_PROPERTY(QString meta READ meta NOTIFY pageChanged)
@@ -37,6 +43,8 @@ public:
 
     [[nodiscard]] QString courseId() const { return libraryCourse; }
     void setCourseId(const QString& id);
+    [[nodiscard]] QString catalogueCourseId() const { return fromLibrary ? QString() : catalogueCourse; }
+    void setCatalogueCourseId(const QString& id);
     // A page built elsewhere (the catalogue's course page); it replaces the library course.
     void setPage(const CoursePageModel& page);
     [[nodiscard]] const CoursePageModel& page() const { return model; }
@@ -67,6 +75,7 @@ public:
 
 signals:
     void courseIdChanged();
+    void catalogueChanged();
     void pageChanged();
     void dialogsChanged();
 
@@ -79,6 +88,12 @@ private:
     void showRows();
 
     QString libraryCourse;
+    QString catalogueCourse;
+    QPointer<CatalogueStore> catalogueStore;
+    QMetaObject::Connection catalogueFollow;
+    QMetaObject::Connection tasksFollow;
+    QMetaObject::Connection taskFollow;
+    void buildCataloguePage();
     bool fromLibrary = true;
     bool missing = false;
     CoursePageModel model;

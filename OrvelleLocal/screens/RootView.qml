@@ -17,6 +17,12 @@ FocusScope {
         app: rootView.app
     }
 
+    // A catalogue course on the shared course page.
+    function openCatalogueCourse(courseId) {
+        root.tab = RootViewModel.Library
+        libraryStack.push(coursePage, {catalogueCourseId: courseId})
+    }
+
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F5 && root.tab === RootViewModel.Library && rootView.browse) {
             rootView.browse.model.rescan()

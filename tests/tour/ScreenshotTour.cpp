@@ -1,6 +1,7 @@
 // Starts the app on fixture libraries and writes a picture of every state of its screens:
 // orvelle-tour OUT_DIR FIXTURE_LIBRARY [MEDIA_DIR]. Run it under Xvfb (scripts/screenshots does).
 #include "app/OrvelleLocalApp.h"
+#include "catalogue/CatalogueStore.h"
 #include "library/LibraryStore.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
@@ -207,6 +208,19 @@ int main(int argc, char** argv)
                 page->deleteRow(0);
                 tour.shoot(QStringLiteral("10-delete-lesson-dialog"));
                 page->finishDelete(false);
+            }
+            // A course of the demo site's catalogue, some of it queued.
+            settle(10000, [&] { return !app.catalogue()->index().isEmpty(); });
+            for (const auto& item : app.catalogue()->index().ordered()) {
+                if (!item.isCourse() || item.lessonIds.size() < 2)
+                    continue;
+                if (auto* back = tour.item("back"))
+                    QMetaObject::invokeMethod(back, "clicked");
+                settle(400);
+                QObject* rootView = tour.find<orvelle::RootViewModel>()->parent();
+                QMetaObject::invokeMethod(rootView, "openCatalogueCourse", Q_ARG(QVariant, item.id));
+                tour.shoot(QStringLiteral("08b-course-page-catalogue"));
+                break;
             }
             tour.window->resize(700, 720);
             tour.shoot(QStringLiteral("11-course-page-narrow"));
