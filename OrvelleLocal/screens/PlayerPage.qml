@@ -27,6 +27,13 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             Layout.fillWidth: true
         }
+        Label {
+            text: qsTr("Playback comes with the player. Escape or Close goes back to the library.")
+            color: Theme.inkDim
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
         PillButton {
             text: qsTr("Close")
             prominent: false
