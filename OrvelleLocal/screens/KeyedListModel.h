@@ -47,6 +47,34 @@ public:
         QSet<QString> present;
         for (const Row& row : rows)
             present.insert(keyOf(row));
+        // Rows that stay but change places move one at a time; a list sorted anew (titles from a
+        // new catalogue) would cost a move per row, each one a search: then the views start over.
+        // The moves the walk below makes are counted first: rows are taken in their order, and a
+        // row wanted before its turn is one move.
+        qsizetype displaced = 0;
+        {
+            QSet<QString> taken;
+            qsizetype p = 0;
+            for (const Row& row : next) {
+                const QString key = keyOf(row);
+                if (!present.contains(key))
+                    continue;
+                while (p < rows.size() && taken.contains(keyOf(rows[p])))
+                    ++p;
+                if (p < rows.size() && keyOf(rows[p]) == key) {
+                    ++p;
+                } else {
+                    taken.insert(key);
+                    ++displaced;
+                }
+            }
+        }
+        if (displaced > maxMoves) {
+            beginResetModel();
+            rows = next;
+            endResetModel();
+            return;
+        }
         for (qsizetype i = 0; i < next.size();) {
             const QString key = keyOf(next[i]);
             if (!present.contains(key)) {
@@ -76,6 +104,8 @@ public:
             ++i;
         }
     }
+
+    static constexpr qsizetype maxMoves = 200;
 
 protected:
     [[nodiscard]] virtual QString keyOf(const Row& row) const = 0;

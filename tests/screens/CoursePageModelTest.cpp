@@ -179,3 +179,30 @@ TEST(KeyedListModel, ReplaceSendsRowChangesNotAReset)
     model.replace(model.all());
     EXPECT_EQ(changed.size() + inserted.size() + removed.size() + moved.size(), changes);
 }
+
+// A list sorted anew moves too many rows to say one by one: the views start over once.
+TEST(KeyedListModel, AReorderedListResetsOnce)
+{
+    LessonListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QList<CourseLesson> rows;
+    for (int i = 0; i < 1000; ++i) {
+        CourseLesson r;
+        r.id = QString::number(i);
+        rows << r;
+    }
+    model.replace(rows);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    std::reverse(rows.begin(), rows.end());
+    model.replace(rows);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(moved.size(), 0);
+    EXPECT_EQ(model.all().first().id, QStringLiteral("999"));
+
+    // One row to the top (a lesson just modified) is one move, not a reset.
+    rows.prepend(rows.takeLast());
+    model.replace(rows);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(moved.size(), 1);
+}
