@@ -75,9 +75,18 @@ public:
             endResetModel();
             return;
         }
+        // Rows changed in place are announced in contiguous runs, one signal per run.
+        qsizetype runStart = -1;
+        qsizetype runEnd = -1;
+        auto flush = [&] {
+            if (runStart >= 0)
+                emit this->dataChanged(this->index(int(runStart)), this->index(int(runEnd)));
+            runStart = runEnd = -1;
+        };
         for (qsizetype i = 0; i < next.size();) {
             const QString key = keyOf(next[i]);
             if (!present.contains(key)) {
+                flush();
                 // A block of new rows goes in with one insertion.
                 qsizetype end = i;
                 while (end + 1 < next.size() && !present.contains(keyOf(next[end + 1])))
@@ -90,6 +99,7 @@ public:
                 continue;
             }
             if (keyOf(rows[i]) != key) {
+                flush();
                 qsizetype from = i + 1;
                 while (keyOf(rows[from]) != key)
                     ++from;
@@ -99,10 +109,15 @@ public:
             }
             if (!(rows[i] == next[i])) {
                 rows[i] = next[i];
-                emit dataChanged(index(int(i)), index(int(i)));
+                if (runEnd != i - 1)
+                    flush();
+                if (runStart < 0)
+                    runStart = i;
+                runEnd = i;
             }
             ++i;
         }
+        flush();
     }
 
     static constexpr qsizetype maxMoves = 200;

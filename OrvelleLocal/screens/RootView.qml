@@ -131,6 +131,8 @@ FocusScope {
                     id: browseLoader
                     anchors.fill: parent
                     active: root.content === RootViewModel.Browser
+                    // Made a little per frame, so the window never stops while a big library appears.
+                    asynchronous: true
                     sourceComponent: BrowseView {
                         app: rootView.app
                         onOpenCourse: courseId => libraryStack.push(coursePage, {courseId: courseId})
