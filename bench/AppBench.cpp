@@ -9,6 +9,9 @@
 #include "catalogue/PosterStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "playback/ProgressStore.h"
+#include "screens/BrowseViewModel.h"
+#include "screens/ShareDialog.h"
 #include "screens/IconProvider.h"
 #include "screens/PosterImageProvider.h"
 #include "screens/RootViewModel.h"
@@ -181,6 +184,30 @@ int stalls(const QString& library)
     return 0;
 }
 
+// How long the browser takes to build its rows for a library (the main thread's share of a rescan).
+int refreshes(const QString& library)
+{
+    orvelle::OrvelleLocalApp app;
+    app.open(library);
+    runUntil([&] { return settled(*app.store()) && app.store()->rootName() == QFileInfo(library).fileName(); }, 60000);
+    orvelle::BrowseViewModel browse;
+    browse.setStore(app.store());
+    browse.setProgress(app.progress());
+    QElapsedTimer clock;
+    for (int i = 0; i < 5; ++i) {
+        clock.start();
+        browse.setQuery(i % 2 ? QStringLiteral(" ") : QString()); // the same rows, built again
+        out << "rows built again " << clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
+    }
+    clock.start();
+    browse.setQuery(QStringLiteral("zzz"));
+    out << "all rows removed " << clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
+    clock.start();
+    browse.setQuery(QString());
+    out << "all rows inserted " << clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
+    return 0;
+}
+
 int posters(const QString& file, int count)
 {
     QTemporaryDir dir;
@@ -234,6 +261,8 @@ int main(int argc, char** argv)
         return start(QFileInfo(args[2]).absoluteFilePath());
     if (args.size() >= 3 && args[1] == QLatin1String("stalls"))
         return stalls(QFileInfo(args[2]).absoluteFilePath());
+    if (args.size() >= 3 && args[1] == QLatin1String("refresh"))
+        return refreshes(QFileInfo(args[2]).absoluteFilePath());
     if (args.size() >= 4 && args[1] == QLatin1String("posters"))
         return posters(QFileInfo(args[2]).absoluteFilePath(), args[3].toInt());
     QTextStream(stderr) << "usage: bench-app start LIBRARY | stalls LIBRARY | posters FILE N" << Qt::endl;
