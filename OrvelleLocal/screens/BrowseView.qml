@@ -203,6 +203,8 @@ Item {
                     leftPadding: 14
                     rightPadding: 14
                     onClicked: vm.role = modelData.value
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     contentItem: Label {
                         text: chip.text
                         color: chip.modelData.selected ? Theme.onBrand : Theme.ink

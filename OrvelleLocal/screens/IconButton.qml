@@ -10,6 +10,8 @@ ToolButton {
     property string label
     implicitWidth: 36
     implicitHeight: 36
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     Accessible.name: label
     ToolTip.visible: hovered && label.length > 0
     ToolTip.text: label

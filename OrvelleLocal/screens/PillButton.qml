@@ -9,6 +9,8 @@ Button {
     property string iconName
     property bool prominent: true
     property color tint: Theme.brand
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     Accessible.name: text
     implicitHeight: 38
     leftPadding: 16

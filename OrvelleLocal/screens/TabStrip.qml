@@ -44,6 +44,8 @@ Rectangle {
                 leftPadding: 12
                 rightPadding: 12
                 onClicked: strip.model.tab = modelData.tab
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 contentItem: RowLayout {
                     spacing: 8
                     Icon {
