@@ -68,7 +68,7 @@ public:
 
     // A folder handed over by another program (or on the command line) becomes the library; the
     // previous library's lessons move only if the user says so (acceptMove).
-    void open(const QString& folder);
+    Q_INVOKABLE void open(const QString& folder);
     // What a launch was given (a path or a file:// URL, from a file manager too) as the folder to
     // open: a folder as it is; a lesson file opens the library holding it, else its own folder.
     [[nodiscard]] static QString folderFor(const QString& argument);

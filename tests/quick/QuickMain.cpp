@@ -6,6 +6,7 @@
 #include "screens/PosterImageProvider.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -21,9 +22,29 @@ class TestApp : public QObject
     Q_OBJECT
     Q_PROPERTY(orvelle::OrvelleLocalApp* app READ app CONSTANT)
     Q_PROPERTY(QString library READ library CONSTANT)
+    // 400 courses of 5 lessons and 2,000 videos (empty files).
+    Q_PROPERTY(QString bigLibrary READ bigLibrary CONSTANT)
 public:
     orvelle::OrvelleLocalApp* app() const { return shell.get(); }
     QString library() const { return folder; }
+    QString bigLibrary() const
+    {
+        const QString big = home.filePath(QStringLiteral("big"));
+        if (!QDir(big).exists()) {
+            for (int c = 0; c < 400; ++c) {
+                const QString course = big + QStringLiteral("/Courses/%1/Course %2")
+                                                 .arg(c % 2 ? QStringLiteral("top") : QStringLiteral("mid"))
+                                                 .arg(c, 3, 10, QLatin1Char('0'));
+                QDir().mkpath(course);
+                for (int l = 1; l <= 5; ++l)
+                    QFile(course + QStringLiteral("/%1 - Lesson %1 1080p.ts").arg(l, 2, 10, QLatin1Char('0'))).open(QIODevice::WriteOnly);
+            }
+            QDir().mkpath(big + QStringLiteral("/Videos/jungle/Clips"));
+            for (int v = 0; v < 2000; ++v)
+                QFile(big + QStringLiteral("/Videos/jungle/Clips/Clip %1.mp4").arg(v, 4, 10, QLatin1Char('0'))).open(QIODevice::WriteOnly);
+        }
+        return big;
+    }
 
 public slots:
     void applicationAvailable()

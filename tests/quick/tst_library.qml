@@ -108,6 +108,23 @@ Item {
             tryCompare(rootView.model, "picking", false)
         }
 
+        // Runs last: it opens another library. Anywhere in 400 courses and 2,000 videos, the rows on
+        // screen are made at once (a placeholder at worst, never a blank).
+        function test_zBigLibraryScrollsWithoutBlanks() {
+            TestApp.app.open(TestApp.bigLibrary)
+            tryVerify(() => rootView.browse && rootView.browse.model.courses.count === 400
+                      && rootView.browse.model.videos.count === 2000, 30000)
+            const list = findNamed(rootView, "browseList")
+            for (const fraction of [0.1, 0.5, 0.9, 1.0]) {
+                const index = Math.min(list.count - 1, Math.floor(list.count * fraction))
+                list.positionViewAtIndex(index, ListView.Center)
+                waitForRendering(list)
+                const row = list.itemAtIndex(index)
+                verify(row !== null, "row " + index + " is made")
+                verify(row.item !== null && row.item.height > 0, "row " + index + " has its content")
+            }
+        }
+
         function test_tabsSwitch() {
             mouseClick(findNamed(rootView, "tabDiscover"))
             compare(rootView.model.tab, RootViewModel.Discover)
