@@ -157,11 +157,13 @@ FocusScope {
                         font.pixelSize: Theme.footnote
                     }
                 }
-                WelcomeView {
+                Loader {
                     anchors.fill: parent
-                    visible: root.content === RootViewModel.Welcome
-                    model: root
-                    onPick: root.picking = true
+                    active: root.content === RootViewModel.Welcome
+                    sourceComponent: WelcomeView {
+                        model: root
+                        onPick: root.picking = true
+                    }
                 }
             }
         }
