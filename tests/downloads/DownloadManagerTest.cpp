@@ -391,6 +391,38 @@ TEST_F(DownloadManagerTest, RelocateFollowsOnlyFilesThatAreThere)
     EXPECT_EQ(manager->task(QStringLiteral("outside"))->path, outside.path);
 }
 
+// A library lesson the user deleted: the records that led to its file go; what is asked for again stays.
+TEST_F(DownloadManagerTest, ForgettingADeletedLessonKeepsWhatIsQueued)
+{
+    make();
+    DownloadTask placed;
+    placed.uuid = QStringLiteral("placed");
+    placed.state = DownloadState::Ready;
+    placed.path = dir / QStringLiteral("lib/Courses/X/01 - Y 1080p.ts");
+    DownloadTask failed = placed;
+    failed.uuid = QStringLiteral("item");
+    failed.state = DownloadState::Failed;
+    failed.path.reset();
+    DownloadTask again = failed;
+    again.uuid = QStringLiteral("again");
+    again.state = DownloadState::Queued;
+    DownloadTask other = placed;
+    other.uuid = QStringLiteral("other");
+    other.path = dir / QStringLiteral("lib/Courses/X/02 - Z 1080p.ts");
+    dir.write(QStringLiteral("lib/Courses/X/01 - Y 1080p.ts")); // a finished record whose file is gone is dropped at start
+    dir.write(QStringLiteral("lib/Courses/X/02 - Z 1080p.ts"));
+    ASSERT_TRUE(JSONFile::save(DownloadTask::encode({placed, failed, again, other}), dir / QStringLiteral("data/downloads.json")));
+    make();
+    ASSERT_EQ(manager->tasks().size(), 4);
+    manager->forgetLesson(QStringLiteral("item"), dir / QStringLiteral("lib/Courses/X/./01 - Y 1080p.ts"));
+    manager->forgetLesson(QStringLiteral("again"), dir / QStringLiteral("lib/elsewhere.ts"));
+    QStringList left;
+    for (const DownloadTask& t : manager->tasks())
+        left << t.uuid;
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (QStringList{QStringLiteral("again"), QStringLiteral("other")}));
+}
+
 TEST_F(DownloadManagerTest, AStalledLessonIsRestartedTwiceThenFails)
 {
     cdn.parts[QStringLiteral("A")] = 3;
