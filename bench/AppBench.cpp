@@ -11,10 +11,10 @@
 #include "library/LibraryStore.h"
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
-#include "screens/ShareDialog.h"
 #include "screens/IconProvider.h"
 #include "screens/PosterImageProvider.h"
 #include "screens/RootViewModel.h"
+#include "screens/ShareDialog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
