@@ -521,6 +521,9 @@ void LibraryStore::publish(const QString& scannedRoot, quint64 generation, Catal
         return;
     publishedGeneration = generation;
     resolvedIndex = std::move(merged);
+    // The scan replaced may hold tens of thousands of lessons: it is freed off the main thread.
+    if (current)
+        QThreadPool::globalInstance()->start([old = std::make_shared<LibraryScan>(std::move(*current))] {});
     current = std::move(result);
     const bool empty = current->isEmpty();
     isScanning = false;
