@@ -1,7 +1,9 @@
 #include "app/OrvelleLocalApp.h"
 #include "background/QueueOwner.h"
+#include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
 #include "screens/LibraryLocationViewModel.h"
 #include "screens/RootViewModel.h"
@@ -76,6 +78,20 @@ TEST_F(ShellTest, TheShellOwnsTheQueueAndTheBadgeCountsItsActiveLessons)
     ASSERT_TRUE(waitUntil([&] { return settled(*app.store()); }));
     // The manager downloads into the library the store shows.
     EXPECT_EQ(app.downloads()->root, app.store()->libraryRoot());
+}
+
+// The wiring of the stores: the quality order follows the preferences, the library takes the
+// catalogue's titles once it is loaded (the embedded demo site here).
+TEST_F(ShellTest, TheStoresFollowEachOther)
+{
+    OrvelleLocalApp app;
+    ASSERT_NE(app.downloads(), nullptr);
+    const QStringList order{QStringLiteral("720p"), QStringLiteral("1080p")};
+    app.prefs()->setQualityPriority(order);
+    EXPECT_EQ(app.downloads()->qualityPriority.mid(0, 2), order);
+    EXPECT_EQ(app.downloads()->qualityPriority, app.prefs()->qualityPriority());
+    EXPECT_TRUE(waitUntil([&] { return !app.store()->catalogue().isEmpty(); }));
+    EXPECT_EQ(app.store()->catalogue().byId().size(), app.catalogue()->index().byId().size());
 }
 
 TEST_F(ShellTest, AnotherProcessRunningTheQueueLeavesTheAppWithoutDownloads)
