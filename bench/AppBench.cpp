@@ -146,8 +146,14 @@ int start(const QString& library)
 int stalls(const QString& library)
 {
     orvelle::OrvelleLocalApp app(true);
-    Window ui(app);
-    if (!ui.window || !app.downloads())
+    // BENCH_NO_WINDOW: the same work without the screens, to tell their share from the core's.
+    std::unique_ptr<Window> ui;
+    if (!qEnvironmentVariableIsSet("BENCH_NO_WINDOW")) {
+        ui = std::make_unique<Window>(app);
+        if (!ui->window)
+            return 1;
+    }
+    if (!app.downloads())
         return 1;
     runUntil([&] { return settled(*app.store()); }, 30000);
     StallMeter meter;
