@@ -1,7 +1,7 @@
 // The app's own figures, run under Xvfb by the bench scripts:
 //   bench-app start LIBRARY          ms from process start to the browser filled and drawn
 //   bench-app stalls LIBRARY         the longest main-thread stall while a scan, a catalogue
-//                                    load, a download and a library move run
+//                                    load, a download and a library move run (on a copy)
 //   bench-app posters FILE N         one poster of FILE, then N posters of N links to it (two
 //                                    threads, as the grid asks), then the N again from disk
 #include "app/OrvelleLocalApp.h"
@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
@@ -143,8 +144,14 @@ int start(const QString& library)
     return 0;
 }
 
-int stalls(const QString& library)
+int stalls(const QString& given)
 {
+    // The run ends by moving the library to another folder: it works on a copy, never on the
+    // folder it was given.
+    QTemporaryDir scratch;
+    const QString library = scratch.filePath(QFileInfo(given).fileName());
+    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), given, library}) != 0)
+        return 1;
     orvelle::OrvelleLocalApp app(true);
     // BENCH_NO_WINDOW: the same work without the screens, to tell their share from the core's.
     std::unique_ptr<Window> ui;
