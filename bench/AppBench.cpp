@@ -11,9 +11,8 @@
 #include "library/LibraryStore.h"
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
-#include "screens/IconProvider.h"
-#include "screens/PosterImageProvider.h"
 #include "screens/RootViewModel.h"
+#include "screens/ScreensEngine.h"
 #include "screens/ShareDialog.h"
 
 #include <QDir>
@@ -97,11 +96,9 @@ struct Window
     QQuickWindow* window = nullptr;
     explicit Window(orvelle::OrvelleLocalApp& app)
     {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
-        engine.addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
+        orvelle::ScreensEngine::prepare(engine);
         engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-        engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
+        engine.load(orvelle::ScreensEngine::main());
         window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     }
 };

@@ -2,8 +2,7 @@
 #include "app/SingleInstance.h"
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
-#include "screens/IconProvider.h"
-#include "screens/PosterImageProvider.h"
+#include "screens/ScreensEngine.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -113,9 +112,7 @@ int main(int argc, char** argv)
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
-    engine.addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
+    orvelle::ScreensEngine::prepare(engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&shell)}});
     if (!shell.downloadsNote().isEmpty())
         QTextStream(stderr) << "orvelle-local: " << shell.downloadsNote() << Qt::endl;
@@ -131,7 +128,7 @@ int main(int argc, char** argv)
             window->requestActivate();
             return true;
         }
-        engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
+        engine.load(orvelle::ScreensEngine::main());
         window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         if (!window)
             return false;

@@ -71,22 +71,9 @@ QList<CourseLesson> BrowseViewModel::rowsOf(const QList<Lesson>& lessons) const
 {
     QList<CourseLesson> rows;
     rows.reserve(lessons.size());
-    for (const Lesson& lesson : lessons) {
-        const QString key = CourseLesson::progressKey(lesson);
-        rows << CourseLesson{.id = lesson.id,
-                             .title = lesson.title,
-                             .index = std::nullopt,
-                             .local = lesson,
-                             .still = QUrl::fromLocalFile(lesson.url),
-                             .remote = WebLink::url(lesson.thumb),
-                             .seconds = lesson.seconds,
-                             .bytes = lesson.bytes,
-                             .quality = lesson.quality,
-                             .state = rowState(RowState::Case::OnDisk),
-                             .progress = progressStore ? progressStore->fraction(key) : std::nullopt,
-                             .item = std::nullopt,
-                             .note = std::nullopt};
-    }
+    for (const Lesson& lesson : lessons)
+        rows << CourseLesson::library(lesson, std::nullopt,
+                                      progressStore ? progressStore->fraction(CourseLesson::progressKey(lesson)) : std::nullopt);
     return rows;
 }
 

@@ -21,6 +21,23 @@ std::optional<QUrl> WebLink::url(const QString& text)
     return url;
 }
 
+CourseLesson CourseLesson::library(const Lesson& lesson, std::optional<qint64> index, std::optional<double> progress)
+{
+    return CourseLesson{.id = lesson.id,
+                        .title = lesson.title,
+                        .index = index,
+                        .local = lesson,
+                        .still = QUrl::fromLocalFile(lesson.url),
+                        .remote = WebLink::url(lesson.thumb),
+                        .seconds = lesson.seconds,
+                        .bytes = lesson.bytes,
+                        .quality = lesson.quality,
+                        .state = rowState(RowState::Case::OnDisk),
+                        .progress = progress,
+                        .item = std::nullopt,
+                        .note = std::nullopt};
+}
+
 bool CourseLesson::busy() const
 {
     return state.kind == RowState::Case::Downloading || state.kind == RowState::Case::Queued || state.kind == RowState::Case::Remuxing;
@@ -70,19 +87,7 @@ CoursePageModel CoursePageModel::library(const Course& course, const Fraction& f
     CoursePageModel page{.role = course.role, .title = course.title, .art = artOf(course), .seed = course.title, .lessons = {}};
     qint64 position = 0;
     for (const Lesson& lesson : course.lessons) {
-        page.lessons << CourseLesson{.id = lesson.id,
-                                     .title = lesson.title,
-                                     .index = ++position,
-                                     .local = lesson,
-                                     .still = QUrl::fromLocalFile(lesson.url),
-                                     .remote = WebLink::url(lesson.thumb),
-                                     .seconds = lesson.seconds,
-                                     .bytes = lesson.bytes,
-                                     .quality = lesson.quality,
-                                     .state = rowState(RowState::Case::OnDisk),
-                                     .progress = fraction(CourseLesson::progressKey(lesson)),
-                                     .item = std::nullopt,
-                                     .note = std::nullopt};
+        page.lessons << CourseLesson::library(lesson, ++position, fraction(CourseLesson::progressKey(lesson)));
     }
     return page;
 }

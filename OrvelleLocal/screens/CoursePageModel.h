@@ -47,6 +47,8 @@ struct CourseLesson
 
     friend bool operator==(const CourseLesson&, const CourseLesson&) = default;
 
+    // The row of a library lesson, at `index` in its list when it has one.
+    [[nodiscard]] static CourseLesson library(const Lesson& lesson, std::optional<qint64> index, std::optional<double> progress);
     // A lesson's watch-progress key: its catalogue identifier, else its file.
     [[nodiscard]] static QString progressKey(const Lesson& lesson) { return lesson.itemId.value_or(lesson.url); }
     // While queued, fetching or converting the row cannot be acted on.

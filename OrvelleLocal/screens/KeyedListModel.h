@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "RowsModel.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -10,10 +11,10 @@ namespace orvelle {
 // A list model of rows with unique keys that takes a whole new list and tells its views only what
 // changed: removed, moved and inserted rows and changed data, so a view keeps its scroll position
 // and its delegates when a rescan delivers a list that is mostly the same.
-template <class Row> class KeyedListModel : public QAbstractListModel
+template <class Row> class KeyedListModel : public RowsModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using RowsModel::RowsModel;
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
     [[nodiscard]] const QList<Row>& all() const { return rows; }

@@ -13,49 +13,7 @@ QString urlText(const std::optional<QUrl>& url)
     return url ? url->toString() : QString();
 }
 
-void countFollowsRows(QAbstractListModel* model, const std::function<void()>& counted, const std::function<void()>& changed)
-{
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        QObject::connect(model, signal, model, [counted, changed] {
-            counted();
-            changed();
-        });
-    QObject::connect(model, &QAbstractItemModel::modelReset, model, [counted, changed] {
-        counted();
-        changed();
-    });
-    QObject::connect(model, &QAbstractItemModel::rowsMoved, model, changed);
-    QObject::connect(model, &QAbstractItemModel::dataChanged, model, changed);
-}
-
-QVariantMap rowOf(const QAbstractListModel& model, int row)
-{
-    QVariantMap out;
-    if (row < 0 || row >= model.rowCount())
-        return out;
-    const QModelIndex index = model.index(row);
-    const auto names = model.roleNames();
-    for (auto it = names.begin(); it != names.end(); ++it)
-        out.insert(QString::fromLatin1(it.value()), model.data(index, it.key()));
-    return out;
-}
-
 } // namespace
-
-LessonListModel::LessonListModel(QObject* parent) : KeyedListModel(parent)
-{
-    countFollowsRows(
-        this, [this] { emit countChanged(); },
-        [this] {
-            ++changes;
-            emit revisionChanged();
-        });
-}
-
-QVariantMap LessonListModel::get(int row) const
-{
-    return rowOf(*this, row);
-}
 
 QString LessonListModel::detail(const CourseLesson& row)
 {
@@ -133,21 +91,6 @@ QHash<int, QByteArray> LessonListModel::roleNames() const
             {CloudRole, "cloud"},         {ProgressRole, "progress"},     {PlayableRole, "playable"},   {BusyRole, "busy"},
             {StateIconRole, "stateIcon"}, {StateLabelRole, "stateLabel"}, {StillRole, "still"},         {RemoteRole, "remote"},
             {SeedRole, "seed"},           {ActionsRole, "hasActions"}};
-}
-
-CourseListModel::CourseListModel(QObject* parent) : KeyedListModel(parent)
-{
-    countFollowsRows(
-        this, [this] { emit countChanged(); },
-        [this] {
-            ++changes;
-            emit revisionChanged();
-        });
-}
-
-QVariantMap CourseListModel::get(int row) const
-{
-    return rowOf(*this, row);
 }
 
 QString CourseListModel::lessonsLine(const Course& course)

@@ -2,8 +2,7 @@
 // the tests as the singleton TestApp.app.
 #include "app/OrvelleLocalApp.h"
 #include "library/LibraryStore.h"
-#include "screens/IconProvider.h"
-#include "screens/PosterImageProvider.h"
+#include "screens/ScreensEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,9 +59,7 @@ public slots:
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
-        engine->addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
+        orvelle::ScreensEngine::prepare(*engine);
         qmlRegisterSingletonInstance("OrvelleLocal.Testing", 1, 0, "TestApp", this);
     }
     void cleanupTestCase() { shell.reset(); }

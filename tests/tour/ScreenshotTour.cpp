@@ -7,10 +7,9 @@
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
 #include "screens/CoursePageViewModel.h"
-#include "screens/IconProvider.h"
 #include "screens/LibraryLocationViewModel.h"
-#include "screens/PosterImageProvider.h"
 #include "screens/RootViewModel.h"
+#include "screens/ScreensEngine.h"
 #include "screens/ShareDialog.h"
 
 #include <QDir>
@@ -57,11 +56,9 @@ public:
 
     bool start(orvelle::OrvelleLocalApp& app)
     {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.addImageProvider(QStringLiteral("icon"), new orvelle::IconProvider);
-        engine.addImageProvider(QStringLiteral("poster"), new orvelle::PosterImageProvider);
+        orvelle::ScreensEngine::prepare(engine);
         engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-        engine.load(QUrl(QStringLiteral("qrc:/OrvelleLocal/Screens/Main.qml")));
+        engine.load(orvelle::ScreensEngine::main());
         if (engine.rootObjects().isEmpty())
             return false;
         window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
