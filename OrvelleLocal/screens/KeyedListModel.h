@@ -6,6 +6,9 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace orvelle {
 
 // A list model of rows with unique keys that takes a whole new list and tells its views only what
@@ -22,106 +25,152 @@ public:
 
     void replace(const QList<Row>& next)
     {
-        QSet<QString> nextKeys;
-        for (const Row& row : next)
-            nextKeys.insert(keyOf(row));
-        if (nextKeys.size() != next.size()) { // duplicate keys: nothing can be matched safely
+        // A rescan mostly keeps the order: only the stretch between the rows whose keys stay in
+        // place at both ends needs matching, which keeps a list of thousands at a few comparisons
+        // a row when one lesson comes or goes.
+        const qsizetype common = std::min(rows.size(), next.size());
+        qsizetype head = 0;
+        while (head < common && keyOf(rows[head]) == keyOf(next[head]))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < common - head && keyOf(rows[rows.size() - 1 - tail]) == keyOf(next[next.size() - 1 - tail]))
+            ++tail;
+        if (!reshape(next, head, tail)) {
             beginResetModel();
             rows = next;
             endResetModel();
             return;
         }
+        // The keys now stand where the new list has them; rows changed in place are announced in
+        // contiguous runs, one signal per run.
+        qsizetype runStart = -1;
+        for (qsizetype i = 0; i <= rows.size(); ++i) {
+            const bool differs = i < rows.size() && !(rows[i] == next[i]);
+            if (differs) {
+                rows[i] = next[i];
+                if (runStart < 0)
+                    runStart = i;
+            } else if (runStart >= 0) {
+                emit this->dataChanged(this->index(int(runStart)), this->index(int(i - 1)));
+                runStart = -1;
+            }
+        }
+    }
+
+    static constexpr qsizetype maxMoves = 200;
+
+private:
+    // Brings the rows between `head` and the last `tail` rows to the new list's keys with removals,
+    // moves and insertions (inserted rows take the new values). False when that cannot be said row
+    // by row: duplicate keys, or more moves than a view should replay.
+    bool reshape(const QList<Row>& next, qsizetype head, qsizetype tail)
+    {
+        const qsizetype nextEnd = next.size() - tail;
+        QSet<QString> nextKeys;
+        nextKeys.reserve(nextEnd - head);
+        for (qsizetype i = head; i < nextEnd; ++i)
+            nextKeys.insert(keyOf(next[i]));
+        if (nextKeys.size() != nextEnd - head)
+            return false;
         // Rows that went, in contiguous blocks from the end.
-        for (qsizetype end = rows.size() - 1; end >= 0;) {
+        for (qsizetype end = rows.size() - tail - 1; end >= head;) {
             if (nextKeys.contains(keyOf(rows[end]))) {
                 --end;
                 continue;
             }
             qsizetype start = end;
-            while (start > 0 && !nextKeys.contains(keyOf(rows[start - 1])))
+            while (start > head && !nextKeys.contains(keyOf(rows[start - 1])))
                 --start;
             beginRemoveRows({}, int(start), int(end));
             rows.remove(start, end - start + 1);
             endRemoveRows();
             end = start - 1;
         }
+        const qsizetype rowsEnd = rows.size() - tail;
         QSet<QString> present;
-        for (const Row& row : rows)
-            present.insert(keyOf(row));
-        // Rows that stay but change places move one at a time; a list sorted anew (titles from a
-        // new catalogue) would cost a move per row, each one a search: then the views start over.
-        // The moves the walk below makes are counted first: rows are taken in their order, and a
-        // row wanted before its turn is one move.
-        qsizetype displaced = 0;
-        {
-            QSet<QString> taken;
-            qsizetype p = 0;
-            for (const Row& row : next) {
-                const QString key = keyOf(row);
-                if (!present.contains(key))
-                    continue;
-                while (p < rows.size() && taken.contains(keyOf(rows[p])))
-                    ++p;
-                if (p < rows.size() && keyOf(rows[p]) == key) {
-                    ++p;
-                } else {
-                    taken.insert(key);
-                    ++displaced;
-                }
-            }
+        present.reserve(rowsEnd - head);
+        for (qsizetype i = head; i < rowsEnd; ++i)
+            present.insert(keyOf(rows[i]));
+        if (present.size() != rowsEnd - head)
+            return false;
+        // Rows that stay but change places move one at a time, as few as can be: the longest run
+        // of rows already in the new order stays, every other row moves to just after the row
+        // that precedes it in the new list. A list sorted anew (titles from a new catalogue)
+        // would be a move per row: then the views start over instead.
+        QList<QString> kept; // the staying keys, in new order
+        kept.reserve(present.size());
+        for (qsizetype i = head; i < nextEnd; ++i) {
+            if (QString key = keyOf(next[i]); present.contains(key))
+                kept << std::move(key);
         }
-        if (displaced > maxMoves) {
-            beginResetModel();
-            rows = next;
-            endResetModel();
-            return;
-        }
-        // Rows changed in place are announced in contiguous runs, one signal per run.
-        qsizetype runStart = -1;
-        qsizetype runEnd = -1;
-        auto flush = [&] {
-            if (runStart >= 0)
-                emit this->dataChanged(this->index(int(runStart)), this->index(int(runEnd)));
-            runStart = runEnd = -1;
+        const std::vector<bool> stays = longestInOrder(kept, head, rowsEnd);
+        if (std::count(stays.begin(), stays.end(), false) > maxMoves)
+            return false;
+        auto find = [&](const QString& key) {
+            qsizetype at = head;
+            while (keyOf(rows[at]) != key)
+                ++at;
+            return at;
         };
-        for (qsizetype i = 0; i < next.size();) {
-            const QString key = keyOf(next[i]);
-            if (!present.contains(key)) {
-                flush();
-                // A block of new rows goes in with one insertion.
-                qsizetype end = i;
-                while (end + 1 < next.size() && !present.contains(keyOf(next[end + 1])))
-                    ++end;
-                beginInsertRows({}, int(i), int(end));
-                for (qsizetype k = i; k <= end; ++k)
-                    rows.insert(k, next[k]);
-                endInsertRows();
-                i = end + 1;
+        for (qsizetype k = 0; k < kept.size(); ++k) {
+            if (stays[k])
+                continue;
+            const qsizetype from = find(kept[k]);
+            const qsizetype to = k == 0 ? head : find(kept[k - 1]) + 1; // before the row now there
+            if (from == to)
+                continue;
+            beginMoveRows({}, int(from), int(from), {}, int(to));
+            rows.move(from, to > from ? to - 1 : to);
+            endMoveRows();
+        }
+        // New rows go in, a block with one insertion.
+        for (qsizetype i = head; i < nextEnd;) {
+            if (present.contains(keyOf(next[i]))) {
+                ++i;
                 continue;
             }
-            if (keyOf(rows[i]) != key) {
-                flush();
-                qsizetype from = i + 1;
-                while (keyOf(rows[from]) != key)
-                    ++from;
-                beginMoveRows({}, int(from), int(from), {}, int(i));
-                rows.move(from, i);
-                endMoveRows();
-            }
-            if (!(rows[i] == next[i])) {
-                rows[i] = next[i];
-                if (runEnd != i - 1)
-                    flush();
-                if (runStart < 0)
-                    runStart = i;
-                runEnd = i;
-            }
-            ++i;
+            qsizetype end = i;
+            while (end + 1 < nextEnd && !present.contains(keyOf(next[end + 1])))
+                ++end;
+            beginInsertRows({}, int(i), int(end));
+            for (qsizetype k = i; k <= end; ++k)
+                rows.insert(k, next[k]);
+            endInsertRows();
+            i = end + 1;
         }
-        flush();
+        return true;
     }
 
-    static constexpr qsizetype maxMoves = 200;
+    // Which of `keys` (all in rows[from, to)) can stay: the longest subsequence whose rows
+    // already stand in that order.
+    std::vector<bool> longestInOrder(const QList<QString>& keys, qsizetype from, qsizetype to) const
+    {
+        QHash<QString, qsizetype> at;
+        at.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i)
+            at.insert(keyOf(rows[i]), i);
+        QList<qsizetype> places;
+        places.reserve(keys.size());
+        for (const QString& key : keys)
+            places << at.value(key);
+        // Patience sorting: ends[l] is the element ending the best run of length l + 1.
+        QList<qsizetype> ends;
+        std::vector<qsizetype> before(places.size(), -1);
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            const auto slot =
+                std::lower_bound(ends.begin(), ends.end(), places[i], [&](qsizetype e, qsizetype place) { return places[e] < place; });
+            if (slot != ends.begin())
+                before[i] = *(slot - 1);
+            if (slot == ends.end())
+                ends << i;
+            else
+                *slot = i;
+        }
+        std::vector<bool> stays(places.size(), false);
+        for (qsizetype i = ends.isEmpty() ? -1 : ends.last(); i >= 0; i = before[i])
+            stays[i] = true;
+        return stays;
+    }
 
 protected:
     [[nodiscard]] virtual QString keyOf(const Row& row) const = 0;

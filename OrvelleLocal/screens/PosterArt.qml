@@ -29,9 +29,7 @@ Rectangle {
         visible: !art.hasPicture
         name: "play-circle"
         size: art.glyphSize
-        // A picture arrived (the provider answers "none" with a single pixel).
-    readonly property bool hasPicture: image.status === Image.Ready && image.implicitWidth > 1
-    color: Qt.rgba(1, 1, 1, 0.22)
+        color: Qt.rgba(1, 1, 1, 0.22)
     }
     Image {
         id: image

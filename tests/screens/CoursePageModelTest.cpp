@@ -5,6 +5,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace orvelle;
@@ -180,6 +182,71 @@ TEST(KeyedListModel, ReplaceSendsRowChangesNotAReset)
     EXPECT_EQ(changed.size() + inserted.size() + removed.size() + moved.size(), changes);
 }
 
+// Random edits of a long list (rows gone, new, moved, renamed, at the ends and in the middle):
+// the model ends equal to the new list, every signal is consistent for a view, and a few edits
+// never reset the list.
+TEST(KeyedListModel, RandomEditsArriveRowByRow)
+{
+    std::mt19937 random(7);
+    int nextId = 0;
+    auto make = [&] {
+        CourseLesson r;
+        r.id = QString::number(nextId++);
+        r.title = r.id;
+        return r;
+    };
+    QList<CourseLesson> rows;
+    for (int i = 0; i < 300; ++i)
+        rows << make();
+    LessonListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.replace(rows);
+    // What a view knows: the rows' keys as the structural signals tell them (changed data never
+    // changes a row's key).
+    QStringList seen;
+    auto id = [&](int row) { return model.data(model.index(row), LessonListModel::LessonIdRole).toString(); };
+    for (int i = 0; i < model.rowCount(); ++i)
+        seen << id(i);
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        for (int i = first; i <= last; ++i)
+            seen.insert(i, id(i));
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { seen.remove(first, last - first + 1); });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved,
+                     [&](const QModelIndex&, int from, int, const QModelIndex&, int to) { seen.move(from, to > from ? to - 1 : to); });
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    for (int round = 0; round < 200; ++round) {
+        const int edits = 1 + int(random() % 6);
+        for (int e = 0; e < edits; ++e) {
+            const auto at = [&](qsizetype size) { return qsizetype(random() % std::max<qsizetype>(size, 1)); };
+            switch (random() % 4) {
+            case 0:
+                if (!rows.isEmpty())
+                    rows.removeAt(at(rows.size()));
+                break;
+            case 1:
+                rows.insert(at(rows.size() + 1), make());
+                break;
+            case 2:
+                if (!rows.isEmpty())
+                    rows.move(at(rows.size()), at(rows.size()));
+                break;
+            default:
+                if (!rows.isEmpty())
+                    rows[at(rows.size())].title += QStringLiteral("'");
+            }
+        }
+        model.replace(rows);
+        ASSERT_EQ(model.all(), rows) << "round " << round;
+        QStringList ids;
+        for (const CourseLesson& r : rows)
+            ids << r.id;
+        ASSERT_EQ(seen, ids) << "round " << round;
+    }
+    EXPECT_EQ(resets.size(), 0);
+}
+
 // A list sorted anew moves too many rows to say one by one: the views start over once.
 TEST(KeyedListModel, AReorderedListResetsOnce)
 {
@@ -205,4 +272,9 @@ TEST(KeyedListModel, AReorderedListResetsOnce)
     model.replace(rows);
     EXPECT_EQ(resets.size(), 1);
     EXPECT_EQ(moved.size(), 1);
+    // And one from the top to the bottom too.
+    rows.append(rows.takeFirst());
+    model.replace(rows);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(moved.size(), 2);
 }
