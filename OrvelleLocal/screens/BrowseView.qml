@@ -45,6 +45,10 @@ Item {
             required property int count
             required property int index
             width: ListView.view.width
+            // Until its content is made a row holds the height it will about have: rows of no
+            // height would have the list make every row of the library to fill the screen.
+            height: item ? item.implicitHeight : kind === "courses" ? Math.round(browse.cardWidth * 9 / 16) + 76
+                                               : kind === "video" || kind === "commentary" ? 58 : 48
             sourceComponent: kind === "summary" ? summary
                            : kind === "shelf" ? shelf
                            : kind === "chips" ? chips
@@ -248,11 +252,15 @@ Item {
                 model: cardRow.count
                 delegate: CourseCard {
                     required property int index
-                    course: (vm.courses.revision, vm.courses.get(cardRow.first + index))
+                    ModelRow {
+                        id: source
+                        model: vm.courses
+                        row: cardRow.first + index
+                    }
+                    course: source.value
                     width: browse.cardWidth
-                    actions: (vm.courses.revision, vm.courseActions(course.courseId || ""))
                     onOpen: browse.openCourse(course.courseId)
-                    onMenuRequested: (x, y) => courseMenu.show(this, x, y, course.courseId, actions)
+                    onMenuRequested: (x, y) => courseMenu.show(this, x, y, course.courseId, course)
                 }
             }
         }
@@ -274,7 +282,12 @@ Item {
         id: videoRow
         LessonRow {
             readonly property int first: parent ? parent.first : 0
-            lesson: (vm.videos.revision, vm.videos.get(first))
+            ModelRow {
+                id: source
+                model: vm.videos
+                row: first
+            }
+            lesson: source.value
             horizontalMargin: browse.margin
             last: first === vm.videos.count - 1
             onActivated: vm.playVideo(first)
@@ -297,7 +310,12 @@ Item {
         id: commentaryRow
         LessonRow {
             readonly property int first: parent ? parent.first : 0
-            lesson: (vm.commentaries.revision, vm.commentaries.get(first))
+            ModelRow {
+                id: source
+                model: vm.commentaries
+                row: first
+            }
+            lesson: source.value
             horizontalMargin: browse.margin
             last: first === vm.commentaries.count - 1
             onActivated: vm.playCommentary(first)

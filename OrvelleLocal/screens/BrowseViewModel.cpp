@@ -264,11 +264,10 @@ QVariantMap BrowseViewModel::courseActions(const QString& courseId) const
     const auto found = course(courseId);
     if (!found)
         return {};
-    const auto batch = LessonExportPlan::batch(found->lessons);
-    if (batch.lessons.isEmpty())
+    const auto [exportLabel, deleteLabel] = CourseListModel::actionLabels(*found);
+    if (exportLabel.isEmpty())
         return {};
-    const QString n = videoCount(batch.lessons.size());
-    return {{QStringLiteral("exportLabel"), tr("Export all %1").arg(n)}, {QStringLiteral("deleteLabel"), tr("Delete all %1").arg(n)}};
+    return {{QStringLiteral("exportLabel"), exportLabel}, {QStringLiteral("deleteLabel"), deleteLabel}};
 }
 
 void BrowseViewModel::exportCourse(const QString& courseId)

@@ -7,12 +7,12 @@ import OrvelleLocal.Screens
 // menu (right click, long press or the Menu key) offers exporting and deleting it.
 ItemDelegate {
     id: card
+    // The course's roles (title, roleLabel, lessonsLine, art, remote, seed, exportLabel, deleteLabel).
     property var course: ({})
-    property var actions: ({})
     signal open()
     // The course actions are asked for at a point of the card.
     signal menuRequested(real x, real y)
-    readonly property bool hasActions: actions && actions.exportLabel !== undefined
+    readonly property bool hasActions: (course.exportLabel || "").length > 0
 
     padding: 0
     topPadding: 0

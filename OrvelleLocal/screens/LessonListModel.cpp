@@ -1,6 +1,7 @@
 #include "LessonListModel.h"
 
 #include "Format.h"
+#include "media/LessonExportPlan.h"
 
 #include <QCoreApplication>
 
@@ -103,6 +104,17 @@ QString CourseListModel::lessonsLine(const Course& course)
            QStringLiteral(" \u00b7 ") + Format::size(bytes);
 }
 
+std::pair<QString, QString> CourseListModel::actionLabels(const Course& course)
+{
+    const auto batch = LessonExportPlan::batch(course.lessons);
+    if (batch.lessons.isEmpty())
+        return {};
+    const QString n = Format::count(batch.lessons.size(), QCoreApplication::translate("BrowseViewModel", "%1 video"),
+                                    QCoreApplication::translate("BrowseViewModel", "%1 videos"));
+    return {QCoreApplication::translate("BrowseViewModel", "Export all %1").arg(n),
+            QCoreApplication::translate("BrowseViewModel", "Delete all %1").arg(n)};
+}
+
 QVariant CourseListModel::data(const QModelIndex& index, int role) const
 {
     const Course* course = at(index.row());
@@ -126,6 +138,10 @@ QVariant CourseListModel::data(const QModelIndex& index, int role) const
     }
     case SeedRole:
         return course->title;
+    case ExportLabelRole:
+        return actionLabels(*course).first;
+    case DeleteLabelRole:
+        return actionLabels(*course).second;
     default:
         return {};
     }
@@ -133,9 +149,15 @@ QVariant CourseListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> CourseListModel::roleNames() const
 {
-    return {
-        {CourseIdRole, "courseId"}, {TitleRole, "title"}, {RoleLabelRole, "roleLabel"}, {LessonsLineRole, "lessonsLine"}, {ArtRole, "art"},
-        {RemoteRole, "remote"},     {SeedRole, "seed"}};
+    return {{CourseIdRole, "courseId"},
+            {TitleRole, "title"},
+            {RoleLabelRole, "roleLabel"},
+            {LessonsLineRole, "lessonsLine"},
+            {ArtRole, "art"},
+            {RemoteRole, "remote"},
+            {SeedRole, "seed"},
+            {ExportLabelRole, "exportLabel"},
+            {DeleteLabelRole, "deleteLabel"}};
 }
 
 } // namespace orvelle

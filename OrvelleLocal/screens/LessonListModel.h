@@ -62,6 +62,8 @@ public:
         ArtRole,
         RemoteRole,
         SeedRole,
+        ExportLabelRole,
+        DeleteLabelRole,
     };
     using KeyedListModel::KeyedListModel;
 
@@ -69,6 +71,9 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
     // "{n} lessons · size".
     [[nodiscard]] static QString lessonsLine(const Course& course);
+    // The course actions' labels, "Export all {n} videos" and "Delete all {n} videos"; empty when
+    // none of the course's lessons is on this computer.
+    [[nodiscard]] static std::pair<QString, QString> actionLabels(const Course& course);
 
 protected:
     [[nodiscard]] QString keyOf(const Course& row) const override { return row.id; }

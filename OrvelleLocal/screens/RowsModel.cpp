@@ -4,19 +4,9 @@ namespace orvelle {
 
 RowsModel::RowsModel(QObject* parent) : QAbstractListModel(parent)
 {
-    auto changed = [this] {
-        ++changes;
-        emit revisionChanged();
-    };
-    auto counted = [this, changed] {
-        emit countChanged();
-        changed();
-    };
-    connect(this, &QAbstractItemModel::rowsInserted, this, counted);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, counted);
-    connect(this, &QAbstractItemModel::modelReset, this, counted);
-    connect(this, &QAbstractItemModel::rowsMoved, this, changed);
-    connect(this, &QAbstractItemModel::dataChanged, this, changed);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &RowsModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &RowsModel::countChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &RowsModel::countChanged);
 }
 
 QVariantMap RowsModel::get(int row) const

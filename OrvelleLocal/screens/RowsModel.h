@@ -6,16 +6,14 @@
 
 namespace orvelle {
 
-// What every list of the screens offers QML beside its roles: the row count, a revision that grows
-// with every change, and a row's roles by name for delegates that are not driven by the model.
+// What every list of the screens offers QML beside its roles: the row count and a row's roles by
+// name (what ModelRow reads for delegates that the list does not drive).
 class RowsModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the base of the screens' lists")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
-    // Grows with every change, for bindings that read rows through get().
-    Q_PROPERTY(int revision MEMBER changes NOTIFY revisionChanged)
 public:
     explicit RowsModel(QObject* parent = nullptr);
 
@@ -24,10 +22,6 @@ public:
 
 signals:
     void countChanged();
-    void revisionChanged();
-
-private:
-    int changes = 0;
 };
 
 } // namespace orvelle

@@ -1,8 +1,10 @@
 #include "screens/CoursePageModel.h"
 #include "screens/KeyedListModel.h"
 #include "screens/LessonListModel.h"
+#include "screens/ModelRow.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <random>
@@ -245,6 +247,54 @@ TEST(KeyedListModel, RandomEditsArriveRowByRow)
         ASSERT_EQ(seen, ids) << "round " << round;
     }
     EXPECT_EQ(resets.size(), 0);
+}
+
+// A delegate's row is read again only when a change reaches it, and once per burst of moves.
+TEST(ModelRow, FollowsItsRowOnlyWhenItChanges)
+{
+    auto rows = [](std::initializer_list<const char*> ids) {
+        QList<CourseLesson> out;
+        for (const char* id : ids) {
+            CourseLesson r;
+            r.id = QString::fromLatin1(id);
+            r.title = r.id;
+            out << r;
+        }
+        return out;
+    };
+    LessonListModel model;
+    model.replace(rows({"a", "b", "c", "d", "e", "f"}));
+    ModelRow row;
+    row.setModel(&model);
+    row.setRow(2);
+    QSignalSpy changed(&row, &ModelRow::valueChanged);
+    auto title = [&] { return row.value().value(QStringLiteral("title")).toString(); };
+    EXPECT_EQ(title(), QStringLiteral("c"));
+
+    QList<CourseLesson> next = model.all();
+    next[4].title = QStringLiteral("e renamed");
+    model.replace(next);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.size(), 0); // another row's change
+
+    next[2].title = QStringLiteral("c renamed");
+    model.replace(next);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(title(), QStringLiteral("c renamed"));
+
+    // Rows inserted above and several moves in one replace: row 2 is now another row, read once.
+    model.replace(rows({"x", "f", "e", "d", "a", "b"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(title(), QStringLiteral("e"));
+
+    // A change below the row, and the same list again, leave it alone.
+    model.replace(rows({"x", "f", "e", "d", "a", "b", "y"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.size(), 2);
+
+    row.setRow(99);
+    EXPECT_TRUE(row.value().isEmpty());
 }
 
 // A list sorted anew moves too many rows to say one by one: the views start over once.
