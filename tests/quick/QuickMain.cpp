@@ -23,6 +23,7 @@ class TestApp : public QObject
     Q_PROPERTY(QString library READ library CONSTANT)
     // 400 courses of 5 lessons and 2,000 videos (empty files).
     Q_PROPERTY(QString bigLibrary READ bigLibrary CONSTANT)
+    Q_PROPERTY(QString emptyFolder READ emptyFolder CONSTANT)
 public:
     orvelle::OrvelleLocalApp* app() const { return shell.get(); }
     QString library() const { return folder; }
@@ -43,6 +44,13 @@ public:
                 QFile(big + QStringLiteral("/Videos/jungle/Clips/Clip %1.mp4").arg(v, 4, 10, QLatin1Char('0'))).open(QIODevice::WriteOnly);
         }
         return big;
+    }
+
+    QString emptyFolder() const
+    {
+        const QString empty = home.filePath(QStringLiteral("empty"));
+        QDir().mkpath(empty);
+        return empty;
     }
 
 public slots:

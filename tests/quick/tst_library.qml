@@ -111,10 +111,16 @@ Item {
         // Runs last: it opens another library. Anywhere in 400 courses and 2,000 videos, the rows on
         // screen are made at once (a placeholder at worst, never a blank).
         function test_zBigLibraryScrollsWithoutBlanks() {
+            // From an empty folder, so the browser is made anew with the big library's rows.
+            TestApp.app.open(TestApp.emptyFolder)
+            tryCompare(rootView.model, "content", RootViewModel.Welcome, 10000)
             TestApp.app.open(TestApp.bigLibrary)
             tryVerify(() => rootView.browse && rootView.browse.model.courses.count === 400
                       && rootView.browse.model.videos.count === 2000, 30000)
             const list = findNamed(rootView, "browseList")
+            waitForRendering(list)
+            // Only the rows on screen and a little beyond are made, not the library's thousands.
+            verify(list.contentItem.children.length < 100, list.contentItem.children.length + " rows made")
             for (const fraction of [0.1, 0.5, 0.9, 1.0]) {
                 const index = Math.min(list.count - 1, Math.floor(list.count * fraction))
                 list.positionViewAtIndex(index, ListView.Center)
