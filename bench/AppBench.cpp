@@ -103,6 +103,18 @@ struct Window
     }
 };
 
+// Lets the window draw what the last change asked for (a few frames), so its cost is counted.
+void settle(QQuickWindow* window)
+{
+    if (!window)
+        return;
+    int frames = 0;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+    window->update();
+    runUntil([&] { return frames >= 3; }, 500);
+    QObject::disconnect(connection);
+}
+
 bool settled(const orvelle::LibraryStore& store)
 {
     return !store.scanning() && !store.preparing() && store.scan().has_value();
@@ -162,9 +174,17 @@ int stalls(const QString& given)
     runUntil([&] { return settled(*app.store()); }, 30000);
     StallMeter meter;
 
+    // The scan counts until its rows are on screen: the browser's first fill is part of it.
+    const auto browsing = [&] {
+        if (!ui)
+            return true;
+        auto* browse = ui->window->findChild<orvelle::BrowseViewModel*>();
+        return browse && browse->courses()->count() > 0;
+    };
     meter.start();
     app.open(library);
-    runUntil([&] { return settled(*app.store()) && app.store()->rootName() == QFileInfo(library).fileName(); }, 60000);
+    runUntil([&] { return settled(*app.store()) && app.store()->rootName() == QFileInfo(library).fileName() && browsing(); }, 60000);
+    settle(ui ? ui->window : nullptr);
     out << "scan of " << library << ": longest stall " << meter.stop() << " ms" << Qt::endl;
 
     meter.start();
@@ -188,8 +208,12 @@ int stalls(const QString& given)
     meter.start();
     app.choose(target.path());
     runUntil(
-        [&] { return !app.store()->isMoving() && settled(*app.store()) && app.store()->rootName() == QFileInfo(target.path()).fileName(); },
+        [&] {
+            return !app.store()->isMoving() && settled(*app.store()) && app.store()->rootName() == QFileInfo(target.path()).fileName() &&
+                   browsing();
+        },
         300000);
+    settle(ui ? ui->window : nullptr);
     out << "move of the library: longest stall " << meter.stop() << " ms" << Qt::endl;
     return 0;
 }

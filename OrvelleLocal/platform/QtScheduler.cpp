@@ -28,8 +28,11 @@ void QtScheduler::cancel(TaskId id)
     auto it = timers.find(id);
     if (it == timers.end())
         return;
-    if (it->second)
+    // Stopped now: a timer that is only freed later would still fire when its time has come.
+    if (it->second) {
+        it->second->stop();
         it->second->deleteLater();
+    }
     timers.erase(it);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/ByteCount.h"
 #include "platform/JsonWriter.h"
 #include "platform/ManualScheduler.h"
+#include "platform/QtScheduler.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,6 +79,22 @@ TEST(ManualScheduler, RunsTasksInDueOrderAsTimeAdvances)
     EXPECT_EQ(ran, (QStringList{QStringLiteral("check@200"), QStringLiteral("follow-up@250"), QStringLiteral("save")}));
     EXPECT_EQ(clock.monotonic(), 1199ms);
     EXPECT_EQ(scheduler.pending(), 0u);
+}
+
+// A cancelled task never runs, even when its time has come before the event loop got round to
+// freeing its timer (a debounced save cancelled and asked again ran twice, the second time empty).
+TEST(QtScheduler, ACancelledTaskNeverRuns)
+{
+    QtScheduler scheduler;
+    int cancelledRuns = 0;
+    int keptRuns = 0;
+    const auto cancelled = scheduler.schedule(std::chrono::milliseconds(0), [&] { ++cancelledRuns; });
+    scheduler.schedule(std::chrono::milliseconds(0), [&] { ++keptRuns; });
+    scheduler.cancel(cancelled);
+    for (int i = 0; i < 20 && keptRuns == 0; ++i)
+        QCoreApplication::processEvents(); // timers, but no deferred deletes: those wait for a loop
+    EXPECT_EQ(keptRuns, 1);
+    EXPECT_EQ(cancelledRuns, 0);
 }
 
 TEST(ByteCount, UsesDecimalUnits)
