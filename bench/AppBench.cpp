@@ -110,7 +110,8 @@ void settle(QQuickWindow* window)
         return;
     // Counted on the render thread; the counter outlives this call.
     auto frames = std::make_shared<std::atomic<int>>(0);
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; }, Qt::DirectConnection);
+    const auto connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; }, Qt::DirectConnection);
     window->update();
     runUntil([&] { return *frames >= 3; }, 500);
     QObject::disconnect(connection);

@@ -1,5 +1,7 @@
 #include "LibraryStore.h"
 
+#include "platform/BackgroundPriority.h"
+
 #include "catalogue/PosterStore.h"
 #include "platform/ByteCount.h"
 
@@ -26,12 +28,25 @@ namespace {
 constexpr int startupSearchDepth = 4;
 constexpr qint64 startupSearchBudget = 400;
 
-// Runs `work` on the thread pool and hands its value to `done` on the main thread, unless the
-// receiver is gone by then.
+// Scans and searches of folders run on threads of their own at a lower priority: a scan of tens
+// of thousands of files takes the cores for a while, and the window must keep its frames.
+QThreadPool& folderWork()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return *pool;
+}
+
+// Runs `work` on the folder-work pool and hands its value to `done` on the main thread, unless
+// the receiver is gone by then.
 template <typename Work, typename Done> void offMainThread(QObject* receiver, Work work, Done done)
 {
     QPointer<QObject> guard(receiver);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)]() mutable {
+    folderWork().start([guard, work = std::move(work), done = std::move(done)]() mutable {
+        lowerThreadPriority();
         auto value = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -1,5 +1,7 @@
 #include "PosterImageProvider.h"
 
+#include "platform/BackgroundPriority.h"
+
 #include "catalogue/PosterStore.h"
 #include "catalogue/RemoteArtStore.h"
 
@@ -51,7 +53,8 @@ PosterImageProvider::PosterImageProvider()
 
 PosterImageProvider::PosterImageProvider(Poster poster, Remote remote) : poster(std::move(poster)), remote(std::move(remote))
 {
-    // Frames decode on two threads: the grid fills while the window stays responsive.
+    // Frames decode on two threads of lower priority: the grid fills while the window stays
+    // responsive.
     pool.setMaxThreadCount(2);
 }
 
@@ -87,7 +90,10 @@ std::optional<QImage> PosterImageProvider::resolve(const QString& id) const
 QQuickImageResponse* PosterImageProvider::requestImageResponse(const QString& id, const QSize&)
 {
     auto* response = new PosterResponse;
-    pool.start([this, id, response] { response->finish(resolve(id)); });
+    pool.start([this, id, response] {
+        lowerThreadPriority();
+        response->finish(resolve(id));
+    });
     return response;
 }
 
