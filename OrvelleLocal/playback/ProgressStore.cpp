@@ -91,10 +91,10 @@ void ProgressStore::markCompleted(const QString& key, double duration)
     scheduleSave();
 }
 
-std::optional<double> ProgressStore::fraction(const QString& key) const
+std::optional<double> ProgressStore::fraction(const QHash<QString, WatchProgress>& entries, const QString& key)
 {
-    const auto it = map.constFind(key);
-    if (it == map.cend())
+    const auto it = entries.constFind(key);
+    if (it == entries.cend())
         return std::nullopt;
     if (it->duration > 0 && it->position > 0)
         return std::clamp(it->position / it->duration, 0.0, 1.0);

@@ -24,7 +24,9 @@ public:
     [[nodiscard]] const QHash<QString, WatchProgress>& entries() const { return map; }
     void record(const QString& key, double position, double duration);
     void markCompleted(const QString& key, double duration);
-    [[nodiscard]] std::optional<double> fraction(const QString& key) const;
+    [[nodiscard]] std::optional<double> fraction(const QString& key) const { return fraction(map, key); }
+    // The same from a copy of the entries (for work off the main thread).
+    [[nodiscard]] static std::optional<double> fraction(const QHash<QString, WatchProgress>& entries, const QString& key);
     [[nodiscard]] QStringList recentKeys(qsizetype limit) const;
     // Drops a lesson's entry (its file was deleted).
     void remove(const QString& key);

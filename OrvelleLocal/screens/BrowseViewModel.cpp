@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace orvelle {
 
@@ -67,61 +69,94 @@ void BrowseViewModel::setRole(const QString& role)
     changed();
 }
 
-QList<CourseLesson> BrowseViewModel::rowsOf(const QList<Lesson>& lessons) const
+BrowseViewModel::Lists BrowseViewModel::build(const LibraryScan& scan, const Filter& filter)
 {
-    QList<CourseLesson> rows;
-    rows.reserve(lessons.size());
-    for (const Lesson& lesson : lessons)
-        rows << CourseLesson::library(lesson, std::nullopt,
-                                      progressStore ? progressStore->fraction(CourseLesson::progressKey(lesson)) : std::nullopt);
-    return rows;
+    auto rowsOf = [&](const QList<Lesson>& lessons) {
+        QList<CourseLesson> rows;
+        rows.reserve(lessons.size());
+        for (const Lesson& lesson : lessons)
+            rows << CourseLesson::library(lesson, std::nullopt,
+                                          ProgressStore::fraction(filter.progress, CourseLesson::progressKey(lesson)));
+        return rows;
+    };
+    auto matching = [&](const QList<Lesson>& lessons) {
+        QList<Lesson> kept;
+        for (const Lesson& lesson : lessons) {
+            if (TextSearch::matches(lesson.title, lesson.role, {}, filter.search, filter.role))
+                kept << lesson;
+        }
+        return kept;
+    };
+    Lists lists;
+    for (const Course& course : scan.courses) {
+        if (!filter.removedCourses.contains(course.id) &&
+            TextSearch::matches(course.title, course.role, course.category, filter.search, filter.role))
+            lists.courses << course;
+    }
+    lists.videos = rowsOf(matching(scan.videos));
+    lists.commentaries = rowsOf(matching(scan.commentaries));
+    if (!filter.recent.isEmpty()) {
+        // The lesson of each recently watched key, a later lesson with the same key replacing an
+        // earlier; keys whose lesson is not in this library are skipped.
+        QHash<QString, Lesson> byKey;
+        const QSet<QString> wanted(filter.recent.begin(), filter.recent.end());
+        auto add = [&](const Lesson& lesson) {
+            const QString key = CourseLesson::progressKey(lesson);
+            if (wanted.contains(key))
+                byKey.insert(key, lesson);
+        };
+        for (const Course& course : scan.courses)
+            std::for_each(course.lessons.begin(), course.lessons.end(), add);
+        std::for_each(scan.videos.begin(), scan.videos.end(), add);
+        std::for_each(scan.commentaries.begin(), scan.commentaries.end(), add);
+        QList<Lesson> shelf;
+        for (const QString& key : filter.recent) {
+            if (auto found = byKey.constFind(key); found != byKey.constEnd())
+                shelf << *found;
+        }
+        lists.shelf = rowsOf(shelf);
+    }
+    return lists;
 }
 
 void BrowseViewModel::refresh()
 {
+    const quint64 generation = ++builds;
     const LibraryScan* current = scan();
-    QList<Course> courseList;
-    videoLessons.clear();
-    commentaryLessons.clear();
-    shelfLessons.clear();
-    if (current) {
-        for (const Course& course : current->courses) {
-            if (!removedCourses.contains(course.id) && TextSearch::matches(course.title, course.role, course.category, search, chosenRole))
-                courseList << course;
-        }
-        for (const Lesson& lesson : current->videos) {
-            if (TextSearch::matches(lesson.title, lesson.role, {}, search, chosenRole))
-                videoLessons << lesson;
-        }
-        for (const Lesson& lesson : current->commentaries) {
-            if (TextSearch::matches(lesson.title, lesson.role, {}, search, chosenRole))
-                commentaryLessons << lesson;
-        }
-        const QStringList recent = progressStore ? progressStore->recentKeys(shelfLimit) : QStringList();
-        if (!recent.isEmpty()) {
-            // The lesson of each recently watched key, a later lesson with the same key replacing
-            // an earlier; keys whose lesson is not in this library are skipped.
-            QHash<QString, Lesson> byKey;
-            const QSet<QString> wanted(recent.begin(), recent.end());
-            auto add = [&](const Lesson& lesson) {
-                const QString key = CourseLesson::progressKey(lesson);
-                if (wanted.contains(key))
-                    byKey.insert(key, lesson);
-            };
-            for (const Course& course : current->courses)
-                std::for_each(course.lessons.begin(), course.lessons.end(), add);
-            std::for_each(current->videos.begin(), current->videos.end(), add);
-            std::for_each(current->commentaries.begin(), current->commentaries.end(), add);
-            for (const QString& key : recent) {
-                if (auto found = byKey.constFind(key); found != byKey.constEnd())
-                    shelfLessons << *found;
-            }
-        }
+    if (!current) {
+        apply({});
+        return;
     }
-    courseRows->replace(courseList);
-    videoRows->replace(rowsOf(videoLessons));
-    commentaryRows->replace(rowsOf(commentaryLessons));
-    shelfRows->replace(rowsOf(shelfLessons));
+    Filter filter{.search = search,
+                  .role = chosenRole,
+                  .removedCourses = removedCourses,
+                  .progress = progressStore ? progressStore->entries() : QHash<QString, WatchProgress>(),
+                  .recent = progressStore ? progressStore->recentKeys(shelfLimit) : QStringList()};
+    if (current->lessonCount() <= buildAsideAbove) {
+        apply(build(*current, filter));
+        return;
+    }
+    // Thousands of rows take the main thread for tens of milliseconds: they are built aside (from
+    // copies that share the scan's data) and only the changes reach the lists here.
+    QPointer<BrowseViewModel> guard(this);
+    QThreadPool::globalInstance()->start([guard, generation, scan = *current, filter = std::move(filter)] {
+        Lists lists = BrowseViewModel::build(scan, filter);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, generation, lists = std::move(lists)] {
+                if (guard && guard->builds == generation)
+                    guard->apply(lists);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BrowseViewModel::apply(const Lists& lists)
+{
+    courseRows->replace(lists.courses);
+    videoRows->replace(lists.videos);
+    commentaryRows->replace(lists.commentaries);
+    shelfRows->replace(lists.shelf);
     layOut();
     emit contentChanged();
 }

@@ -3,6 +3,7 @@
 #include "BrowseRowsModel.h"
 #include "LessonListModel.h"
 #include "LibraryViewModel.h"
+#include "playback/WatchProgress.h"
 
 #include <QSet>
 #include <QVariantList>
@@ -96,8 +97,25 @@ protected:
     void newScan() override { removedCourses.clear(); }
 
 private:
+    // What the browser lists for a scan, a search, a role and the watch progress.
+    struct Lists
+    {
+        QList<Course> courses;
+        QList<CourseLesson> videos;
+        QList<CourseLesson> commentaries;
+        QList<CourseLesson> shelf;
+    };
+    struct Filter
+    {
+        QString search;
+        QString role;
+        QSet<QString> removedCourses;
+        QHash<QString, WatchProgress> progress;
+        QStringList recent;
+    };
+    [[nodiscard]] static Lists build(const LibraryScan& scan, const Filter& filter);
+    void apply(const Lists& lists);
     [[nodiscard]] std::optional<Course> course(const QString& id) const;
-    [[nodiscard]] QList<CourseLesson> rowsOf(const QList<Lesson>& lessons) const;
     [[nodiscard]] const LibraryScan* scan() const;
     void play(const LessonListModel* list, int row);
     void layOut();
@@ -113,9 +131,9 @@ private:
     LessonListModel* videoRows;
     LessonListModel* commentaryRows;
     LessonListModel* shelfRows;
-    QList<Lesson> shelfLessons;
-    QList<Lesson> videoLessons;
-    QList<Lesson> commentaryLessons;
+    // Lists of libraries this big are built off the main thread; the newest build wins.
+    static constexpr qint64 buildAsideAbove = 1500;
+    quint64 builds = 0;
 };
 
 } // namespace orvelle

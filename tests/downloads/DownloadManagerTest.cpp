@@ -613,6 +613,12 @@ TEST_F(DownloadManagerTest, AMoveWaitsForAPausedLessonStillJoining)
     const QString newRoot = dir / QStringLiteral("moved/Library");
     QDir().mkpath(newRoot);
     ASSERT_TRUE(store.choose(newRoot));
+    // The move gets as far as waiting for the join (its first steps run on a worker thread), and
+    // stays there while the join is held.
+    ASSERT_TRUE(waitUntil([&] {
+        scheduler.advance(200ms);
+        return store.movingLabel() == QStringLiteral("Waiting for the current download\u2026");
+    }));
     for (int i = 0; i < 5; ++i) {
         scheduler.advance(200ms);
         QCoreApplication::processEvents();

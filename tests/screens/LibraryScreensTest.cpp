@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,34 @@ TEST_F(LibraryScreensTest, SummaryChipsAndFilters)
     EXPECT_EQ(browse.nothingMatches(), QStringLiteral("Nothing matches \u201czzz\u201d."));
     // The view's column holds only the summary, the chips and the sentence then.
     EXPECT_EQ(browse.rows()->rowCount(), 3);
+}
+
+// A library of thousands of lessons is listed from a worker thread; a search typed while an
+// earlier one is still being built ends with the latest, never with a stale list.
+TEST_F(LibraryScreensTest, BigLibrariesAreListedAsideAndTheLatestSearchWins)
+{
+    for (int i = 0; i < 1600; ++i)
+        lesson(QStringLiteral("Videos/Clip %1.mp4").arg(i, 4, 10, QLatin1Char('0')), "x");
+    lesson(QStringLiteral("Courses/top/Wave Control/01 - Wave Basics 1080p.ts"));
+    open();
+    BrowseViewModel browse;
+    attach(browse);
+    ASSERT_TRUE(waitUntil([&] { return browse.videos()->count() == 1600 && browse.courses()->count() == 1; }));
+
+    browse.setQuery(QStringLiteral("clip 0"));
+    browse.setQuery(QStringLiteral("clip 12"));
+    browse.setQuery(QStringLiteral("wave"));
+    ASSERT_TRUE(waitUntil([&] { return browse.videos()->count() == 0 && browse.courses()->count() == 1; }));
+    for (int i = 0; i < 20; ++i) // the earlier builds have landed by now, and were dropped
+        QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browse.videos()->count(), 0);
+    EXPECT_EQ(browse.courses()->count(), 1);
+
+    browse.setQuery(QStringLiteral("clip 1599"));
+    ASSERT_TRUE(waitUntil([&] { return browse.videos()->count() == 1; }));
+    EXPECT_EQ(titles(browse.videos()), QStringList{QStringLiteral("Clip 1599")});
 }
 
 TEST_F(LibraryScreensTest, ContinueWatchingTakesTheTenMostRecentThatAreStillHere)
