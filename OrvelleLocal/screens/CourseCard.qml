@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import OrvelleLocal.Screens
 
 // A course in the library grid: poster, title, role and lessons; a click opens it, the context
-// menu (right click, long press or the Menu key) offers exporting and deleting it.
-ItemDelegate {
+// menu (right click, long press or the Menu key) offers exporting and deleting it. Made of plain
+// items rather than controls: a grid makes dozens at once when a library appears.
+Item {
     id: card
     // The course's roles (title, roleLabel, lessonsLine, art, remote, seed, exportLabel, deleteLabel).
     property var course: ({})
@@ -13,19 +12,28 @@ ItemDelegate {
     // The course actions are asked for at a point of the card.
     signal menuRequested(real x, real y)
     readonly property bool hasActions: (course.exportLabel || "").length > 0
+    readonly property bool hovered: hover.hovered
 
-    padding: 0
-    topPadding: 0
-    bottomPadding: 12
     implicitHeight: column.implicitHeight + 12
+    activeFocusOnTab: true
     Keys.onReturnPressed: card.open()
     Keys.onEnterPressed: card.open()
-    Accessible.name: (course.title || "") + ", " + (course.lessonsLine || "")
-    Accessible.role: Accessible.Button
-    onClicked: card.open()
-    onPressAndHold: if (hasActions) card.menuRequested(card.width / 2, card.height / 2)
+    Keys.onSpacePressed: card.open()
     Keys.onMenuPressed: if (hasActions) card.menuRequested(12, 12)
+    Accessible.role: Accessible.Button
+    Accessible.name: (course.title || "") + ", " + (course.lessonsLine || "")
+    Accessible.focusable: true
+    Accessible.onPressAction: card.open()
 
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        id: tap
+        onTapped: card.open()
+        onLongPressed: if (card.hasActions) card.menuRequested(card.width / 2, card.height / 2)
+    }
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: eventPoint => {
@@ -34,15 +42,17 @@ ItemDelegate {
         }
     }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 12
-        color: card.down ? Theme.surfaceStrong : card.hovered ? Qt.rgba(1, 1, 1, 0.06) : Theme.surface
-        border.width: card.visualFocus ? 2 : 0
+        color: tap.pressed ? Theme.surfaceStrong : card.hovered ? Qt.rgba(1, 1, 1, 0.06) : Theme.surface
+        border.width: card.activeFocus ? 2 : 0
         border.color: Theme.brand
     }
 
-    contentItem: ColumnLayout {
+    Column {
         id: column
+        width: parent.width
         spacing: 4
         PosterArt {
             url: card.course.art || ""
@@ -50,19 +60,19 @@ ItemDelegate {
             seed: card.course.seed || ""
             targetWidth: 480
             radius: 12
-            Layout.fillWidth: true
-            Layout.preferredHeight: Math.round(width * 9 / 16)
+            width: parent.width
+            height: Math.round(width * 9 / 16)
         }
-        Label {
+        Text {
             text: card.course.roleLabel || ""
             visible: text.length > 0
             color: Theme.brand
             font.pixelSize: Theme.small
             font.weight: Font.DemiBold
-            Layout.leftMargin: 10
-            Layout.topMargin: 4
+            x: 10
+            topPadding: 4
         }
-        Label {
+        Text {
             text: card.course.title || ""
             color: Theme.ink
             font.pixelSize: Theme.body + 1
@@ -70,18 +80,16 @@ ItemDelegate {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            Layout.fillWidth: true
-            Layout.leftMargin: 10
-            Layout.rightMargin: 10
+            x: 10
+            width: parent.width - 20
         }
-        Label {
+        Text {
             text: card.course.lessonsLine || ""
             color: Theme.inkFaint
             font.pixelSize: Theme.small
             elide: Text.ElideRight
-            Layout.fillWidth: true
-            Layout.leftMargin: 10
-            Layout.rightMargin: 10
+            x: 10
+            width: parent.width - 20
         }
     }
 }
