@@ -4,6 +4,7 @@
 
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
+#include "platform/ByteCount.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -61,9 +62,11 @@ int runMove(Invocation& call)
     QTextStream err(stderr);
     QString shown;
     QObject::connect(&store, &LibraryStore::movingChanged, &loop, [&] {
-        const QString label = store.movingLabel();
+        const auto& progress = store.movingProgress();
+        const QString label = progress ? progress->label() : QString();
         if (!label.isEmpty() && label != shown) {
-            err << label << (store.movedBytes().isEmpty() ? QString() : QStringLiteral("  ") + store.movedBytes()) << Qt::endl;
+            err << label << (progress->bytes >= 1 ? QStringLiteral("  ") + ByteCount::megabytesOrGigabytes(progress->bytes) : QString())
+                << Qt::endl;
             shown = label;
         }
     });

@@ -56,6 +56,11 @@ template <typename Work, typename Done> void offMainThread(QObject* receiver, Wo
 
 } // namespace
 
+bool LibraryStore::waitForFolderWork(int msecs)
+{
+    return folderWork().waitForDone(msecs);
+}
+
 QString LibraryStore::busyOpeningText()
 {
     return QStringLiteral("Still opening the last folder \u2014 try again in a moment.");
@@ -91,10 +96,11 @@ QString LibraryStore::unavailableText(const QString& folder)
 {
     return QStringLiteral("%1 is not available \u2014 connect the drive, or choose another folder.").arg(folder);
 }
-QString LibraryStore::moveQuestionText(qint64 lessons, const QString& from, const QString& to)
+std::optional<LibraryStore::PendingMove> LibraryStore::pendingMove() const
 {
-    return lessons == 1 ? QStringLiteral("Move the 1 lesson of %1 into %2?").arg(from, to)
-                        : QStringLiteral("Move the %1 lessons of %2 into %3?").arg(lessons).arg(from, to);
+    if (!question)
+        return std::nullopt;
+    return PendingMove{question->lessons, QFileInfo(question->from).fileName(), QFileInfo(question->to).fileName()};
 }
 
 LibraryStore::LibraryStore(QSettings& defaults, const QString& documents, QObject* parent)
@@ -168,11 +174,6 @@ void LibraryStore::setMoving(std::optional<LibraryMigration::Progress> value)
         return;
     moving = value;
     emit movingChanged();
-}
-
-QString LibraryStore::movedBytes() const
-{
-    return moving && moving->bytes >= 1 ? ByteCount::megabytesOrGigabytes(moving->bytes) : QString();
 }
 
 void LibraryStore::moveLibrary(const QString& previous, const QString& target, const std::optional<QString>& previousScoped)
@@ -428,8 +429,7 @@ void LibraryStore::ask(const QString& previous, const QString& target, const std
                     FolderBookmark::stopAccess(*previousScoped);
                 return;
             }
-            self->setQuestion(MoveQuestion{previous, target, previousScoped,
-                                           moveQuestionText(lessons, QFileInfo(previous).fileName(), QFileInfo(target).fileName())});
+            self->setQuestion(MoveQuestion{previous, target, previousScoped, lessons});
         });
 }
 

@@ -33,9 +33,6 @@ class LibraryStore : public QObject
     Q_PROPERTY(QStringList candidates READ candidates NOTIFY candidatesChanged)
     Q_PROPERTY(QString lastPickSummary READ lastPickSummary NOTIFY lastPickChanged)
     Q_PROPERTY(bool moving READ isMoving NOTIFY movingChanged)
-    Q_PROPERTY(QString movingLabel READ movingLabel NOTIFY movingChanged)
-    Q_PROPERTY(QString movedBytes READ movedBytes NOTIFY movingChanged)
-    Q_PROPERTY(QString moveQuestion READ moveQuestion NOTIFY moveQuestionChanged)
     Q_PROPERTY(bool unavailable READ isUnavailable NOTIFY rootURLChanged)
 
 public:
@@ -53,11 +50,13 @@ public:
     static QString busyMovingText();
     static QString cannotRememberText();
     static QString waitingText(qsizetype n);
+    // Waits for the folder work started so far (scans, searches, moves) to end; for tests and a
+    // clean quit.
+    static bool waitForFolderWork(int msecs = -1);
     static QString emptyOwnFolderText();
     static QString emptyFolderText();
     static QString stoppedText();
     static QString unavailableText(const QString& folder);
-    static QString moveQuestionText(qint64 lessons, const QString& from, const QString& to);
 
     [[nodiscard]] const std::optional<LibraryScan>& scan() const { return current; }
     [[nodiscard]] bool scanning() const { return isScanning; }
@@ -75,8 +74,6 @@ public:
     [[nodiscard]] QString lastPickSummary() const { return lastPicked ? lastPicked->summary() : QString(); }
     [[nodiscard]] bool isMoving() const { return moving.has_value(); }
     [[nodiscard]] const std::optional<LibraryMigration::Progress>& movingProgress() const { return moving; }
-    [[nodiscard]] QString movingLabel() const { return moving ? moving->label() : QString(); }
-    [[nodiscard]] QString movedBytes() const;
     [[nodiscard]] const CatalogIndex& catalogue() const { return adopted; }
     [[nodiscard]] const CatalogIndex& resolved() const { return resolvedIndex; }
     [[nodiscard]] const QString& documents() const { return documentsFolder; }
@@ -94,9 +91,16 @@ public:
     Q_INVOKABLE bool choose(const QString& url);
     // Makes `url` the library without moving anything (a folder opened from the command line or the
     // file manager). When the previous library holds lessons a move would carry, the store asks
-    // (`moveQuestion`) and moves them only on acceptMove().
+    // (`pendingMove`) and moves them only on acceptMove().
     Q_INVOKABLE bool open(const QString& url);
-    [[nodiscard]] QString moveQuestion() const { return question ? question->text : QString(); }
+    // The move asked about: how many lessons, from which folder into which (their names).
+    struct PendingMove
+    {
+        qint64 lessons = 0;
+        QString from;
+        QString to;
+    };
+    [[nodiscard]] std::optional<PendingMove> pendingMove() const;
     Q_INVOKABLE void acceptMove();
     Q_INVOKABLE void declineMove();
     // A refusal from outside the store (the download queue is another process's), as the message.
@@ -136,7 +140,7 @@ private:
         QString from;
         QString to;
         std::optional<QString> releasing;
-        QString text;
+        qint64 lessons = 0;
     };
     void restore();
     bool attachSavedPath();

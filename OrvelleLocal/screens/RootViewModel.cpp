@@ -3,6 +3,7 @@
 #include "app/OrvelleLocalApp.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "platform/ByteCount.h"
 #include "platform/PlatformWords.h"
 
 namespace orvelle {
@@ -95,17 +96,29 @@ QString RootViewModel::readingText() const
 
 QString RootViewModel::moveText() const
 {
-    return shell ? shell->store()->movingLabel() : QString();
+    const auto& progress = shell ? shell->store()->movingProgress() : std::nullopt;
+    if (!progress)
+        return {};
+    if (progress->waiting)
+        return tr("Waiting for the current download\u2026");
+    if (progress->total < 1)
+        return tr("Moving your downloads\u2026");
+    return tr("Moving %1 of %2\u2026").arg(progress->done).arg(progress->total);
 }
 
 QString RootViewModel::moveDetail() const
 {
-    return shell ? shell->store()->movedBytes() : QString();
+    const auto& progress = shell ? shell->store()->movingProgress() : std::nullopt;
+    return progress && progress->bytes >= 1 ? ByteCount::megabytesOrGigabytes(progress->bytes) : QString();
 }
 
 QString RootViewModel::moveQuestion() const
 {
-    return shell ? shell->store()->moveQuestion() : QString();
+    const auto pending = shell ? shell->store()->pendingMove() : std::nullopt;
+    if (!pending)
+        return {};
+    return pending->lessons == 1 ? tr("Move the 1 lesson of %1 into %2?").arg(pending->from, pending->to)
+                                 : tr("Move the %1 lessons of %2 into %3?").arg(pending->lessons).arg(pending->from, pending->to);
 }
 
 int RootViewModel::badge() const

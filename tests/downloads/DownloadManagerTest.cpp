@@ -617,13 +617,13 @@ TEST_F(DownloadManagerTest, AMoveWaitsForAPausedLessonStillJoining)
     // stays there while the join is held.
     ASSERT_TRUE(waitUntil([&] {
         scheduler.advance(200ms);
-        return store.movingLabel() == QStringLiteral("Waiting for the current download\u2026");
+        return store.movingProgress() && store.movingProgress()->waiting;
     }));
     for (int i = 0; i < 5; ++i) {
         scheduler.advance(200ms);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(store.movingLabel(), QStringLiteral("Waiting for the current download\u2026"));
+    EXPECT_TRUE(store.movingProgress() && store.movingProgress()->waiting);
     gate.open();
     ASSERT_TRUE(waitUntil([&] {
         scheduler.advance(200ms);
@@ -719,8 +719,9 @@ TEST_F(DownloadManagerTest, AMoveWaitsForTheRunningLessonAndTheQueueFollows)
     LibraryStore& store = *owned;
     QStringList labels;
     QObject::connect(&store, &LibraryStore::movingChanged, [&] {
-        if (store.isMoving() && (labels.isEmpty() || labels.last() != store.movingLabel()))
-            labels << store.movingLabel();
+        if (store.isMoving() &&
+            (labels.isEmpty() || labels.last() != (store.movingProgress() ? store.movingProgress()->label() : QString())))
+            labels << (store.movingProgress() ? store.movingProgress()->label() : QString());
     });
     enqueue({"A", "B"});
     ASSERT_TRUE(waitUntil([&] { return cdn.waiting() > 0; }));
@@ -733,7 +734,7 @@ TEST_F(DownloadManagerTest, AMoveWaitsForTheRunningLessonAndTheQueueFollows)
         scheduler.advance(200ms); // the hold checks while A still runs
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(store.movingLabel(), QStringLiteral("Waiting for the current download\u2026"));
+    EXPECT_TRUE(store.movingProgress() && store.movingProgress()->waiting);
     cdn.hold(QStringLiteral("A"), false);
     ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
     EXPECT_EQ(stateOf("B"), DownloadState::Queued) << "held: B waits for the move";

@@ -244,7 +244,7 @@ TEST_F(MoveStoreTest, WaitsForTheDownloadsThenMovesAndReports)
     QDir().mkpath(target);
     ASSERT_TRUE(store.choose(target));
     ASSERT_TRUE(waitUntil([&] { return bool(release); }));
-    EXPECT_EQ(store.movingLabel(), QStringLiteral("Waiting for the current download\u2026"));
+    EXPECT_TRUE(store.movingProgress() && store.movingProgress()->waiting);
     EXPECT_TRUE(QFile::exists(documents + QStringLiteral("/Courses/top/Wave/1 - Lesson 1 1080p.ts"))) << "nothing moved yet";
     EXPECT_FALSE(store.choose(dir / QStringLiteral("third")));
     EXPECT_EQ(store.message(), LibraryStore::busyOpeningText());

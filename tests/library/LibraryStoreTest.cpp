@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
-#include <QThreadPool>
 
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -184,7 +183,7 @@ TEST_F(LibraryStoreTest, ChoosingWhileExaminingIsRefusedAndStoppingDropsTheLateR
     EXPECT_EQ(store.message(), LibraryStore::stoppedText());
     EXPECT_FALSE(store.preparing());
     // The examination still finishes in the background; its result must change nothing.
-    QThreadPool::globalInstance()->waitForDone();
+    LibraryStore::waitForFolderWork();
     QCoreApplication::processEvents();
     EXPECT_EQ(store.rootName(), QStringLiteral("Orvelle Local"));
     EXPECT_FALSE(store.lastPick());
@@ -205,7 +204,7 @@ TEST_F(LibraryStoreTest, AScanOfTheOldRootIsDroppedAfterTheRootChanged)
     });
     // The library's scan is still on its way back when the root becomes the documents folder.
     ASSERT_TRUE(store.choose(documents));
-    QThreadPool::globalInstance()->waitForDone();
+    LibraryStore::waitForFolderWork();
     ASSERT_TRUE(waitUntil([&] { return settled(store); }));
     EXPECT_EQ(store.scan()->rootPath, QDir::cleanPath(documents));
     EXPECT_EQ(store.scan()->lessonCount(), 1) << "the documents folder holds the library below it";
@@ -229,20 +228,21 @@ TEST_F(LibraryStoreTest, OpeningAsksBeforeMovingAndChoosingMoves)
     ASSERT_TRUE(waitUntil([&] { return settled(store); }));
 
     ASSERT_TRUE(store.open(first));
-    ASSERT_TRUE(waitUntil([&] { return !store.moveQuestion().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return store.pendingMove().has_value(); }));
     EXPECT_EQ(store.rootURL(), first);
-    EXPECT_EQ(store.moveQuestion(), LibraryStore::moveQuestionText(1, QStringLiteral("documents"), QStringLiteral("First")));
-    EXPECT_EQ(store.moveQuestion(), QStringLiteral("Move the 1 lesson of documents into First?"));
+    EXPECT_EQ(store.pendingMove()->lessons, 1);
+    EXPECT_EQ(store.pendingMove()->from, QStringLiteral("documents"));
+    EXPECT_EQ(store.pendingMove()->to, QStringLiteral("First"));
     EXPECT_TRUE(QFile::exists(own + lesson)) << "nothing moves without a yes";
     store.declineMove();
-    EXPECT_TRUE(store.moveQuestion().isEmpty());
+    EXPECT_FALSE(store.pendingMove());
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFile::exists(own + lesson));
 
     ASSERT_TRUE(store.choose(documents));
     ASSERT_TRUE(waitUntil([&] { return settled(store) && !store.isMoving(); }));
     ASSERT_TRUE(store.open(second));
-    ASSERT_TRUE(waitUntil([&] { return !store.moveQuestion().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return store.pendingMove().has_value(); }));
     store.acceptMove();
     ASSERT_TRUE(waitUntil([&] { return !store.isMoving() && QFile::exists(second + lesson); }));
     EXPECT_FALSE(QFile::exists(own + lesson));
@@ -278,14 +278,14 @@ TEST_F(LibraryStoreTest, AMoveCutShortByTheEndOfTheProcessGoesOnAtTheNextStart)
         return LibraryMigration::moveFile(from, to);
     };
     ASSERT_TRUE(store->choose(target));
-    ASSERT_TRUE(waitUntil([&] { return store->movingLabel().startsWith(QStringLiteral("Moving")); }));
+    ASSERT_TRUE(waitUntil([&] { return store->movingProgress() && !store->movingProgress()->waiting; }));
     store.reset(); // the window closes while the first file moves
     {
         std::lock_guard guard(lock);
         open = true;
     }
     changed.notify_all();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(LibraryStore::waitForFolderWork(10000));
     EXPECT_EQ(moved, 1) << "only the file in hand was finished";
     EXPECT_EQ(defaults.value(LibraryStore::movingFromKey()).toString(), QDir::cleanPath(documents));
 

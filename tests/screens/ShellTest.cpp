@@ -67,6 +67,41 @@ TEST_F(ShellTest, TheLibraryTabFollowsTheStore)
     EXPECT_EQ(root.banner(), RootViewModel::Banner::None);
 }
 
+// A folder opened while the own folder holds lessons: the root asks before moving them, and shows
+// the move while it runs.
+TEST_F(ShellTest, OpeningAFolderAsksThenShowsTheMove)
+{
+    const QString lesson = QStringLiteral("/Courses/top/Basics/01 - Intro 1080p.mp4");
+    QDir().mkpath(QFileInfo(AppFolders::documents() + lesson).path());
+    QFile file(AppFolders::documents() + lesson);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2'000'000, 'x'));
+    file.close();
+    OrvelleLocalApp app;
+    RootViewModel root;
+    root.setApp(&app);
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()); }));
+
+    TempDir dir;
+    const QString target = dir / QStringLiteral("Team");
+    QDir().mkpath(target);
+    app.open(target);
+    ASSERT_TRUE(waitUntil([&] { return !root.moveQuestion().isEmpty(); }));
+    EXPECT_EQ(root.moveQuestion(), QStringLiteral("Move the 1 lesson of %1 into Team?").arg(QFileInfo(AppFolders::documents()).fileName()));
+
+    QStringList texts;
+    QObject::connect(&root, &RootViewModel::libraryChanged, [&] {
+        if (root.banner() == RootViewModel::Banner::Move)
+            texts << root.moveText() + QLatin1Char('|') + root.moveDetail();
+    });
+    app.store()->acceptMove();
+    EXPECT_TRUE(root.moveQuestion().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !app.store()->isMoving() && QFile::exists(target + lesson); }));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Moving 0 of 1\u2026|")) && texts.contains(QStringLiteral("Moving 1 of 1\u2026|2.0 MB")))
+        << texts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(root.moveText().isEmpty());
+}
+
 TEST_F(ShellTest, TheShellOwnsTheQueueAndTheBadgeCountsItsActiveLessons)
 {
     OrvelleLocalApp app;

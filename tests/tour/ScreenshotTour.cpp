@@ -259,7 +259,7 @@ int main(int argc, char** argv)
     QDir().mkpath(other + QStringLiteral("/Courses"));
     app.open(other);
     tour.shoot(QStringLiteral("16-reading-banner"), false);
-    settle(15000, [&] { return !store->moveQuestion().isEmpty(); });
+    settle(15000, [&] { return store->pendingMove().has_value(); });
     tour.shoot(QStringLiteral("17-move-question"));
     app.acceptMove();
     settle(15000, [&] { return store->isMoving(); });
