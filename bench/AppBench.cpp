@@ -220,7 +220,8 @@ int stalls(const QString& given)
     return 0;
 }
 
-// How long the browser takes to build its rows for a library (the main thread's share of a rescan).
+// How long the browser takes to list a library again (built on a worker thread for a big
+// library, applied as changes on the main thread): from the change to the lists updated.
 int refreshes(const QString& library)
 {
     orvelle::OrvelleLocalApp app;
@@ -229,18 +230,21 @@ int refreshes(const QString& library)
     orvelle::BrowseViewModel browse;
     browse.setStore(app.store());
     browse.setProgress(app.progress());
+    bool updated = false;
+    QObject::connect(&browse, &orvelle::BrowseViewModel::contentChanged, &browse, [&] { updated = true; });
+    runUntil([&] { return browse.courses()->count() > 0; }, 60000);
     QElapsedTimer clock;
-    for (int i = 0; i < 5; ++i) {
+    auto timed = [&](const QString& query, const char* what) {
+        updated = false;
         clock.start();
-        browse.setQuery(i % 2 ? QStringLiteral(" ") : QString()); // the same rows, built again
-        out << "rows built again " << clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
-    }
-    clock.start();
-    browse.setQuery(QStringLiteral("zzz"));
-    out << "all rows removed " << clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
-    clock.start();
-    browse.setQuery(QString());
-    out << "all rows inserted " << clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
+        browse.setQuery(query);
+        runUntil([&] { return updated; }, 60000);
+        out << what << " " << clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
+    };
+    for (int i = 0; i < 5; ++i)
+        timed(i % 2 ? QString() : QStringLiteral(" "), "rows built again"); // the same rows
+    timed(QStringLiteral("zzz"), "all rows removed");
+    timed(QString(), "all rows inserted");
     return 0;
 }
 
