@@ -1,8 +1,7 @@
 #include "LibraryStore.h"
 
-#include "platform/BackgroundPriority.h"
-
 #include "catalogue/PosterStore.h"
+#include "platform/BackgroundPriority.h"
 #include "platform/ByteCount.h"
 
 #include "FilesPlace.h"
@@ -14,6 +13,7 @@
 #include "platform/Logging.h"
 #include "platform/PlatformWords.h"
 
+#include <mutex>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -197,17 +197,37 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
         if (!self)
             return;
         const LibraryMigration::FileMover mover = self->fileMover;
+        // A move of thousands of quick renames makes thousands of progress values: one task at a
+        // time carries the newest to the main thread, so they never pile up in its queue.
+        struct Latest
+        {
+            std::mutex lock;
+            std::optional<LibraryMigration::Progress> value;
+        };
+        auto latest = std::make_shared<Latest>();
         offMainThread(
             self.data(),
-            [self, previous, target, mover, stop = self->moveStop.get_token()] {
+            [self, previous, target, mover, latest, stop = self->moveStop.get_token()] {
                 return LibraryMigration::run(
                     previous, target,
-                    [self](const LibraryMigration::Progress& p) {
+                    [self, latest](const LibraryMigration::Progress& p) {
+                        {
+                            std::lock_guard guard(latest->lock);
+                            const bool posted = latest->value.has_value();
+                            latest->value = p;
+                            if (posted)
+                                return;
+                        }
                         QMetaObject::invokeMethod(
                             QCoreApplication::instance(),
-                            [self, p] {
-                                if (self && self->moving)
-                                    self->setMoving(p);
+                            [self, latest] {
+                                std::optional<LibraryMigration::Progress> newest;
+                                {
+                                    std::lock_guard guard(latest->lock);
+                                    newest = std::exchange(latest->value, std::nullopt);
+                                }
+                                if (newest && self && self->moving)
+                                    self->setMoving(*newest);
                             },
                             Qt::QueuedConnection);
                     },

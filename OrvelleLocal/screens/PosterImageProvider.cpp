@@ -1,9 +1,8 @@
 #include "PosterImageProvider.h"
 
-#include "platform/BackgroundPriority.h"
-
 #include "catalogue/PosterStore.h"
 #include "catalogue/RemoteArtStore.h"
+#include "platform/BackgroundPriority.h"
 
 #include <QQuickTextureFactory>
 #include <QRunnable>

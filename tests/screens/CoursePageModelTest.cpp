@@ -137,21 +137,28 @@ TEST(CoursePageModel, MetaAndMissingItems)
     EXPECT_EQ(CourseLesson::courseMeta({row("x", std::nullopt, 0, RowState::Case::Remote)}), QStringLiteral("1 lesson"));
 }
 
+namespace {
+
+// Library rows with these identifiers (their titles too).
+QList<CourseLesson> rows(std::initializer_list<const char*> ids)
+{
+    QList<CourseLesson> out;
+    for (const char* id : ids) {
+        CourseLesson r;
+        r.id = QString::fromLatin1(id);
+        r.title = r.id;
+        out << r;
+    }
+    return out;
+}
+
+} // namespace
+
 // A new list tells the views what moved, went and came, so they keep their place: no reset.
 TEST(KeyedListModel, ReplaceSendsRowChangesNotAReset)
 {
     LessonListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    auto rows = [](std::initializer_list<const char*> ids) {
-        QList<CourseLesson> out;
-        for (const char* id : ids) {
-            CourseLesson r;
-            r.id = QString::fromLatin1(id);
-            r.title = r.id;
-            out << r;
-        }
-        return out;
-    };
     model.replace(rows({"a", "b", "c", "d", "e"}));
     const QPersistentModelIndex d(model.index(3));
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -252,16 +259,6 @@ TEST(KeyedListModel, RandomEditsArriveRowByRow)
 // A delegate's row is read again only when a change reaches it, and once per burst of moves.
 TEST(ModelRow, FollowsItsRowOnlyWhenItChanges)
 {
-    auto rows = [](std::initializer_list<const char*> ids) {
-        QList<CourseLesson> out;
-        for (const char* id : ids) {
-            CourseLesson r;
-            r.id = QString::fromLatin1(id);
-            r.title = r.id;
-            out << r;
-        }
-        return out;
-    };
     LessonListModel model;
     model.replace(rows({"a", "b", "c", "d", "e", "f"}));
     ModelRow row;

@@ -97,8 +97,7 @@ TEST_F(ShellTest, OpeningAFolderAsksThenShowsTheMove)
     app.store()->acceptMove();
     EXPECT_TRUE(root.moveQuestion().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !app.store()->isMoving() && QFile::exists(target + lesson); }));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Moving 0 of 1\u2026|")) && texts.contains(QStringLiteral("Moving 1 of 1\u2026|2.0 MB")))
-        << texts.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Moving 1 of 1\u2026|2.0 MB"))) << texts.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(root.moveText().isEmpty());
 }
 
