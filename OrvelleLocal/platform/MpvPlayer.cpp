@@ -1,0 +1,290 @@
+#include "MpvPlayer.h"
+
+#include "Logging.h"
+
+#include <clocale>
+#include <mpv/client.h>
+#include <mutex>
+#include <QMetaObject>
+
+namespace orvelle {
+
+// mpv calls its wakeup callback on its own threads; the callback only posts a drain to the
+// player, through a target the player clears before it goes.
+struct MpvPlayer::Wakeup
+{
+    std::mutex lock;
+    MpvPlayer* target = nullptr;
+};
+
+MpvPlayer::MpvPlayer(Options chosen, QObject* parent) : MediaPlayer(parent), options(std::move(chosen))
+{
+    // libmpv refuses to start under a numeric locale other than C (Qt sets the user's).
+    std::setlocale(LC_NUMERIC, "C");
+    handle = std::shared_ptr<mpv_handle>(mpv_create(), [](mpv_handle* core) {
+        if (core)
+            mpv_terminate_destroy(core);
+    });
+    if (!handle) {
+        qCWarning(lcMedia) << "mpv could not be created";
+        return;
+    }
+    auto option = [this](const char* name, const QByteArray& value) { mpv_set_option_string(handle.get(), name, value.constData()); };
+    option("vo", options.video ? "libmpv" : "null");
+    if (!options.audio.isEmpty())
+        option("ao", options.audio.toUtf8());
+    option("idle", "yes");      // no item is not an error
+    option("keep-open", "yes"); // the end of an item stays on its last frame, reported as eof-reached
+    option("hr-seek", "yes");   // seeks land on the exact frame
+    option("cache", "yes");     // exact seeks in transport streams read ahead of the key frame
+    option("input-default-bindings", "no");
+    option("input-vo-keyboard", "no");
+    option("osc", "no");
+    option("terminal", "no");
+    option("msg-level", "all=no");
+    option("pause", "yes");
+    if (mpv_initialize(handle.get()) < 0) {
+        qCWarning(lcMedia) << "mpv could not be started";
+        handle.reset();
+        return;
+    }
+    mpv_observe_property(handle.get(), 0, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle.get(), 0, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle.get(), 0, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle.get(), 0, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle.get(), 0, "core-idle", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle.get(), 0, "seeking", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle.get(), 0, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(handle.get(), 0, "speed", MPV_FORMAT_DOUBLE);
+    wakeup = std::make_shared<Wakeup>();
+    wakeup->target = this;
+    mpv_set_wakeup_callback(
+        handle.get(),
+        [](void* context) {
+            auto* shared = static_cast<Wakeup*>(context);
+            std::lock_guard guard(shared->lock);
+            if (shared->target)
+                QMetaObject::invokeMethod(shared->target, &MpvPlayer::drain, Qt::QueuedConnection);
+        },
+        wakeup.get());
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    if (wakeup) {
+        std::lock_guard guard(wakeup->lock);
+        wakeup->target = nullptr;
+    }
+    if (handle)
+        mpv_set_wakeup_callback(handle.get(), nullptr, nullptr);
+}
+
+void MpvPlayer::command(std::initializer_list<QByteArray> arguments)
+{
+    if (!handle)
+        return;
+    std::vector<const char*> words;
+    for (const QByteArray& argument : arguments)
+        words.push_back(argument.constData());
+    words.push_back(nullptr);
+    mpv_command_async(handle.get(), 0, words.data());
+}
+
+void MpvPlayer::setFlag(const char* name, bool value)
+{
+    if (!handle)
+        return;
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(handle.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::setDouble(const char* name, double value)
+{
+    if (handle)
+        mpv_set_property_async(handle.get(), 0, name, MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvPlayer::load(const QUrl& item, double seconds)
+{
+    pendingLoad = std::pair(item, std::max(0.0, seconds));
+    loaded = false;
+    atEnd = false;
+    position = pendingLoad->second;
+    if (length) {
+        length.reset();
+        emit durationChanged();
+    }
+    emit timeChanged();
+    if (!handle) {
+        pendingLoad.reset();
+        emit failed(QStringLiteral("the player could not be started"));
+        return;
+    }
+    if (!options.video || rendering)
+        startLoad();
+}
+
+void MpvPlayer::startLoad()
+{
+    if (!pendingLoad)
+        return;
+    const auto [item, seconds] = *pendingLoad;
+    pendingLoad.reset();
+    const QByteArray target = item.isLocalFile() ? item.toLocalFile().toUtf8() : item.toString(QUrl::FullyEncoded).toUtf8();
+    command({"loadfile", target, "replace", "start=" + QByteArray::number(seconds, 'f', 3)});
+}
+
+void MpvPlayer::renderReady()
+{
+    rendering = true;
+    startLoad();
+}
+
+void MpvPlayer::play()
+{
+    paused = false; // at once: the session reads the status right after asking
+    setFlag("pause", false);
+    if (atEnd)
+        seek(0);
+    const Status now = status();
+    if (now != lastStatus) {
+        lastStatus = now;
+        emit statusChanged();
+    }
+}
+
+void MpvPlayer::pause()
+{
+    paused = true;
+    setFlag("pause", true);
+    const Status now = status();
+    if (now != lastStatus) {
+        lastStatus = now;
+        emit statusChanged();
+    }
+}
+
+void MpvPlayer::setRate(double rate)
+{
+    if (rate <= 0)
+        return;
+    speed = rate;
+    setDouble("speed", rate);
+    emit rateChanged();
+}
+
+void MpvPlayer::seek(double seconds)
+{
+    seconds = std::max(0.0, seconds);
+    if (pendingLoad) {
+        pendingLoad->second = seconds;
+        return;
+    }
+    atEnd = false;
+    position = seconds;
+    emit timeChanged();
+    command({"seek", QByteArray::number(seconds, 'f', 3), "absolute+exact"});
+}
+
+void MpvPlayer::setVolume(double volume)
+{
+    loudness = std::clamp(volume, 0.0, 1.0);
+    setDouble("volume", loudness * 100);
+}
+
+void MpvPlayer::stop()
+{
+    pendingLoad.reset();
+    loaded = false;
+    command({"stop"});
+}
+
+MediaPlayer::Status MpvPlayer::status() const
+{
+    if (paused || atEnd) // at the end mpv holds the last frame
+        return Status::Paused;
+    if (!loaded || buffering || seeking || idle)
+        return Status::Waiting;
+    return Status::Playing;
+}
+
+void MpvPlayer::drain()
+{
+    if (!handle)
+        return;
+    bool timeMoved = false;
+    bool endedNow = false;
+    for (;;) {
+        mpv_event* event = mpv_wait_event(handle.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        switch (event->event_id) {
+        case MPV_EVENT_FILE_LOADED:
+            loaded = true;
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<mpv_event_end_file*>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                loaded = false;
+                emit failed(QString::fromUtf8(mpv_error_string(end->error)));
+            }
+            break;
+        }
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto* change = static_cast<mpv_event_property*>(event->data);
+            const QByteArray name(change->name);
+            const bool has = change->format != MPV_FORMAT_NONE && change->data;
+            auto flag = [&] { return has && *static_cast<int*>(change->data) != 0; };
+            auto number = [&]() -> std::optional<double> {
+                if (!has)
+                    return std::nullopt;
+                return *static_cast<double*>(change->data);
+            };
+            if (name == "time-pos") {
+                if (const auto value = number(); value && !seeking) {
+                    position = *value;
+                    timeMoved = true;
+                }
+            } else if (name == "duration") {
+                const auto value = number();
+                const std::optional<double> next = value && *value > 0 ? value : std::nullopt;
+                if (next != length) {
+                    length = next;
+                    emit durationChanged();
+                }
+            } else if (name == "pause") {
+                paused = flag();
+            } else if (name == "paused-for-cache") {
+                buffering = flag();
+            } else if (name == "core-idle") {
+                idle = flag();
+            } else if (name == "seeking") {
+                seeking = flag();
+            } else if (name == "eof-reached") {
+                const bool end = flag();
+                endedNow = end && !atEnd && loaded;
+                atEnd = end;
+            } else if (name == "speed") {
+                if (const auto value = number(); value && *value != speed) {
+                    speed = *value;
+                    emit rateChanged();
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (timeMoved)
+        emit timeChanged();
+    const Status now = status();
+    if (now != lastStatus) {
+        lastStatus = now;
+        emit statusChanged();
+    }
+    if (endedNow)
+        emit ended();
+}
+
+} // namespace orvelle

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "MediaPlayer.h"
+
+#include <memory>
+
+struct mpv_handle;
+
+namespace orvelle {
+
+// MediaPlayer on libmpv. Without video it decodes no picture (checks, audio only); with video it
+// waits for a video item to give it a render context before it loads anything, as libmpv cannot
+// start an item without one.
+class MpvPlayer : public MediaPlayer
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        bool video = false;
+        // mpv's audio output ("null" for checks without a sound card; empty: mpv's choice).
+        QString audio;
+    };
+    explicit MpvPlayer(Options options, QObject* parent = nullptr);
+    explicit MpvPlayer(QObject* parent = nullptr) : MpvPlayer(Options{}, parent) {}
+    ~MpvPlayer() override;
+
+    void load(const QUrl& item, double seconds) override;
+    void play() override;
+    void pause() override;
+    void setRate(double rate) override;
+    [[nodiscard]] double rate() const override { return speed; }
+    void seek(double seconds) override;
+    [[nodiscard]] double currentTime() const override { return position; }
+    [[nodiscard]] std::optional<double> duration() const override { return length; }
+    [[nodiscard]] Status status() const override;
+    void setVolume(double volume) override;
+    [[nodiscard]] double volume() const override { return loudness; }
+    void stop() override;
+
+    // The mpv core, shared with the video item that renders it (the core outlives its renderer).
+    [[nodiscard]] std::shared_ptr<mpv_handle> core() const { return handle; }
+    // Called by the video item once its render context exists: a load asked for before then
+    // starts now.
+    void renderReady();
+
+private:
+    struct Wakeup;
+    void drain();
+    void command(std::initializer_list<QByteArray> arguments);
+    void setFlag(const char* name, bool value);
+    void setDouble(const char* name, double value);
+    void startLoad();
+
+    Options options;
+    std::shared_ptr<mpv_handle> handle;
+    std::shared_ptr<Wakeup> wakeup;
+    bool rendering = false;
+    std::optional<std::pair<QUrl, double>> pendingLoad;
+    bool loaded = false;
+    bool paused = true;
+    bool buffering = false;
+    bool idle = true;
+    bool seeking = false;
+    bool atEnd = false;
+    double position = 0;
+    std::optional<double> length;
+    double speed = 1.0;
+    double loudness = 1.0;
+    Status lastStatus = Status::Paused;
+};
+
+} // namespace orvelle
