@@ -24,8 +24,12 @@ public:
     [[nodiscard]] bool active() const { return current.has_value(); }
     [[nodiscard]] QString lessonTitle() const { return current ? current->title : QString(); }
 
-    // Plays `lesson` with `list` as the queue it steps through.
+    // Plays `lesson` with `list` as the queue it steps through (or alone, when the list does not
+    // hold it).
     void play(const Lesson& lesson, const QList<Lesson>& list);
+    // The lesson after (or before) `lesson` in the queue; none at either end, none in a queue of
+    // fewer than two or one without it.
+    [[nodiscard]] std::optional<Lesson> neighbour(const Lesson& lesson, bool forward) const;
     void setQueue(const QList<Lesson>& lessons);
     void setLesson(const std::optional<Lesson>& lesson);
     Q_INVOKABLE void close() { setLesson(std::nullopt); }
