@@ -1,0 +1,318 @@
+#include "PlaybackSession.h"
+
+#include "platform/Clock.h"
+#include "PlayerCoordinator.h"
+#include "ProgressStore.h"
+#include "WatchProgress.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace orvelle {
+
+namespace {
+
+constexpr std::array<double, 4> rates{1.0, 1.25, 1.5, 2.0};
+
+QString keyOf(const Lesson& lesson)
+{
+    return lesson.itemId.value_or(lesson.url);
+}
+
+} // namespace
+
+PlaybackSession::PlaybackSession(Parts given, QObject* parent) : QObject(parent), parts(std::move(given))
+{
+    MediaPlayer* player = &parts.player;
+    connect(player, &MediaPlayer::statusChanged, this, [this, player] {
+        if (attached)
+            setPlaying(player->status() != MediaPlayer::Status::Paused, player->status() == MediaPlayer::Status::Waiting);
+    });
+    connect(player, &MediaPlayer::durationChanged, this, [this, player] {
+        if (attached && player->duration() && *player->duration() > 0 && *player->duration() != length) {
+            length = *player->duration();
+            emit positionChanged();
+        }
+    });
+    connect(player, &MediaPlayer::ended, this, [this] {
+        if (attached)
+            completed();
+    });
+    connect(player, &MediaPlayer::failed, this, [this](const QString& reason) {
+        if (!attached)
+            return;
+        // Nothing is recorded for an item that does not play.
+        tearDown();
+        failed = reason;
+        emit stateChanged();
+    });
+}
+
+PlaybackSession::~PlaybackSession()
+{
+    tearDown();
+    if (landingRelease)
+        parts.scheduler.cancel(*landingRelease);
+}
+
+QString PlaybackSession::key() const
+{
+    return lesson ? keyOf(*lesson) : QString();
+}
+
+void PlaybackSession::open()
+{
+    if (parts.coordinator.lesson())
+        load(*parts.coordinator.lesson());
+}
+
+void PlaybackSession::load(const Lesson& next)
+{
+    tearDown();
+    if (landingRelease)
+        parts.scheduler.cancel(*landingRelease);
+    landingRelease.reset();
+    lesson = next;
+    failed.reset();
+    shown = 0;
+    playhead = {};
+    length = std::max<double>(next.seconds, 0);
+    bursts.reset();
+    resumeRate.reset();
+    emit lessonChanged();
+    emit positionChanged();
+    emit stateChanged();
+    if (next.needsDownload) {
+        // Placeholders of a phone's cloud drive cannot be brought here from this computer.
+        failed = QStringLiteral("That lesson could not be downloaded from iCloud. Open it in Files once, then try again.");
+        emit stateChanged();
+        return;
+    }
+    attach();
+}
+
+void PlaybackSession::attach()
+{
+    double start = 0;
+    const auto& entries = parts.progress.entries();
+    if (const auto found = entries.constFind(key());
+        found != entries.cend() && WatchProgressMath::shouldResume(found->position, found->duration)) {
+        start = found->position;
+        playhead.landing = start;
+        shown = start;
+    }
+    parts.player.load(parts.itemFor(*lesson, start), start);
+    parts.player.setRate(chosenRate);
+    parts.player.play();
+    attached = true;
+    ticker = parts.scheduler.schedule(tickEvery, [this] { tick(); });
+    recorder = parts.scheduler.schedule(recordEvery, [this] { record(); });
+    setPlaying(true, parts.player.status() == MediaPlayer::Status::Waiting);
+    emit positionChanged();
+}
+
+void PlaybackSession::tearDown()
+{
+    for (auto* task : {&ticker, &recorder}) {
+        if (*task)
+            parts.scheduler.cancel(**task);
+        task->reset();
+    }
+    if (attached) {
+        parts.player.pause();
+        parts.player.stop();
+        attached = false;
+    }
+    setPlaying(false, false);
+}
+
+void PlaybackSession::tick()
+{
+    ticker = parts.scheduler.schedule(tickEvery, [this] { tick(); });
+    if (const auto d = parts.player.duration(); d && std::isfinite(*d) && *d > 0 && *d != length) {
+        length = *d;
+        emit positionChanged();
+    }
+    if (!playhead.choosing)
+        follow(parts.player.currentTime());
+    const MediaPlayer::Status status = parts.player.status();
+    setPlaying(status != MediaPlayer::Status::Paused, status == MediaPlayer::Status::Waiting);
+}
+
+void PlaybackSession::record()
+{
+    recorder = parts.scheduler.schedule(recordEvery, [this] { record(); });
+    const auto d = parts.player.duration();
+    parts.progress.record(key(), parts.player.currentTime(), d && std::isfinite(*d) ? *d : 0);
+}
+
+// The player's time becomes the playhead unless a seek has not landed yet: a player that still
+// reports the old time must not make the playhead jump back.
+void PlaybackSession::follow(double time)
+{
+    if (!std::isfinite(time))
+        return;
+    if (playhead.landing) {
+        if (std::abs(*playhead.landing - time) > landingMargin)
+            return;
+        playhead.landing.reset();
+    }
+    setShown(time);
+}
+
+void PlaybackSession::setShown(double seconds)
+{
+    if (seconds == shown)
+        return;
+    shown = seconds;
+    emit positionChanged();
+}
+
+void PlaybackSession::setPlaying(bool playingNow, bool stalledNow)
+{
+    if (playingNow == isPlaying && stalledNow == isStalled)
+        return;
+    isPlaying = playingNow;
+    isStalled = stalledNow;
+    emit stateChanged();
+}
+
+void PlaybackSession::togglePlay()
+{
+    if (!attached)
+        return;
+    if (isPlaying) {
+        parts.player.pause();
+        setPlaying(false, false);
+    } else {
+        parts.player.setRate(chosenRate);
+        parts.player.play();
+        setPlaying(true, parts.player.status() == MediaPlayer::Status::Waiting);
+    }
+}
+
+void PlaybackSession::skip(double seconds)
+{
+    if (length > 0)
+        seek(std::min(length, std::max(0.0, shown + seconds)));
+}
+
+void PlaybackSession::seek(double seconds)
+{
+    if (!attached || !(length > 0))
+        return;
+    const double target = std::min(length, std::max(0.0, seconds));
+    playhead.landing = target;
+    parts.player.seek(target);
+    setShown(target);
+    if (landingRelease)
+        parts.scheduler.cancel(*landingRelease);
+    landingRelease = parts.scheduler.schedule(landingHold, [this, target] {
+        landingRelease.reset();
+        if (playhead.landing == target)
+            playhead.landing.reset();
+        if (!playhead.choosing)
+            follow(parts.player.currentTime());
+    });
+}
+
+double PlaybackSession::burst(bool backward)
+{
+    const double total = bursts.tap(backward, parts.clock.now());
+    skip(total);
+    return total;
+}
+
+void PlaybackSession::step(bool forward)
+{
+    if (!lesson)
+        return;
+    if (const auto next = parts.coordinator.neighbour(*lesson, forward)) {
+        bursts.reset();
+        load(*next);
+    }
+}
+
+void PlaybackSession::cycleRate()
+{
+    const auto at = std::find(rates.begin(), rates.end(), chosenRate);
+    chosenRate = at == rates.end() ? 1.25 : (at + 1 == rates.end() ? rates.front() : *(at + 1));
+    if (attached && isPlaying && !resumeRate)
+        parts.player.setRate(chosenRate);
+    emit stateChanged();
+}
+
+void PlaybackSession::beginHold()
+{
+    if (!attached || playhead.choosing)
+        return;
+    if (!resumeRate)
+        resumeRate = isPlaying ? parts.player.rate() : 0.0;
+    parts.player.setRate(2.0);
+    parts.player.play();
+    setPlaying(true, parts.player.status() == MediaPlayer::Status::Waiting);
+}
+
+void PlaybackSession::endHold()
+{
+    if (!resumeRate)
+        return;
+    const double back = *resumeRate;
+    resumeRate.reset();
+    if (back > 0) {
+        parts.player.setRate(back);
+        parts.player.play();
+    } else {
+        parts.player.pause();
+        parts.player.setRate(chosenRate);
+    }
+    setPlaying(back > 0, back > 0 && parts.player.status() == MediaPlayer::Status::Waiting);
+}
+
+void PlaybackSession::choose(const Lesson& chosen)
+{
+    if (lesson && lesson->id == chosen.id)
+        return;
+    bursts.reset();
+    load(chosen);
+}
+
+void PlaybackSession::scrub(double seconds)
+{
+    playhead.choosing = true;
+    setShown(std::min(std::max(0.0, seconds), length));
+}
+
+void PlaybackSession::release()
+{
+    if (!playhead.choosing)
+        return;
+    playhead.choosing = false;
+    seek(shown);
+}
+
+void PlaybackSession::completed()
+{
+    parts.progress.markCompleted(key(), length > 0 ? length : 0);
+    if (const auto next = lesson ? parts.coordinator.neighbour(*lesson, true) : std::nullopt) {
+        load(*next);
+        return;
+    }
+    // The last lesson stays on screen at its end.
+    setPlaying(false, false);
+}
+
+void PlaybackSession::finish()
+{
+    if (attached) {
+        const auto d = parts.player.duration();
+        parts.progress.record(key(), parts.player.currentTime(), d && std::isfinite(*d) ? *d : 0);
+    }
+    tearDown();
+    if (landingRelease)
+        parts.scheduler.cancel(*landingRelease);
+    landingRelease.reset();
+}
+
+} // namespace orvelle

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "library/Lesson.h"
+#include "platform/MediaPlayer.h"
+#include "platform/Scheduler.h"
+#include "PlayerMath.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace orvelle {
+
+class Clock;
+class PlayerCoordinator;
+class ProgressStore;
+
+// What the player screen runs while it is open: loading a lesson and resuming it, the transport
+// controls, speeds, skip bursts, the hold-to-2x press, following the queue, recording progress,
+// and tearing down. One MediaPlayer serves the whole session; each lesson is a new item in it.
+class PlaybackSession : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title NOTIFY lessonChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY stateChanged)
+    Q_PROPERTY(bool stalled READ stalled NOTIFY stateChanged)
+    Q_PROPERTY(double position READ position NOTIFY positionChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY positionChanged)
+    Q_PROPERTY(double rate READ rate NOTIFY stateChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY stateChanged)
+public:
+    struct Parts
+    {
+        PlayerCoordinator& coordinator;
+        ProgressStore& progress;
+        Scheduler& scheduler;
+        const Clock& clock;
+        MediaPlayer& player;
+        // The item for a lesson's file, starting near `seconds` (transport streams go through the
+        // lesson server).
+        std::function<QUrl(const Lesson&, double seconds)> itemFor;
+    };
+    explicit PlaybackSession(Parts parts, QObject* parent = nullptr);
+    ~PlaybackSession() override;
+
+    static constexpr std::chrono::milliseconds tickEvery{250};
+    static constexpr std::chrono::milliseconds recordEvery{5000};
+    static constexpr std::chrono::milliseconds landingHold{2000};
+    static constexpr double landingMargin = 0.5;
+
+    [[nodiscard]] const std::optional<Lesson>& current() const { return lesson; }
+    [[nodiscard]] QString title() const { return lesson ? lesson->title : QString(); }
+    [[nodiscard]] bool playing() const { return isPlaying; }
+    [[nodiscard]] bool stalled() const { return isStalled; }
+    [[nodiscard]] double position() const { return shown; }
+    [[nodiscard]] double duration() const { return length; }
+    [[nodiscard]] double rate() const { return chosenRate; }
+    [[nodiscard]] QString failure() const { return failed.value_or(QString()); }
+    [[nodiscard]] const PlayheadHold& hold() const { return playhead; }
+    [[nodiscard]] bool holdingSpeed() const { return resumeRate.has_value(); }
+
+    // The player appears: the coordinator's lesson starts.
+    Q_INVOKABLE void open();
+    void load(const Lesson& lesson);
+    Q_INVOKABLE void togglePlay();
+    Q_INVOKABLE void skip(double seconds);
+    Q_INVOKABLE void seek(double seconds);
+    // A double tap on one half of the picture; returns the burst's total.
+    Q_INVOKABLE double burst(bool backward);
+    Q_INVOKABLE void step(bool forward);
+    Q_INVOKABLE void cycleRate();
+    Q_INVOKABLE void beginHold();
+    Q_INVOKABLE void endHold();
+    void choose(const Lesson& lesson);
+    // The scrubber is dragged (`position` follows it) or let go (the seek is made).
+    Q_INVOKABLE void scrub(double seconds);
+    Q_INVOKABLE void release();
+    // The player disappears: progress is recorded and everything stops.
+    Q_INVOKABLE void finish();
+
+signals:
+    void lessonChanged();
+    void stateChanged();
+    void positionChanged();
+
+private:
+    void attach();
+    void tearDown();
+    void tick();
+    void record();
+    void completed();
+    void follow(double time);
+    void setPlaying(bool playingNow, bool stalledNow);
+    void setShown(double seconds);
+    [[nodiscard]] QString key() const;
+
+    Parts parts;
+    std::optional<Lesson> lesson;
+    bool attached = false;
+    bool isPlaying = false;
+    bool isStalled = false;
+    double shown = 0;
+    double length = 0;
+    double chosenRate = 1.0;
+    std::optional<QString> failed;
+    PlayheadHold playhead;
+    SkipBurst bursts;
+    std::optional<double> resumeRate;
+    std::optional<Scheduler::TaskId> ticker;
+    std::optional<Scheduler::TaskId> recorder;
+    std::optional<Scheduler::TaskId> landingRelease;
+};
+
+} // namespace orvelle

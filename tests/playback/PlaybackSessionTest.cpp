@@ -1,0 +1,261 @@
+// The playback session against a player the test drives: resume rules, the queue, speeds, the
+// hold-to-2x press, seeks that do not jump back, skip bursts, recording and failures.
+#include "playback/PlaybackSession.h"
+#include "platform/ManualScheduler.h"
+#include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A player whose time, duration and status the test sets; it remembers what it was asked.
+class FakePlayer : public MediaPlayer
+{
+public:
+    QUrl item;
+    double startedAt = -1;
+    double time = 0;
+    std::optional<double> length;
+    double speed = 1;
+    bool paused = true;
+    bool waiting = false;
+    QList<double> seeks;
+    int stops = 0;
+
+    void load(const QUrl& next, double seconds) override
+    {
+        item = next;
+        startedAt = seconds;
+        time = seconds;
+    }
+    void play() override { setPaused(false); }
+    void pause() override { setPaused(true); }
+    void setRate(double rate) override { speed = rate; }
+    [[nodiscard]] double rate() const override { return speed; }
+    void seek(double seconds) override { seeks << seconds; }
+    [[nodiscard]] double currentTime() const override { return time; }
+    [[nodiscard]] std::optional<double> duration() const override { return length; }
+    [[nodiscard]] Status status() const override { return paused ? Status::Paused : waiting ? Status::Waiting : Status::Playing; }
+    void setVolume(double) override {}
+    [[nodiscard]] double volume() const override { return 1; }
+    void stop() override { ++stops; }
+
+    void setPaused(bool value)
+    {
+        paused = value;
+        emit statusChanged();
+    }
+    void readDuration(double seconds)
+    {
+        length = seconds;
+        emit durationChanged();
+    }
+};
+
+Lesson lesson(const QString& id, qint64 seconds = 600)
+{
+    Lesson made;
+    made.id = id;
+    made.url = QStringLiteral("/library/Courses/top/Wave/") + id + QStringLiteral(".mp4");
+    made.title = QStringLiteral("Lesson ") + id;
+    made.seconds = seconds;
+    return made;
+}
+
+class PlaybackSessionTest : public ::testing::Test
+{
+protected:
+    orvelle::testing::TempDir dir;
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    ProgressStore progress{dir / QStringLiteral("progress.json"), clock, scheduler};
+    PlayerCoordinator coordinator;
+    FakePlayer player;
+    PlaybackSession session{
+        {coordinator, progress, scheduler, clock, player, [](const Lesson& l, double) { return QUrl::fromLocalFile(l.url); }}};
+    const QList<Lesson> course{lesson(QStringLiteral("a")), lesson(QStringLiteral("b")), lesson(QStringLiteral("c"))};
+
+    void start(int at = 0)
+    {
+        coordinator.play(course[at], course);
+        session.open();
+        player.readDuration(600);
+    }
+    // The player plays on for `ms`, the session's ticker with it.
+    void playFor(std::chrono::milliseconds ms)
+    {
+        for (auto left = ms; left > 0ms; left -= 250ms) {
+            if (!player.paused)
+                player.time += 0.25 * player.speed;
+            scheduler.advance(250ms);
+        }
+    }
+};
+
+} // namespace
+
+// A lesson stopped at 0:04 starts from the beginning; one stopped 20 s before its end (below 95 %)
+// resumes there; one stopped within its last 15 s, or past 95 %, starts again.
+TEST_F(PlaybackSessionTest, ResumesWhereTheRulesSay)
+{
+    const struct
+    {
+        double stopped;
+        double duration;
+        double startsAt;
+    } cases[] = {{4, 600, 0}, {280, 300, 280}, {300, 600, 300}, {290, 300, 0}, {575, 600, 0}};
+    for (const auto& each : cases) {
+        progress.record(course[0].url, each.stopped, each.duration);
+        start();
+        EXPECT_EQ(player.startedAt, each.startsAt) << each.stopped << " of " << each.duration;
+        EXPECT_EQ(session.position(), each.startsAt) << "shown at once";
+        EXPECT_TRUE(session.playing());
+        session.finish();
+    }
+}
+
+TEST_F(PlaybackSessionTest, TheQueuePlaysOnAndTheLastLessonStaysAtItsEnd)
+{
+    start(1);
+    EXPECT_EQ(player.item, QUrl::fromLocalFile(course[1].url));
+    player.time = 600;
+    emit player.ended();
+    EXPECT_EQ(session.current()->id, QStringLiteral("c"));
+    EXPECT_TRUE(progress.entries().value(course[1].url).completed);
+    EXPECT_TRUE(session.playing()) << "the next lesson plays without a pause";
+
+    player.time = 600;
+    emit player.ended();
+    EXPECT_EQ(session.current()->id, QStringLiteral("c")) << "no lesson after the last";
+    EXPECT_FALSE(session.playing());
+    EXPECT_TRUE(progress.entries().value(course[2].url).completed);
+
+    session.step(false);
+    EXPECT_EQ(session.current()->id, QStringLiteral("b"));
+    session.step(false);
+    session.step(false);
+    EXPECT_EQ(session.current()->id, QStringLiteral("a")) << "no wrap-around";
+}
+
+TEST_F(PlaybackSessionTest, SpeedsCycleAndStayForTheNextLesson)
+{
+    start();
+    QList<double> seen;
+    for (int i = 0; i < 5; ++i) {
+        session.cycleRate();
+        seen << session.rate();
+    }
+    EXPECT_EQ(seen, (QList<double>{1.25, 1.5, 2.0, 1.0, 1.25}));
+    session.cycleRate(); // 1.5
+    EXPECT_EQ(player.speed, 1.5);
+    session.step(true);
+    EXPECT_EQ(session.rate(), 1.5);
+    EXPECT_EQ(player.speed, 1.5);
+}
+
+// Held at 1.25: 2x while pressed, 1.25 again on release; cycling during the hold changes the
+// chosen speed, not the 2x. A hold that began paused ends paused.
+TEST_F(PlaybackSessionTest, HoldToSpeedReturnsToWhatWasPlaying)
+{
+    start();
+    session.cycleRate(); // 1.25
+    session.beginHold();
+    EXPECT_EQ(player.speed, 2.0);
+    session.cycleRate(); // chosen 1.5
+    EXPECT_EQ(player.speed, 2.0);
+    session.endHold();
+    EXPECT_EQ(player.speed, 1.25);
+    EXPECT_EQ(session.rate(), 1.5);
+
+    session.togglePlay();
+    EXPECT_FALSE(session.playing());
+    session.beginHold();
+    EXPECT_TRUE(session.playing());
+    EXPECT_FALSE(player.paused);
+    session.endHold();
+    EXPECT_FALSE(session.playing());
+    EXPECT_TRUE(player.paused);
+}
+
+// A seek shows its target at once; a player that reports the old time for up to 2 s does not make
+// the playhead jump back; then the player's time counts again.
+TEST_F(PlaybackSessionTest, SeeksLandWithoutThePlayheadJumpingBack)
+{
+    start();
+    player.time = 100;
+    playFor(500ms);
+    EXPECT_NEAR(session.position(), 100.5, 0.01);
+    session.skip(-30);
+    EXPECT_EQ(player.seeks.last(), 70.5);
+    EXPECT_EQ(session.position(), 70.5);
+    for (int i = 0; i < 7; ++i) { // the player still says ~100 for 1.75 s
+        scheduler.advance(250ms);
+        EXPECT_EQ(session.position(), 70.5);
+    }
+    player.time = 70.7; // landed
+    scheduler.advance(250ms);
+    EXPECT_EQ(session.position(), 70.7);
+
+    // A seek the player never confirms is let go after 2 s.
+    session.seek(300);
+    player.time = 250;
+    scheduler.advance(1750ms);
+    EXPECT_EQ(session.position(), 300);
+    scheduler.advance(250ms);
+    EXPECT_EQ(session.position(), 250);
+    session.seek(-5);
+    EXPECT_EQ(player.seeks.last(), 0);
+    session.seek(9000);
+    EXPECT_EQ(player.seeks.last(), 600);
+}
+
+TEST_F(PlaybackSessionTest, DoubleTapsAddUpAndTheScrubberHoldsThePlayhead)
+{
+    start();
+    player.time = 100;
+    playFor(250ms);
+    session.burst(false);
+    session.burst(false);
+    session.burst(false);
+    EXPECT_EQ(player.seeks, (QList<double>{105.25, 115.25, 130.25})) << "5, 10 and 15 s: 30 s in all";
+
+    session.scrub(400);
+    player.time = 131;
+    scheduler.advance(250ms);
+    EXPECT_EQ(session.position(), 400) << "the finger wins while dragging";
+    session.release();
+    EXPECT_EQ(player.seeks.last(), 400);
+}
+
+// Progress is recorded every 5 s and when the player closes; a lesson that fails records nothing.
+TEST_F(PlaybackSessionTest, RecordsWhilePlayingAndNotForAFailure)
+{
+    start();
+    player.time = 0;
+    playFor(5000ms);
+    EXPECT_NEAR(progress.entries().value(course[0].url).position, 5, 0.01);
+    playFor(1000ms);
+    session.finish();
+    EXPECT_NEAR(progress.entries().value(course[0].url).position, 6, 0.01);
+    EXPECT_TRUE(player.paused);
+    EXPECT_GE(player.stops, 1);
+    player.time = 50;
+    scheduler.advance(10s);
+    EXPECT_NEAR(progress.entries().value(course[0].url).position, 6, 0.01) << "no recorder left";
+
+    const WatchProgress before = progress.entries().value(course[1].url);
+    coordinator.play(course[1], course);
+    session.open();
+    player.time = 42;
+    emit player.failed(QStringLiteral("no video"));
+    EXPECT_EQ(session.failure(), QStringLiteral("no video"));
+    EXPECT_FALSE(session.playing());
+    playFor(6000ms);
+    session.finish();
+    EXPECT_EQ(progress.entries().value(course[1].url), before);
+}
