@@ -5,6 +5,8 @@
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "planning/PreferencesStore.h"
+#include "platform/MpvPlayer.h"
+#include "playback/PlaybackSession.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 
@@ -59,6 +61,22 @@ struct PlayerCoordinatorType
     QML_FOREIGN(orvelle::PlayerCoordinator)
     QML_NAMED_ELEMENT(PlayerCoordinator)
     QML_UNCREATABLE("made by the app")
+};
+
+struct PlaybackSessionType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::PlaybackSession)
+    QML_NAMED_ELEMENT(PlaybackSession)
+    QML_UNCREATABLE("made by the player screen")
+};
+
+struct MpvPlayerType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::MpvPlayer)
+    QML_NAMED_ELEMENT(MpvPlayer)
+    QML_UNCREATABLE("made by the player screen")
 };
 
 struct LessonExportType

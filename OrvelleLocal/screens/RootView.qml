@@ -209,7 +209,7 @@ FocusScope {
         anchors.fill: parent
         active: rootView.app.player.active
         sourceComponent: PlayerPage {
-            player: rootView.app.player
+            app: rootView.app
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "screens/BrowseViewModel.h"
 #include "screens/CoursePageViewModel.h"
 #include "screens/LibraryLocationViewModel.h"
+#include "screens/PlayerViewModel.h"
 #include "screens/RootViewModel.h"
 #include "screens/ScreensEngine.h"
 #include "screens/ShareDialog.h"
@@ -243,10 +244,31 @@ int main(int argc, char** argv)
     app.shareDialog()->present({library + QStringLiteral("/Videos/a.mp4")}, [] {});
     tour.shoot(QStringLiteral("13-share-dialog"));
     app.shareDialog()->close();
-    if (!scan.videos.isEmpty())
+    // The player: playing with its controls, paused, and a lesson that does not play.
+    if (!scan.videos.isEmpty()) {
         app.player()->play(scan.videos.first(), scan.videos);
-    tour.shoot(QStringLiteral("14-player"));
-    app.player()->close();
+        settle(8000, [&] {
+            auto* vm = tour.find<orvelle::PlayerViewModel>();
+            return vm && vm->session() && vm->session()->position() > 0.3;
+        });
+        tour.shoot(QStringLiteral("14-player"), false);
+        if (auto* vm = tour.find<orvelle::PlayerViewModel>(); vm && vm->session()) {
+            vm->session()->togglePlay();
+            tour.shoot(QStringLiteral("14b-player-paused"));
+        }
+        app.player()->close();
+        settle(300);
+        orvelle::Lesson broken = scan.videos.first();
+        broken.id = QStringLiteral("broken");
+        broken.url = library + QStringLiteral("/.orvelle/catalog.json");
+        app.player()->play(broken, {broken});
+        settle(8000, [&] {
+            auto* vm = tour.find<orvelle::PlayerViewModel>();
+            return vm && vm->session() && !vm->session()->failure().isEmpty();
+        });
+        tour.shoot(QStringLiteral("14c-player-failure"));
+        app.player()->close();
+    }
 
     root->setTab(orvelle::RootViewModel::Tab::Discover);
     tour.shoot(QStringLiteral("15-discover"));
