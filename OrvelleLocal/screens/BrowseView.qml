@@ -194,34 +194,38 @@ Item {
             bottomPadding: 22
             Repeater {
                 model: vm.chips
-                delegate: Button {
+                // Plain items: the chips are made with the first screenful of the library.
+                delegate: Rectangle {
                     id: chip
                     required property var modelData
+                    readonly property bool selected: modelData.selected
+                    function choose() { vm.role = modelData.value }
                     objectName: "chip:" + modelData.label
-                    text: modelData.label
-                    checkable: true
-                    checked: modelData.selected
-                    Accessible.name: text
-                    Accessible.checked: checked
+                    implicitWidth: label.implicitWidth + 28
                     implicitHeight: 32
-                    leftPadding: 14
-                    rightPadding: 14
-                    onClicked: vm.role = modelData.value
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    contentItem: Label {
-                        text: chip.text
-                        color: chip.modelData.selected ? Theme.onBrand : Theme.ink
+                    radius: height / 2
+                    color: selected ? Theme.brand : hover.hovered ? Theme.surfaceStrong : Theme.surface
+                    border.width: activeFocus ? 2 : 1
+                    border.color: activeFocus ? Theme.ink : Theme.line
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData.label
+                    Accessible.checkable: true
+                    Accessible.checked: selected
+                    Accessible.focusable: true
+                    Accessible.onPressAction: choose()
+                    Keys.onReturnPressed: choose()
+                    Keys.onEnterPressed: choose()
+                    Keys.onSpacePressed: choose()
+                    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: chip.choose() }
+                    Text {
+                        id: label
+                        anchors.centerIn: parent
+                        text: chip.modelData.label
+                        color: chip.selected ? Theme.onBrand : Theme.ink
                         font.pixelSize: Theme.body
-                        font.weight: chip.modelData.selected ? Font.DemiBold : Font.Normal
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    background: Rectangle {
-                        radius: height / 2
-                        color: chip.modelData.selected ? Theme.brand : chip.hovered ? Theme.surfaceStrong : Theme.surface
-                        border.width: chip.visualFocus ? 2 : 1
-                        border.color: chip.visualFocus ? Theme.ink : Theme.line
+                        font.weight: chip.selected ? Font.DemiBold : Font.Normal
                     }
                 }
             }
