@@ -23,10 +23,11 @@ Rectangle {
         controlsShown = true
         hideTimer.restart()
     }
+    // The controls hide 4 s after the last touch, only while the lesson plays: paused video keeps them.
     Timer {
         id: hideTimer
-        interval: 3000
-        running: page.session && page.session.playing
+        interval: 4000
+        running: page.controlsShown && page.session !== null && page.session.playing
         onTriggered: page.controlsShown = false
     }
 
@@ -63,11 +64,13 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
-        onPositionChanged: page.poke()
-        onClicked: mouse => {
-            page.poke()
-            if (page.session)
-                page.session.togglePlay()
+        onPositionChanged: page.poke() // as desktop players do: moving the mouse shows the controls
+        // A click shows or hides the controls; Space or the play button plays and pauses.
+        onClicked: {
+            if (page.controlsShown)
+                page.controlsShown = false
+            else
+                page.poke()
         }
         onDoubleClicked: mouse => {
             if (page.session)
