@@ -1,6 +1,7 @@
 #include "platform/JSONFile.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -33,6 +34,20 @@ TEST(JSONFile, AKilledWriterNeverLeavesATornFile)
         const qint64 i = o.value(QLatin1String("i")).toInteger();
         EXPECT_EQ(o.value(QLatin1String("pad")).toString().size(), 1024 * (1 + i % 200));
     }
+    // On a loaded machine every kill above may come before the first write: one more writer is
+    // killed only once it has written, and what it leaves must be whole too.
+    if (orvelle::JSONFile::read(path).isEmpty()) {
+        QProcess writer;
+        writer.start(QStringLiteral(ORVELLE_JSON_WRITER_LOOP), {path});
+        ASSERT_TRUE(writer.waitForStarted());
+        for (int waited = 0; waited < 30000 && !QFile::exists(path); waited += 10)
+            QThread::msleep(10);
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+    }
+    QJsonParseError error{};
+    QJsonDocument::fromJson(orvelle::JSONFile::read(path), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
     EXPECT_FALSE(orvelle::JSONFile::read(path).isEmpty());
 }
 
