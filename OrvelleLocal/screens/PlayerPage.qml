@@ -19,6 +19,14 @@ Rectangle {
         app: page.app
     }
 
+    function toggleFullScreen() { vm.setFullScreen(page, !vm.fullScreen) }
+    function leaveFullScreen() {
+        if (!vm.fullScreen)
+            return false
+        vm.setFullScreen(page, false)
+        return true
+    }
+
     function poke() {
         controlsShown = true
         hideTimer.restart()
@@ -45,8 +53,14 @@ Rectangle {
             s.skip(10)
         } else if (event.key === Qt.Key_BracketRight || event.key === Qt.Key_BracketLeft) {
             s.cycleRate()
+        } else if (event.key === Qt.Key_M) {
+            vm.toggleMute()
+        } else if (event.key === Qt.Key_F) {
+            page.toggleFullScreen()
         } else if (event.key === Qt.Key_Escape) {
-            vm.close()
+            // Full screen is left first; then the player closes.
+            if (!page.leaveFullScreen())
+                vm.close()
         } else {
             return
         }

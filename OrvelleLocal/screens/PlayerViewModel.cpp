@@ -20,6 +20,24 @@ PlayerViewModel::~PlayerViewModel()
 {
     if (playback)
         playback->finish();
+    if (fullWindow)
+        fullWindow->setVisibility(before);
+}
+
+void PlayerViewModel::setFullScreen(QQuickItem* item, bool on)
+{
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window || on == fullScreen())
+        return;
+    if (on) {
+        fullWindow = window;
+        before = window->visibility(); // a maximised window comes back maximised
+        window->showFullScreen();
+    } else {
+        fullWindow->setVisibility(before);
+        fullWindow.clear();
+    }
+    emit fullScreenChanged();
 }
 
 void PlayerViewModel::setApp(OrvelleLocalApp* app)
@@ -90,6 +108,18 @@ bool PlayerViewModel::hasNext() const
 double PlayerViewModel::secondsAt(double x, double width) const
 {
     return playback ? PlayerMath::seconds(x, width, playback->duration()) : 0;
+}
+
+void PlayerViewModel::toggleMute()
+{
+    if (silencedFrom) {
+        mpv->setVolume(*silencedFrom);
+        silencedFrom.reset();
+    } else {
+        silencedFrom = mpv->volume();
+        mpv->setVolume(0);
+    }
+    emit mutedChanged();
 }
 
 void PlayerViewModel::close()

@@ -4,7 +4,10 @@
 #include "playback/PlaybackSession.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -29,6 +32,8 @@ class PlayerViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString queuePosition READ queuePosition NOTIFY textsChanged)
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY textsChanged)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY textsChanged)
+    Q_PROPERTY(bool muted READ muted NOTIFY mutedChanged)
+    Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
 public:
     explicit PlayerViewModel(QObject* parent = nullptr);
     ~PlayerViewModel() override;
@@ -47,6 +52,12 @@ public:
     Q_INVOKABLE double secondsAt(double x, double width) const;
     // Closes the player: progress is recorded, the library shows again.
     Q_INVOKABLE void close();
+    // Silences the lesson, or gives it back the volume it had.
+    Q_INVOKABLE void toggleMute();
+    [[nodiscard]] bool muted() const { return silencedFrom.has_value(); }
+    // The window of `item` in full screen, or back as it was; the player gives it back when it closes.
+    Q_INVOKABLE void setFullScreen(QQuickItem* item, bool on);
+    [[nodiscard]] bool fullScreen() const { return fullWindow != nullptr; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -54,6 +65,8 @@ public:
 signals:
     void appChanged();
     void textsChanged();
+    void mutedChanged();
+    void fullScreenChanged();
 
 private:
     void start();
@@ -62,6 +75,9 @@ private:
     std::unique_ptr<MpvPlayer> mpv;
     std::unique_ptr<PlaybackSession> playback;
     bool complete = false;
+    std::optional<double> silencedFrom;
+    QPointer<QQuickWindow> fullWindow;
+    QWindow::Visibility before = QWindow::Windowed;
 };
 
 } // namespace orvelle

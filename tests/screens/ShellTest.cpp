@@ -6,6 +6,7 @@
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
 #include "screens/LibraryLocationViewModel.h"
+#include "screens/PlayerViewModel.h"
 #include "screens/RootViewModel.h"
 #include "screens/ShareDialog.h"
 #include "support/TempDir.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -234,4 +236,37 @@ TEST(ShareDialog, ClosingEndsTheShareOnce)
     dialog.close();
     dialog.setProperty("presentable", false);
     EXPECT_FALSE(dialog.present({file}, [] {}));
+}
+
+// M silences the lesson and gives back the volume it had.
+TEST(PlayerViewModel, MuteGivesBackTheVolume)
+{
+    PlayerViewModel player;
+    player.player()->setVolume(0.6);
+    player.toggleMute();
+    EXPECT_TRUE(player.muted());
+    EXPECT_EQ(player.player()->volume(), 0);
+    player.toggleMute();
+    EXPECT_FALSE(player.muted());
+    EXPECT_EQ(player.player()->volume(), 0.6);
+}
+
+// F puts the window in full screen and takes it out again; a player closed in full screen gives
+// the window back as it was.
+TEST(PlayerViewModel, FullScreenIsTheWindowsAndGoesWithThePlayer)
+{
+    QQuickWindow window;
+    window.show();
+    QQuickItem page(window.contentItem());
+    {
+        PlayerViewModel player;
+        player.setFullScreen(&page, true);
+        EXPECT_TRUE(player.fullScreen());
+        EXPECT_EQ(window.visibility(), QWindow::FullScreen);
+        player.setFullScreen(&page, false);
+        EXPECT_FALSE(player.fullScreen());
+        EXPECT_NE(window.visibility(), QWindow::FullScreen);
+        player.setFullScreen(&page, true);
+    }
+    EXPECT_NE(window.visibility(), QWindow::FullScreen);
 }
