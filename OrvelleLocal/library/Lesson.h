@@ -27,6 +27,8 @@ struct Lesson
     QString thumb;
 
     friend bool operator==(const Lesson&, const Lesson&) = default;
+    // The key its watch progress is kept under: its catalogue identifier, else its file.
+    [[nodiscard]] QString progressKey() const { return itemId.value_or(url); }
 };
 
 } // namespace orvelle

@@ -146,22 +146,14 @@ void MpvPlayer::play()
     setFlag("pause", false);
     if (atEnd)
         seek(0);
-    const Status now = status();
-    if (now != lastStatus) {
-        lastStatus = now;
-        emit statusChanged();
-    }
+    announceStatus();
 }
 
 void MpvPlayer::pause()
 {
     paused = true;
     setFlag("pause", true);
-    const Status now = status();
-    if (now != lastStatus) {
-        lastStatus = now;
-        emit statusChanged();
-    }
+    announceStatus();
 }
 
 void MpvPlayer::setRate(double rate)
@@ -197,6 +189,14 @@ void MpvPlayer::stop()
     pendingLoad.reset();
     loaded = false;
     command({"stop"});
+}
+
+void MpvPlayer::announceStatus()
+{
+    if (const Status now = status(); now != lastStatus) {
+        lastStatus = now;
+        emit statusChanged();
+    }
 }
 
 MediaPlayer::Status MpvPlayer::status() const
@@ -278,11 +278,7 @@ void MpvPlayer::drain()
     }
     if (timeMoved)
         emit timeChanged();
-    const Status now = status();
-    if (now != lastStatus) {
-        lastStatus = now;
-        emit statusChanged();
-    }
+    announceStatus();
     if (endedNow)
         emit ended();
 }

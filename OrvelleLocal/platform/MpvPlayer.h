@@ -51,6 +51,7 @@ private:
     void setFlag(const char* name, bool value);
     void setDouble(const char* name, double value);
     void startLoad();
+    void announceStatus();
 
     Options options;
     std::shared_ptr<mpv_handle> handle;

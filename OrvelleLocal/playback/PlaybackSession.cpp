@@ -15,25 +15,18 @@ namespace {
 
 constexpr std::array<double, 4> rates{1.0, 1.25, 1.5, 2.0};
 
-QString keyOf(const Lesson& lesson)
-{
-    return lesson.itemId.value_or(lesson.url);
-}
-
 } // namespace
 
 PlaybackSession::PlaybackSession(Parts given, QObject* parent) : QObject(parent), parts(std::move(given))
 {
     MediaPlayer* player = &parts.player;
-    connect(player, &MediaPlayer::statusChanged, this, [this, player] {
+    connect(player, &MediaPlayer::statusChanged, this, [this] {
         if (attached)
-            setPlaying(player->status() != MediaPlayer::Status::Paused, player->status() == MediaPlayer::Status::Waiting);
+            followStatus();
     });
-    connect(player, &MediaPlayer::durationChanged, this, [this, player] {
-        if (attached && player->duration() && *player->duration() > 0 && *player->duration() != length) {
-            length = *player->duration();
-            emit positionChanged();
-        }
+    connect(player, &MediaPlayer::durationChanged, this, [this] {
+        if (attached)
+            takeDuration();
     });
     connect(player, &MediaPlayer::ended, this, [this] {
         if (attached)
@@ -52,13 +45,43 @@ PlaybackSession::PlaybackSession(Parts given, QObject* parent) : QObject(parent)
 PlaybackSession::~PlaybackSession()
 {
     tearDown();
-    if (landingRelease)
-        parts.scheduler.cancel(*landingRelease);
+    cancelLanding();
 }
 
 QString PlaybackSession::key() const
 {
-    return lesson ? keyOf(*lesson) : QString();
+    return lesson ? lesson->progressKey() : QString();
+}
+
+bool PlaybackSession::waiting() const
+{
+    return parts.player.status() == MediaPlayer::Status::Waiting;
+}
+
+void PlaybackSession::followStatus()
+{
+    setPlaying(parts.player.status() != MediaPlayer::Status::Paused, waiting());
+}
+
+void PlaybackSession::takeDuration()
+{
+    if (const auto d = parts.player.duration(); d && std::isfinite(*d) && *d > 0 && *d != length) {
+        length = *d;
+        emit positionChanged();
+    }
+}
+
+void PlaybackSession::recordNow()
+{
+    const auto d = parts.player.duration();
+    parts.progress.record(key(), parts.player.currentTime(), d && std::isfinite(*d) ? *d : 0);
+}
+
+void PlaybackSession::cancelLanding()
+{
+    if (landingRelease)
+        parts.scheduler.cancel(*landingRelease);
+    landingRelease.reset();
 }
 
 void PlaybackSession::open()
@@ -70,9 +93,7 @@ void PlaybackSession::open()
 void PlaybackSession::load(const Lesson& next)
 {
     tearDown();
-    if (landingRelease)
-        parts.scheduler.cancel(*landingRelease);
-    landingRelease.reset();
+    cancelLanding();
     lesson = next;
     failed.reset();
     shown = 0;
@@ -108,7 +129,7 @@ void PlaybackSession::attach()
     attached = true;
     ticker = parts.scheduler.schedule(tickEvery, [this] { tick(); });
     recorder = parts.scheduler.schedule(recordEvery, [this] { record(); });
-    setPlaying(true, parts.player.status() == MediaPlayer::Status::Waiting);
+    setPlaying(true, waiting());
     emit positionChanged();
 }
 
@@ -130,21 +151,16 @@ void PlaybackSession::tearDown()
 void PlaybackSession::tick()
 {
     ticker = parts.scheduler.schedule(tickEvery, [this] { tick(); });
-    if (const auto d = parts.player.duration(); d && std::isfinite(*d) && *d > 0 && *d != length) {
-        length = *d;
-        emit positionChanged();
-    }
+    takeDuration();
     if (!playhead.choosing)
         follow(parts.player.currentTime());
-    const MediaPlayer::Status status = parts.player.status();
-    setPlaying(status != MediaPlayer::Status::Paused, status == MediaPlayer::Status::Waiting);
+    followStatus();
 }
 
 void PlaybackSession::record()
 {
     recorder = parts.scheduler.schedule(recordEvery, [this] { record(); });
-    const auto d = parts.player.duration();
-    parts.progress.record(key(), parts.player.currentTime(), d && std::isfinite(*d) ? *d : 0);
+    recordNow();
 }
 
 // The player's time becomes the playhead unless a seek has not landed yet: a player that still
@@ -188,7 +204,7 @@ void PlaybackSession::togglePlay()
     } else {
         parts.player.setRate(chosenRate);
         parts.player.play();
-        setPlaying(true, parts.player.status() == MediaPlayer::Status::Waiting);
+        setPlaying(true, waiting());
     }
 }
 
@@ -206,8 +222,7 @@ void PlaybackSession::seek(double seconds)
     playhead.landing = target;
     parts.player.seek(target);
     setShown(target);
-    if (landingRelease)
-        parts.scheduler.cancel(*landingRelease);
+    cancelLanding();
     landingRelease = parts.scheduler.schedule(landingHold, [this, target] {
         landingRelease.reset();
         if (playhead.landing == target)
@@ -251,7 +266,7 @@ void PlaybackSession::beginHold()
         resumeRate = isPlaying ? parts.player.rate() : 0.0;
     parts.player.setRate(2.0);
     parts.player.play();
-    setPlaying(true, parts.player.status() == MediaPlayer::Status::Waiting);
+    setPlaying(true, waiting());
 }
 
 void PlaybackSession::endHold()
@@ -267,7 +282,7 @@ void PlaybackSession::endHold()
         parts.player.pause();
         parts.player.setRate(chosenRate);
     }
-    setPlaying(back > 0, back > 0 && parts.player.status() == MediaPlayer::Status::Waiting);
+    setPlaying(back > 0, back > 0 && waiting());
 }
 
 void PlaybackSession::choose(const Lesson& chosen)
@@ -305,14 +320,10 @@ void PlaybackSession::completed()
 
 void PlaybackSession::finish()
 {
-    if (attached) {
-        const auto d = parts.player.duration();
-        parts.progress.record(key(), parts.player.currentTime(), d && std::isfinite(*d) ? *d : 0);
-    }
+    if (attached)
+        recordNow();
     tearDown();
-    if (landingRelease)
-        parts.scheduler.cancel(*landingRelease);
-    landingRelease.reset();
+    cancelLanding();
 }
 
 } // namespace orvelle

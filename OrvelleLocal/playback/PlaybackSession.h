@@ -58,8 +58,6 @@ public:
     [[nodiscard]] double duration() const { return length; }
     [[nodiscard]] double rate() const { return chosenRate; }
     [[nodiscard]] QString failure() const { return failed.value_or(QString()); }
-    [[nodiscard]] const PlayheadHold& hold() const { return playhead; }
-    [[nodiscard]] bool holdingSpeed() const { return resumeRate.has_value(); }
 
     // The player appears: the coordinator's lesson starts.
     Q_INVOKABLE void open();
@@ -95,6 +93,12 @@ private:
     void setPlaying(bool playingNow, bool stalledNow);
     void setShown(double seconds);
     [[nodiscard]] QString key() const;
+    [[nodiscard]] bool waiting() const;
+    // The player's status and duration as the session shows them.
+    void followStatus();
+    void takeDuration();
+    void recordNow();
+    void cancelLanding();
 
     Parts parts;
     std::optional<Lesson> lesson;

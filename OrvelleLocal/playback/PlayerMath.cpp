@@ -18,10 +18,14 @@ QString PlayerMath::clock(double seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0 || seconds >= 359'999)
         return QStringLiteral("--:--");
-    const auto whole = static_cast<qint64>(std::llround(seconds));
-    const qint64 hours = whole / 3600;
-    const qint64 minutes = whole % 3600 / 60;
-    const qint64 rest = whole % 60;
+    return clockOf(static_cast<qint64>(std::llround(seconds)));
+}
+
+QString PlayerMath::clockOf(qint64 seconds)
+{
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds % 3600 / 60;
+    const qint64 rest = seconds % 60;
     if (hours > 0)
         return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));

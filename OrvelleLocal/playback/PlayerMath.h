@@ -15,6 +15,8 @@ struct PlayerMath
     [[nodiscard]] static double seconds(double x, double width, double duration);
     // "m:ss" below an hour, "h:mm:ss" from one; "--:--" for times that cannot be shown.
     [[nodiscard]] static QString clock(double seconds);
+    // Whole seconds as "m:ss" or "h:mm:ss".
+    [[nodiscard]] static QString clockOf(qint64 seconds);
 };
 
 struct PlayerQueueSummary

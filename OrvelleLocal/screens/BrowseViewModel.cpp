@@ -20,12 +20,6 @@ namespace orvelle {
 
 namespace {
 
-QString videoCount(qint64 n)
-{
-    return Format::count(n, QCoreApplication::translate("BrowseViewModel", "%1 video"),
-                         QCoreApplication::translate("BrowseViewModel", "%1 videos"));
-}
-
 QList<Lesson> onThisComputer(const Course& course)
 {
     QList<Lesson> lessons;
@@ -75,8 +69,7 @@ BrowseViewModel::Lists BrowseViewModel::build(const LibraryScan& scan, const Fil
         QList<CourseLesson> rows;
         rows.reserve(lessons.size());
         for (const Lesson& lesson : lessons)
-            rows << CourseLesson::library(lesson, std::nullopt,
-                                          ProgressStore::fraction(filter.progress, CourseLesson::progressKey(lesson)));
+            rows << CourseLesson::library(lesson, std::nullopt, ProgressStore::fraction(filter.progress, lesson.progressKey()));
         return rows;
     };
     auto matching = [&](const QList<Lesson>& lessons) {
@@ -101,7 +94,7 @@ BrowseViewModel::Lists BrowseViewModel::build(const LibraryScan& scan, const Fil
         QHash<QString, Lesson> byKey;
         const QSet<QString> wanted(filter.recent.begin(), filter.recent.end());
         auto add = [&](const Lesson& lesson) {
-            const QString key = CourseLesson::progressKey(lesson);
+            const QString key = lesson.progressKey();
             if (wanted.contains(key))
                 byKey.insert(key, lesson);
         };
@@ -236,7 +229,7 @@ QString BrowseViewModel::coursesDetail() const
 
 QString BrowseViewModel::videosDetail() const
 {
-    return Format::count(videoRows->count(), tr("%1 video"), tr("%1 videos"));
+    return Format::videos(videoRows->count());
 }
 
 QString BrowseViewModel::commentariesDetail() const
@@ -292,17 +285,6 @@ std::optional<Course> BrowseViewModel::course(const QString& id) const
             return each;
     }
     return std::nullopt;
-}
-
-QVariantMap BrowseViewModel::courseActions(const QString& courseId) const
-{
-    const auto found = course(courseId);
-    if (!found)
-        return {};
-    const auto [exportLabel, deleteLabel] = CourseListModel::actionLabels(*found);
-    if (exportLabel.isEmpty())
-        return {};
-    return {{QStringLiteral("exportLabel"), exportLabel}, {QStringLiteral("deleteLabel"), deleteLabel}};
 }
 
 void BrowseViewModel::exportCourse(const QString& courseId)
@@ -405,7 +387,7 @@ void BrowseViewModel::remove(const Course& course)
     else if (failed.size() == 1)
         setNotice(tr("\u201c%1\u201d could not be deleted.").arg(failed.first()));
     else
-        setNotice(tr("%1 could not be deleted.").arg(videoCount(failed.size())));
+        setNotice(tr("%1 could not be deleted.").arg(Format::videos(failed.size())));
 }
 
 } // namespace orvelle

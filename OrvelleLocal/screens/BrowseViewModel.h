@@ -75,8 +75,6 @@ public:
     Q_INVOKABLE void playShelf(int row);
     Q_INVOKABLE void playVideo(int row);
     Q_INVOKABLE void playCommentary(int row);
-    // {exportLabel, deleteLabel} of a course card's menu; empty when the course has no lesson here.
-    Q_INVOKABLE QVariantMap courseActions(const QString& courseId) const;
     Q_INVOKABLE void exportCourse(const QString& courseId);
     // The export dialog's answers: convert, share as they are, or cancel (any close).
     Q_INVOKABLE void finishExport(bool share, bool converting);

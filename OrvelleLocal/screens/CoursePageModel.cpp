@@ -87,7 +87,7 @@ CoursePageModel CoursePageModel::library(const Course& course, const Fraction& f
     CoursePageModel page{.role = course.role, .title = course.title, .art = artOf(course), .seed = course.title, .lessons = {}};
     qint64 position = 0;
     for (const Lesson& lesson : course.lessons) {
-        page.lessons << CourseLesson::library(lesson, ++position, fraction(CourseLesson::progressKey(lesson)));
+        page.lessons << CourseLesson::library(lesson, ++position, fraction(lesson.progressKey()));
     }
     return page;
 }
@@ -119,7 +119,7 @@ CoursePageModel CoursePageModel::catalogue(const CatalogItem& course, const QLis
             .bytes = local ? std::optional<qint64>(local->bytes) : std::nullopt,
             .quality = local ? local->quality : std::nullopt,
             .state = local ? rowState(RowState::Case::OnDisk) : state(item.id),
-            .progress = local ? progress(CourseLesson::progressKey(*local)) : std::nullopt,
+            .progress = local ? progress(local->progressKey()) : std::nullopt,
             .item = item,
             .note = std::nullopt,
         };

@@ -49,8 +49,6 @@ struct CourseLesson
 
     // The row of a library lesson, at `index` in its list when it has one.
     [[nodiscard]] static CourseLesson library(const Lesson& lesson, std::optional<qint64> index, std::optional<double> progress);
-    // A lesson's watch-progress key: its catalogue identifier, else its file.
-    [[nodiscard]] static QString progressKey(const Lesson& lesson) { return lesson.itemId.value_or(lesson.url); }
     // While queued, fetching or converting the row cannot be acted on.
     [[nodiscard]] bool busy() const;
     // "n lessons · size · h:mm:ss", or "No published lessons".

@@ -1,6 +1,7 @@
 #include "Format.h"
 
 #include "platform/ByteCount.h"
+#include "playback/PlayerMath.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -45,14 +46,12 @@ QString Format::roleLabel(const QString& role)
 
 QString Format::clock(qint64 seconds)
 {
-    if (seconds <= 0)
-        return QStringLiteral("--:--");
-    const qint64 h = seconds / 3600;
-    const qint64 m = seconds % 3600 / 60;
-    const qint64 s = seconds % 60;
-    if (h == 0)
-        return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    return seconds <= 0 ? QStringLiteral("--:--") : PlayerMath::clockOf(seconds);
+}
+
+QString Format::videos(qint64 n)
+{
+    return count(n, QCoreApplication::translate("Format", "%1 video"), QCoreApplication::translate("Format", "%1 videos"));
 }
 
 QString Format::size(qint64 bytes)

@@ -20,6 +20,8 @@ struct Format
     [[nodiscard]] static QString size(qint64 bytes);
     // "1 lesson", "2 lessons": `one` and `many` hold "%1".
     [[nodiscard]] static QString count(qint64 n, const QString& one, const QString& many);
+    // "1 video", "{n} videos".
+    [[nodiscard]] static QString videos(qint64 n);
 };
 
 // Search as the library and the catalogue do it: every word of the query, with case and accents

@@ -109,8 +109,7 @@ std::pair<QString, QString> CourseListModel::actionLabels(const Course& course)
     const auto batch = LessonExportPlan::batch(course.lessons);
     if (batch.lessons.isEmpty())
         return {};
-    const QString n = Format::count(batch.lessons.size(), QCoreApplication::translate("BrowseViewModel", "%1 video"),
-                                    QCoreApplication::translate("BrowseViewModel", "%1 videos"));
+    const QString n = Format::videos(batch.lessons.size());
     return {QCoreApplication::translate("BrowseViewModel", "Export all %1").arg(n),
             QCoreApplication::translate("BrowseViewModel", "Delete all %1").arg(n)};
 }

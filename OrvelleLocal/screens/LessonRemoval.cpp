@@ -16,7 +16,7 @@ std::optional<QString> LessonRemoval::remove(const Lesson& lesson, DownloadManag
     if (downloads)
         downloads->forgetLesson(lesson.itemId, lesson.url);
     if (progress)
-        progress->remove(CourseLesson::progressKey(lesson));
+        progress->remove(lesson.progressKey());
     return std::nullopt;
 }
 

@@ -212,9 +212,16 @@ TEST_F(LibraryScreensTest, CourseExportAsksOnlyWhenThereAreTransportStreams)
         ids.insert(course.title, course.id);
     ASSERT_EQ(ids.size(), 3);
 
-    EXPECT_TRUE(browse.courseActions(ids[QStringLiteral("Cloud")]).isEmpty()); // nothing of it on this computer
-    EXPECT_EQ(browse.courseActions(ids[QStringLiteral("Mixed")]).value(QStringLiteral("exportLabel")).toString(),
-              QStringLiteral("Export all 2 videos"));
+    // The card's export label, as its row gives it.
+    auto exportLabel = [&](const QString& title) {
+        for (int row = 0; row < browse.courses()->count(); ++row) {
+            if (browse.courses()->all()[row].title == title)
+                return browse.courses()->get(row).value(QStringLiteral("exportLabel")).toString();
+        }
+        return QStringLiteral("(no card)");
+    };
+    EXPECT_TRUE(exportLabel(QStringLiteral("Cloud")).isEmpty()); // nothing of it on this computer
+    EXPECT_EQ(exportLabel(QStringLiteral("Mixed")), QStringLiteral("Export all 2 videos"));
 
     browse.exportCourse(ids[QStringLiteral("Plain")]);
     EXPECT_FALSE(browse.exportOpen());
