@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
+#include "platform/Mpris.h"
 #include "screens/ScreensEngine.h"
 
 #include <QCommandLineParser>
@@ -149,6 +150,7 @@ int main(int argc, char** argv)
         return true;
     };
     if (!printing) {
+        orvelle::Mpris::shared().raise = [&show] { show(); };
         instance.listen();
         QObject::connect(&instance, &orvelle::SingleInstance::requested, &shell, [&](const orvelle::SingleInstance::Request& request) {
             if (!request.folder.isEmpty())

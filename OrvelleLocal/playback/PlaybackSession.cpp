@@ -131,6 +131,7 @@ void PlaybackSession::attach()
     recorder = parts.scheduler.schedule(recordEvery, [this] { record(); });
     setPlaying(true, waiting());
     emit positionChanged();
+    emit nowPlayingChanged();
 }
 
 void PlaybackSession::tearDown()
@@ -206,6 +207,7 @@ void PlaybackSession::togglePlay()
         parts.player.play();
         setPlaying(true, waiting());
     }
+    emit nowPlayingChanged();
 }
 
 void PlaybackSession::skip(double seconds)
@@ -230,6 +232,7 @@ void PlaybackSession::seek(double seconds)
         if (!playhead.choosing)
             follow(parts.player.currentTime());
     });
+    emit nowPlayingChanged();
 }
 
 double PlaybackSession::burst(bool backward)
@@ -256,6 +259,7 @@ void PlaybackSession::cycleRate()
     if (attached && isPlaying && !resumeRate)
         parts.player.setRate(chosenRate);
     emit stateChanged();
+    emit nowPlayingChanged();
 }
 
 void PlaybackSession::beginHold()
@@ -267,6 +271,7 @@ void PlaybackSession::beginHold()
     parts.player.setRate(2.0);
     parts.player.play();
     setPlaying(true, waiting());
+    emit nowPlayingChanged();
 }
 
 void PlaybackSession::endHold()
@@ -283,6 +288,7 @@ void PlaybackSession::endHold()
         parts.player.setRate(chosenRate);
     }
     setPlaying(back > 0, back > 0 && waiting());
+    emit nowPlayingChanged();
 }
 
 void PlaybackSession::choose(const Lesson& chosen)
@@ -316,6 +322,7 @@ void PlaybackSession::completed()
     }
     // The last lesson stays on screen at its end.
     setPlaying(false, false);
+    emit nowPlayingChanged();
 }
 
 void PlaybackSession::finish()

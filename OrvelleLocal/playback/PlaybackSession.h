@@ -58,6 +58,10 @@ public:
     [[nodiscard]] double duration() const { return length; }
     [[nodiscard]] double rate() const { return chosenRate; }
     [[nodiscard]] QString failure() const { return failed.value_or(QString()); }
+    // A press-and-hold plays at 2x.
+    [[nodiscard]] bool holding() const { return resumeRate.has_value(); }
+    // The speed the desktop's media controls show: 2x while held, else the chosen one.
+    [[nodiscard]] double shownRate() const { return holding() ? 2.0 : chosenRate; }
 
     // The player appears: the coordinator's lesson starts.
     Q_INVOKABLE void open();
@@ -82,6 +86,9 @@ signals:
     void lessonChanged();
     void stateChanged();
     void positionChanged();
+    // What the desktop's media controls show has changed (attached, played, paused, sped,
+    // held, sought, ended).
+    void nowPlayingChanged();
 
 private:
     void attach();

@@ -1,13 +1,21 @@
 #include "PlayerViewModel.h"
 
 #include "app/OrvelleLocalApp.h"
+#include "catalogue/PosterStore.h"
+#include "catalogue/RemoteArtStore.h"
+#include "CoursePageModel.h"
 #include "media/LessonMedia.h"
 #include "platform/Clock.h"
 #include "platform/QtScheduler.h"
+#include "platform/SystemVolume.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/PlayerMath.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 
 namespace orvelle {
 
@@ -18,10 +26,18 @@ PlayerViewModel::PlayerViewModel(QObject* parent)
 
 PlayerViewModel::~PlayerViewModel()
 {
-    if (playback)
-        playback->finish();
+    shutDown();
     if (fullWindow)
         fullWindow->setVisibility(before);
+}
+
+void PlayerViewModel::shutDown()
+{
+    if (playback)
+        playback->finish();
+    if (remote)
+        remote->detach();
+    SystemVolume::detach(mpv.get());
 }
 
 void PlayerViewModel::setFullScreen(QQuickItem* item, bool on)
@@ -66,8 +82,92 @@ void PlayerViewModel::start()
         }});
     for (auto signal : {&PlaybackSession::positionChanged, &PlaybackSession::stateChanged, &PlaybackSession::lessonChanged})
         connect(playback.get(), signal, this, &PlayerViewModel::textsChanged);
+    connect(playback.get(), &PlaybackSession::nowPlayingChanged, this, &PlayerViewModel::refreshNowPlaying);
+    connect(playback.get(), &PlaybackSession::lessonChanged, this, &PlayerViewModel::findArtwork);
+    SystemVolume::attach(mpv.get());
+    connectRemote();
     emit appChanged();
     playback->open();
+}
+
+void PlayerViewModel::connectRemote()
+{
+    remote = std::make_unique<RemoteControls>();
+    PlaybackSession* session = playback.get();
+    remote->onPlay = [session] {
+        if (!session->playing())
+            session->togglePlay();
+    };
+    remote->onPause = [session] {
+        if (session->playing())
+            session->togglePlay();
+    };
+    remote->onToggle = [session] { session->togglePlay(); };
+    remote->onSkip = [session](double seconds) { session->skip(seconds); };
+    remote->onSeek = [session](double seconds) { session->seek(seconds); };
+    remote->onNext = [session] { session->step(true); };
+    remote->onPrevious = [session] { session->step(false); };
+    remote->livePosition = [session] { return session->position(); };
+    remote->connect();
+}
+
+NowPlayingInfo PlayerViewModel::nowPlaying() const
+{
+    NowPlayingInfo info;
+    if (!playback || !playback->current())
+        return info;
+    const Lesson& lesson = *playback->current();
+    info.id = lesson.id;
+    info.title = lesson.title;
+    info.artist = lesson.role;
+    info.album = lesson.quality;
+    info.duration = playback->duration();
+    info.position = playback->position();
+    info.rate = playback->shownRate();
+    info.playing = playback->playing();
+    return info;
+}
+
+void PlayerViewModel::refreshNowPlaying()
+{
+    if (!remote || !remote->connected() || !playback->current())
+        return;
+    remote->canStepBack = hasPrevious();
+    remote->canStepForward = hasNext();
+    remote->show(nowPlaying(), poster);
+}
+
+// The lesson's picture for the media controls: the catalogue's image when it has a web address,
+// else a poster frame of the file. Found off the main thread; a later lesson supersedes it.
+void PlayerViewModel::findArtwork()
+{
+    poster.reset();
+    const quint64 search = ++posterSearch;
+    if (!playback->current())
+        return;
+    const Lesson lesson = *playback->current();
+    QPointer<PlayerViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, lesson, search] {
+        std::optional<Artwork> found;
+        if (const auto web = WebLink::url(lesson.thumb)) {
+            if (const auto image = RemoteArtStore::shared().image(*web))
+                found = Artwork{RemoteArtStore::shared().fileFor(*web), image->size()};
+        }
+        if (!found) {
+            constexpr int width = 600;
+            if (const auto image = PosterStore::shared().poster(lesson.url, width))
+                found = Artwork{PosterStore::shared().fileFor(PosterStore::cacheKey(lesson.url, width)), image->size()};
+        }
+        if (found && !QFileInfo::exists(found->file))
+            found.reset();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, found, search, id = lesson.id] {
+            if (!self || self->posterSearch != search || !self->playback->current() || self->playback->current()->id != id || !found)
+                return;
+            self->poster = found;
+            emit self->artworkChanged();
+            self->refreshNowPlaying();
+        });
+    });
 }
 
 QString PlayerViewModel::positionText() const
@@ -124,8 +224,7 @@ void PlayerViewModel::toggleMute()
 
 void PlayerViewModel::close()
 {
-    if (playback)
-        playback->finish();
+    shutDown();
     if (shell)
         shell->player()->close();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/MpvPlayer.h"
 #include "playback/PlaybackSession.h"
+#include "playback/RemoteControls.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,10 @@ public:
     Q_INVOKABLE void setFullScreen(QQuickItem* item, bool on);
     [[nodiscard]] bool fullScreen() const { return fullWindow != nullptr; }
 
+    // What the desktop's media controls show, with the lesson's poster once it is found.
+    [[nodiscard]] NowPlayingInfo nowPlaying() const;
+    [[nodiscard]] const std::optional<Artwork>& artwork() const { return poster; }
+
     void classBegin() override {}
     void componentComplete() override;
 
@@ -67,13 +72,21 @@ signals:
     void textsChanged();
     void mutedChanged();
     void fullScreenChanged();
+    void artworkChanged();
 
 private:
     void start();
+    void connectRemote();
+    void refreshNowPlaying();
+    void findArtwork();
+    void shutDown();
 
     OrvelleLocalApp* shell = nullptr;
     std::unique_ptr<MpvPlayer> mpv;
     std::unique_ptr<PlaybackSession> playback;
+    std::unique_ptr<RemoteControls> remote;
+    std::optional<Artwork> poster;
+    quint64 posterSearch = 0;
     bool complete = false;
     std::optional<double> silencedFrom;
     QPointer<QQuickWindow> fullWindow;
