@@ -8,6 +8,7 @@
 #include "library/LibraryLocator.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
+#include "planning/DownloadName.h"
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
 #include "platform/InProcessActivityService.h"
@@ -169,6 +170,52 @@ QString OrvelleLocalApp::folderFor(const QString& argument)
             break;
     }
     return info.absolutePath();
+}
+
+QStringList OrvelleLocalApp::lessonFiles(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments) {
+        const QUrl url(argument);
+        const QFileInfo info(url.isLocalFile() ? url.toLocalFile() : argument);
+        if (info.isFile() && DownloadName::isPlayable(info.fileName()))
+            files << info.absoluteFilePath();
+    }
+    return files;
+}
+
+void OrvelleLocalApp::playFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    QHash<QString, Lesson> listed;
+    if (const auto& scan = libraryStore->scan()) {
+        auto take = [&listed](const Lesson& lesson) { listed.insert(lesson.url, lesson); };
+        for (const Course& course : scan->courses)
+            std::for_each(course.lessons.begin(), course.lessons.end(), take);
+        std::for_each(scan->videos.begin(), scan->videos.end(), take);
+        std::for_each(scan->commentaries.begin(), scan->commentaries.end(), take);
+    }
+    QList<Lesson> queue;
+    for (const QString& file : files) {
+        if (const auto found = listed.constFind(file); found != listed.cend()) {
+            queue << *found;
+            continue;
+        }
+        const QFileInfo info(file);
+        const DownloadName name = DownloadName::parse(info.fileName());
+        Lesson lesson;
+        lesson.id = file;
+        lesson.url = file;
+        lesson.title = name.title.isEmpty() ? info.completeBaseName() : name.title;
+        lesson.quality = name.quality;
+        lesson.number = name.number;
+        lesson.itemId = name.id;
+        lesson.bytes = info.size();
+        lesson.modified = info.lastModified();
+        queue << lesson;
+    }
+    playerCoordinator->play(queue.first(), queue);
 }
 
 void OrvelleLocalApp::open(const QString& folder)

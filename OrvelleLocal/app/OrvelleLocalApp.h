@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <QUrl>
 
@@ -72,6 +73,11 @@ public:
     // What a launch was given (a path or a file:// URL, from a file manager too) as the folder to
     // open: a folder as it is; a lesson file opens the library holding it, else its own folder.
     [[nodiscard]] static QString folderFor(const QString& argument);
+    // The arguments of a launch that are lesson files (paths or file:// URLs), as absolute paths.
+    [[nodiscard]] static QStringList lessonFiles(const QStringList& arguments);
+    // Lesson files handed over ("Open with" of a file manager): the player opens on the first,
+    // with all of them as its queue. A file the library lists plays with its catalogue title.
+    void playFiles(const QStringList& files);
     // Moves the previous library's lessons into the opened one, when this process can hold the
     // download queue for the move.
     Q_INVOKABLE void acceptMove();

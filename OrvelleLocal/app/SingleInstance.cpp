@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
@@ -34,7 +35,9 @@ QString SingleInstance::defaultName()
 
 QByteArray SingleInstance::encode(const Request& request)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("folder"), request.folder}, {QStringLiteral("show"), request.show}})
+    return QJsonDocument(QJsonObject{{QStringLiteral("folder"), request.folder},
+                                     {QStringLiteral("show"), request.show},
+                                     {QStringLiteral("files"), QJsonArray::fromStringList(request.files)}})
                .toJson(QJsonDocument::Compact) +
            '\n';
 }
@@ -50,7 +53,14 @@ std::optional<SingleInstance::Request> SingleInstance::decode(const QByteArray& 
     const QJsonValue show = object.value(QStringLiteral("show"));
     if (!folder.isString() || !show.isBool())
         return std::nullopt;
-    return Request{folder.toString(), show.toBool()};
+    Request request{folder.toString(), show.toBool(), {}};
+    // Absent from the requests of earlier versions.
+    for (const QJsonValue file : object.value(QStringLiteral("files")).toArray()) {
+        if (!file.isString())
+            return std::nullopt;
+        request.files << file.toString();
+    }
+    return request;
 }
 
 bool SingleInstance::handOver(const Request& request) const

@@ -15,8 +15,9 @@ class SingleInstance : public QObject
 public:
     struct Request
     {
-        QString folder;   // empty: none given
-        bool show = true; // a launch with --background only makes sure the app runs
+        QString folder;    // empty: none given
+        bool show = true;  // a launch with --background only makes sure the app runs
+        QStringList files; // lesson files to play
     };
 
     explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);

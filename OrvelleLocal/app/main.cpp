@@ -85,7 +85,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Orvelle Local: video lessons, offline."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("A library folder to open."), QStringLiteral("[FOLDER]"));
+    parser.addPositionalArgument(QStringLiteral("FOLDER|FILE…"), QStringLiteral("A library folder to open, or lesson files to play."),
+                                 QStringLiteral("[FOLDER | FILE…]"));
     const QCommandLineOption printOption(
         QStringLiteral("print-library"),
         QStringLiteral("Print what the window lists once the folder is read, then quit (for checks and scripts)."));
@@ -100,11 +101,13 @@ int main(int argc, char** argv)
     const QStringList positional = parser.positionalArguments();
     const bool printing = parser.isSet(printOption);
     const bool background = parser.isSet(backgroundOption) && !printing;
-    const QString folder = positional.isEmpty() ? QString() : orvelle::OrvelleLocalApp::folderFor(positional.first());
+    // Lesson files play with the library as it is; anything else names the library folder.
+    const QStringList files = orvelle::OrvelleLocalApp::lessonFiles(positional);
+    const QString folder = positional.isEmpty() || !files.isEmpty() ? QString() : orvelle::OrvelleLocalApp::folderFor(positional.first());
 
     // One app per user: a second launch hands its folder to the running one.
     orvelle::SingleInstance instance;
-    if (!printing && instance.handOver({folder, !background}))
+    if (!printing && instance.handOver({folder, !background || !files.isEmpty(), files}))
         return 0;
 
     orvelle::OrvelleLocalApp shell(parser.isSet(demoOption));
@@ -157,11 +160,13 @@ int main(int argc, char** argv)
                 shell.open(request.folder);
             if (request.show)
                 show();
+            shell.playFiles(request.files);
         });
     }
     // In the background there is no window until a later launch asks for one; the queue runs meanwhile.
-    if (!background && !show())
+    if ((!background || !files.isEmpty()) && !show())
         return 1;
+    shell.playFiles(files);
     if (parser.isSet(printOption)) {
         auto print = [store = shell.store()] {
             if (store->scanning() || store->preparing() || store->isMoving() || !store->scan())

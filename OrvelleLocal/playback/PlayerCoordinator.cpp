@@ -9,6 +9,7 @@ void PlayerCoordinator::play(const Lesson& lesson, const QList<Lesson>& lessons)
     const bool holds = std::any_of(lessons.begin(), lessons.end(), [&](const Lesson& each) { return each.id == lesson.id; });
     setQueue(holds ? lessons : QList<Lesson>{lesson});
     setLesson(lesson);
+    emit playRequested();
 }
 
 std::optional<Lesson> PlayerCoordinator::neighbour(const Lesson& lesson, bool forward) const

@@ -37,6 +37,8 @@ public:
 signals:
     void lessonChanged();
     void queueChanged();
+    // play() was asked: a player already open starts the lesson.
+    void playRequested();
 
 private:
     std::optional<Lesson> current;

@@ -84,6 +84,8 @@ void PlayerViewModel::start()
         connect(playback.get(), signal, this, &PlayerViewModel::textsChanged);
     connect(playback.get(), &PlaybackSession::nowPlayingChanged, this, &PlayerViewModel::refreshNowPlaying);
     connect(playback.get(), &PlaybackSession::lessonChanged, this, &PlayerViewModel::findArtwork);
+    // Another lesson asked for while the player is open (a file opened from the file manager).
+    connect(shell->player(), &PlayerCoordinator::playRequested, playback.get(), &PlaybackSession::open);
     SystemVolume::attach(mpv.get());
     connectRemote();
     emit appChanged();

@@ -5,6 +5,7 @@
 #include "library/LibraryStore.h"
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
+#include "playback/PlayerCoordinator.h"
 #include "screens/LibraryLocationViewModel.h"
 #include "screens/PlayerViewModel.h"
 #include "screens/RootViewModel.h"
@@ -101,6 +102,29 @@ TEST_F(ShellTest, OpeningAFolderAsksThenShowsTheMove)
     ASSERT_TRUE(waitUntil([&] { return !app.store()->isMoving() && QFile::exists(target + lesson); }));
     EXPECT_TRUE(texts.contains(QStringLiteral("Moving 1 of 1\u2026|2.0 MB"))) << texts.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(root.moveText().isEmpty());
+}
+
+// Files opened from the file manager play as a queue in the order given; one the library lists
+// plays as the library shows it, one outside it by its name.
+TEST_F(ShellTest, LessonFilesPlayAsAQueue)
+{
+    OrvelleLocalApp app;
+    TempDir dir;
+    const QString known = dir.write(QStringLiteral("Courses/top/Basics/01 - Intro 1080p.mp4"));
+    const QString loose = dir.write(QStringLiteral("Elsewhere/07 - Forms, part 2 720p.ts"));
+    app.open(dir / QStringLiteral("Courses/.."));
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()) && app.store()->scan()->courses.size() == 1; }));
+
+    const QStringList files = OrvelleLocalApp::lessonFiles(
+        {QUrl::fromLocalFile(loose).toString(), dir / QStringLiteral("Elsewhere"), dir.write(QStringLiteral("notes.txt")), known});
+    EXPECT_EQ(files, (QStringList{loose, known}));
+    app.playFiles(files);
+    const auto& queue = app.player()->queue();
+    ASSERT_EQ(queue.size(), 2);
+    EXPECT_EQ(app.player()->lesson()->url, loose);
+    EXPECT_EQ(queue[0].title, QStringLiteral("Forms, part 2"));
+    EXPECT_EQ(queue[0].quality, QStringLiteral("720p"));
+    EXPECT_EQ(queue[1], app.store()->scan()->courses.first().lessons.first());
 }
 
 TEST_F(ShellTest, TheShellOwnsTheQueueAndTheBadgeCountsItsActiveLessons)

@@ -14,7 +14,7 @@ using orvelle::testing::waitUntil;
 
 TEST(SingleInstance, RequestsRoundTripAndBadOnesAreRefused)
 {
-    const SingleInstance::Request request{QStringLiteral("/media/usb/Lessons \u00e9"), false};
+    const SingleInstance::Request request{QStringLiteral("/media/usb/Lessons \u00e9"), false, {}};
     const auto back = SingleInstance::decode(SingleInstance::encode(request));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->folder, request.folder);
@@ -29,20 +29,27 @@ TEST(SingleInstance, ASecondLaunchHandsItsFolderToTheFirst)
     const QString name = dir / QStringLiteral("app.socket");
     SingleInstance first(name);
     // Nobody listens yet: the launch goes on by itself.
-    EXPECT_FALSE(SingleInstance(name).handOver({QStringLiteral("/x"), true}));
+    EXPECT_FALSE(SingleInstance(name).handOver({QStringLiteral("/x"), true, {}}));
     ASSERT_TRUE(first.listen());
     EXPECT_EQ(QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
     QSignalSpy requested(&first, &SingleInstance::requested);
 
     // The second launch blocks on its answer, as it does before it has an event loop.
-    auto handed = QtConcurrent::run([name] { return SingleInstance(name).handOver({QStringLiteral("/media/usb/Lessons"), true}); });
+    auto handed = QtConcurrent::run([name] {
+        return SingleInstance(name).handOver(
+            {QStringLiteral("/media/usb/Lessons"), true, {QStringLiteral("/a.ts"), QStringLiteral("/b.mp4")}});
+    });
     ASSERT_TRUE(waitUntil([&] { return handed.isFinished(); }));
     EXPECT_TRUE(handed.result());
     ASSERT_EQ(requested.size(), 1);
     const auto request = requested.first().first().value<SingleInstance::Request>();
     EXPECT_EQ(request.folder, QStringLiteral("/media/usb/Lessons"));
     EXPECT_TRUE(request.show);
+    EXPECT_EQ(request.files, (QStringList{QStringLiteral("/a.ts"), QStringLiteral("/b.mp4")}));
+    // An earlier version's request has no files.
+    EXPECT_EQ(SingleInstance::decode(R"({"folder":"/x","show":false})")->files, QStringList());
+    EXPECT_FALSE(SingleInstance::decode(R"({"folder":"/x","show":false,"files":[3]})"));
 
     // A second listener does not take over a live one.
     EXPECT_FALSE(SingleInstance(name).listen());
