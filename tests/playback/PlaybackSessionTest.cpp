@@ -1,6 +1,7 @@
 // The playback session against a player the test drives: resume rules, the queue, speeds, the
 // hold-to-2x press, seeks that do not jump back, skip bursts, recording and failures.
 #include "playback/PlaybackSession.h"
+#include "FakePlayer.h"
 #include "platform/ManualScheduler.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
@@ -10,52 +11,9 @@
 
 using namespace orvelle;
 using namespace std::chrono_literals;
+using orvelle::testing::FakePlayer;
 
 namespace {
-
-// A player whose time, duration and status the test sets; it remembers what it was asked.
-class FakePlayer : public MediaPlayer
-{
-public:
-    QUrl item;
-    double startedAt = -1;
-    double time = 0;
-    std::optional<double> length;
-    double speed = 1;
-    bool paused = true;
-    bool waiting = false;
-    QList<double> seeks;
-    int stops = 0;
-
-    void load(const QUrl& next, double seconds) override
-    {
-        item = next;
-        startedAt = seconds;
-        time = seconds;
-    }
-    void play() override { setPaused(false); }
-    void pause() override { setPaused(true); }
-    void setRate(double rate) override { speed = rate; }
-    [[nodiscard]] double rate() const override { return speed; }
-    void seek(double seconds) override { seeks << seconds; }
-    [[nodiscard]] double currentTime() const override { return time; }
-    [[nodiscard]] std::optional<double> duration() const override { return length; }
-    [[nodiscard]] Status status() const override { return paused ? Status::Paused : waiting ? Status::Waiting : Status::Playing; }
-    void setVolume(double) override {}
-    [[nodiscard]] double volume() const override { return 1; }
-    void stop() override { ++stops; }
-
-    void setPaused(bool value)
-    {
-        paused = value;
-        emit statusChanged();
-    }
-    void readDuration(double seconds)
-    {
-        length = seconds;
-        emit durationChanged();
-    }
-};
 
 Lesson lesson(const QString& id, qint64 seconds = 600)
 {

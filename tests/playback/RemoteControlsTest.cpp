@@ -1,7 +1,7 @@
 // The media controls as the desktop sees them: a private session bus, and playerctl and
 // dbus-send as the clients.
 #include "playback/RemoteControls.h"
-#include "platform/MediaPlayer.h"
+#include "FakePlayer.h"
 #include "platform/SystemVolume.h"
 #include "support/SessionBus.h"
 #include "support/TempDir.h"
@@ -17,6 +17,7 @@
 #include <limits>
 
 using namespace orvelle;
+using orvelle::testing::FakePlayer;
 using orvelle::testing::runClient;
 using orvelle::testing::waitUntil;
 
@@ -210,23 +211,8 @@ TEST_F(RemoteControlsTest, ASecondPlayerTakesAnInstanceName)
 // The output volume is the player's, clamped; with no player nothing happens.
 TEST(SystemVolume, SetsThePlayersVolumeClamped)
 {
-    struct Player : MediaPlayer
-    {
-        double level = 0.5;
-        void load(const QUrl&, double) override {}
-        void play() override {}
-        void pause() override {}
-        void setRate(double) override {}
-        [[nodiscard]] double rate() const override { return 1; }
-        void seek(double) override {}
-        [[nodiscard]] double currentTime() const override { return 0; }
-        [[nodiscard]] std::optional<double> duration() const override { return {}; }
-        [[nodiscard]] Status status() const override { return Status::Paused; }
-        void setVolume(double v) override { level = v; }
-        [[nodiscard]] double volume() const override { return level; }
-        void stop() override {}
-    };
-    Player player;
+    FakePlayer player;
+    player.level = 0.5;
     SystemVolume::set(0.3);
     EXPECT_EQ(player.level, 0.5);
     SystemVolume::attach(&player);

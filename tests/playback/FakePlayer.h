@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/MediaPlayer.h"
+
+#include <QList>
+
+namespace orvelle::testing {
+
+// A player whose time, duration and status the test sets; it remembers what it was asked.
+class FakePlayer : public MediaPlayer
+{
+public:
+    QUrl item;
+    double startedAt = -1;
+    double time = 0;
+    std::optional<double> length;
+    double speed = 1;
+    bool paused = true;
+    bool waiting = false;
+    QList<double> seeks;
+    int stops = 0;
+    double level = 1;
+
+    void load(const QUrl& next, double seconds) override
+    {
+        item = next;
+        startedAt = seconds;
+        time = seconds;
+    }
+    void play() override { setPaused(false); }
+    void pause() override { setPaused(true); }
+    void setRate(double rate) override { speed = rate; }
+    [[nodiscard]] double rate() const override { return speed; }
+    void seek(double seconds) override { seeks << seconds; }
+    [[nodiscard]] double currentTime() const override { return time; }
+    [[nodiscard]] std::optional<double> duration() const override { return length; }
+    [[nodiscard]] Status status() const override { return paused ? Status::Paused : waiting ? Status::Waiting : Status::Playing; }
+    void setVolume(double value) override { level = value; }
+    [[nodiscard]] double volume() const override { return level; }
+    void stop() override { ++stops; }
+
+    void setPaused(bool value)
+    {
+        paused = value;
+        emit statusChanged();
+    }
+    void readDuration(double seconds)
+    {
+        length = seconds;
+        emit durationChanged();
+    }
+};
+
+} // namespace orvelle::testing
