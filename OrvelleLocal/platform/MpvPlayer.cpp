@@ -178,6 +178,11 @@ void MpvPlayer::seek(double seconds)
     command({"seek", QByteArray::number(seconds, 'f', 3), "absolute+exact"});
 }
 
+void MpvPlayer::setFill(bool fill)
+{
+    setDouble("panscan", fill ? 1.0 : 0.0);
+}
+
 void MpvPlayer::setVolume(double volume)
 {
     loudness = std::clamp(volume, 0.0, 1.0);

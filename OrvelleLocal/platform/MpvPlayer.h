@@ -37,6 +37,8 @@ public:
     void setVolume(double volume) override;
     [[nodiscard]] double volume() const override { return loudness; }
     void stop() override;
+    // The whole picture letterboxed, or the window filled with the picture cropped.
+    void setFill(bool fill);
 
     // The mpv core, shared with the video item that renders it (the core outlives its renderer).
     [[nodiscard]] std::shared_ptr<mpv_handle> core() const { return handle; }

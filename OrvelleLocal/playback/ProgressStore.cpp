@@ -17,6 +17,20 @@ ProgressStore::ProgressStore(const QString& path, const Clock& clock, Scheduler&
     map = decode(JSONFile::read(path)).value_or(QHash<QString, WatchProgress>{});
 }
 
+ProgressStore::~ProgressStore()
+{
+    flush();
+}
+
+void ProgressStore::flush()
+{
+    if (!pendingSave)
+        return;
+    scheduler.cancel(*pendingSave);
+    pendingSave.reset();
+    JSONFile::save(encode(map), file);
+}
+
 QString ProgressStore::defaultPath()
 {
     return JSONFile::directory() + QStringLiteral("/progress.json");

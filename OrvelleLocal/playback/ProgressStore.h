@@ -19,6 +19,10 @@ public:
     static constexpr std::chrono::milliseconds saveDelay{400};
 
     ProgressStore(const QString& path, const Clock& clock, Scheduler& scheduler, QObject* parent = nullptr);
+    // A save still waiting is written at once: the last position of a lesson closed just before
+    // the app ends is kept.
+    ~ProgressStore() override;
+    void flush();
     [[nodiscard]] static QString defaultPath();
 
     [[nodiscard]] const QHash<QString, WatchProgress>& entries() const { return map; }

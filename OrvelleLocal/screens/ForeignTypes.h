@@ -8,6 +8,7 @@
 #include "platform/MpvPlayer.h"
 #include "playback/PlaybackSession.h"
 #include "playback/PlayerCoordinator.h"
+#include "playback/PlayerStage.h"
 #include "playback/ProgressStore.h"
 
 #include <QtQml/qqml.h>
@@ -85,6 +86,14 @@ struct LessonExportType
     QML_FOREIGN(orvelle::LessonExport)
     QML_NAMED_ELEMENT(LessonExport)
     QML_UNCREATABLE("made by the screens")
+};
+
+struct PlayerStageType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::PlayerStage)
+    QML_NAMED_ELEMENT(PlayerStage)
+    QML_UNCREATABLE("made by the player")
 };
 
 } // namespace orvelle::foreign

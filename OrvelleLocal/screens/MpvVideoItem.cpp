@@ -38,8 +38,7 @@ public:
             std::lock_guard guard(target->lock);
             target->item.clear();
         }
-        if (context)
-            mpv_render_context_free(context); // GL is current here: the renderer goes on the render thread
+        release(); // GL is current here: the renderer goes on the render thread
     }
 
     QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override { return new QOpenGLFramebufferObject(size); }
@@ -52,23 +51,31 @@ public:
             target->item = video;
         }
         window = video->window();
-        if (video->source && video->source->core() != core) {
-            if (context) {
-                mpv_render_context_free(context);
-                context = nullptr;
-            }
-            core = video->source->core();
+        // Another player, or none (the picture moved to the mini player): mpv draws through one
+        // render context at a time, so this one goes first.
+        const std::shared_ptr<mpv_handle> wanted = video->source ? video->source->core() : nullptr;
+        if (wanted != core) {
+            release();
+            core = wanted;
             player = video->source;
         }
-        video->drawn = frames;
+
+        // Counted across renderers: the item keeps its count when its window makes a new one.
+        video->drawn += frames;
+        frames = 0;
     }
 
     void render() override
     {
         if (!core)
             return;
-        if (!context && !start())
+        if (!context && !start()) {
+            // Another item's context still holds the core: try again on the next frame.
+            std::lock_guard guard(target->lock);
+            if (target->item)
+                QMetaObject::invokeMethod(target->item.data(), &QQuickItem::update, Qt::QueuedConnection);
             return;
+        }
         QOpenGLFramebufferObject* fbo = framebufferObject();
         mpv_opengl_fbo target{static_cast<int>(fbo->handle()), fbo->width(), fbo->height(), 0};
         int flip = 0;
@@ -81,6 +88,18 @@ public:
     }
 
 private:
+    // mpv draws through one render context at a time, and a context freed under a playing video
+    // ends the file: the video track is switched off first and the next context switches it on.
+    void release()
+    {
+        if (!context)
+            return;
+        QObject::disconnect(swapped);
+        mpv_set_property_string(core.get(), "vid", "no");
+        mpv_render_context_free(context);
+        context = nullptr;
+    }
+
     bool start()
     {
         mpv_opengl_init_params gl{procAddress, nullptr};
@@ -100,6 +119,7 @@ private:
                     QMetaObject::invokeMethod(shared->item.data(), &QQuickItem::update, Qt::QueuedConnection);
             },
             target.get());
+        mpv_set_property_string(core.get(), "vid", "auto");
         if (window) {
             mpv_render_context* made = context;
             swapped = QObject::connect(

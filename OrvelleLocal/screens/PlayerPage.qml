@@ -1,18 +1,28 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import OrvelleLocal.Screens
 
-// The full-window player while a lesson is set: the picture, and over it the title bar and the
-// transport controls, which fade while the lesson plays untouched.
+// The full-window player while a lesson is set: the picture (zoomed and dimmed by the hands), the
+// indicator, and over it the controls, which fade while the lesson plays untouched; the queue
+// drawer; and the mini player while the app's window is away.
 Rectangle {
     id: page
+    objectName: "playerPage"
     required property OrvelleLocalApp app
     readonly property PlaybackSession session: vm.session
+    readonly property PlayerStage stage: vm.stage
     property bool controlsShown: true
+    property bool queueOpen: false
+    // Narrow windows move the speed, the lesson steps and the queue into a row above the bar.
+    readonly property bool narrow: width < 540
     color: "black"
     focus: true
-    Component.onCompleted: forceActiveFocus()
+    Component.onCompleted: {
+        forceActiveFocus()
+        vm.watchWindow(page)
+    }
 
     PlayerViewModel {
         id: vm
@@ -26,17 +36,57 @@ Rectangle {
         vm.setFullScreen(page, false)
         return true
     }
-
-    function poke() {
+    function showChrome() {
         controlsShown = true
         hideTimer.restart()
     }
-    // The controls hide 4 s after the last touch, only while the lesson plays: paused video keeps them.
+    function toggleQueue() {
+        queueOpen = !queueOpen
+        showChrome()
+    }
+    // A single click: the drawer closes, else the controls show or hide.
+    function singleTap() {
+        if (queueOpen) {
+            queueOpen = false
+            showChrome()
+        } else if (controlsShown) {
+            controlsShown = false
+        } else {
+            showChrome()
+        }
+    }
+
+    // The controls hide 4 s after the last touch, only while the lesson plays and nothing is
+    // dragged: paused video keeps them; an open drawer keeps them too.
     Timer {
         id: hideTimer
         interval: 4000
-        running: page.controlsShown && page.session !== null && page.session.playing
-        onTriggered: page.controlsShown = false
+        running: true
+        onTriggered: {
+            if (!page.session || !page.session.playing || page.stage.dragging)
+                return
+            if (page.queueOpen)
+                restart()
+            else
+                page.controlsShown = false
+        }
+    }
+    // The indicator shows for 0.9 s after its last change.
+    Timer {
+        id: hudTimer
+        interval: 900
+        onTriggered: if (page.stage) page.stage.hideHud()
+    }
+    Connections {
+        target: page.stage
+        function onHudChanged() { if (page.stage.hudShown) hudTimer.restart() }
+        function onTouched() { page.showChrome() }
+    }
+    Connections {
+        target: page.session
+        // Playing, skipping, seeking, a new speed or lesson show the controls.
+        function onStateChanged() { page.showChrome() }
+        function onLessonChanged() { page.showChrome() }
     }
 
     Keys.onPressed: event => {
@@ -57,170 +107,678 @@ Rectangle {
             vm.toggleMute()
         } else if (event.key === Qt.Key_F) {
             page.toggleFullScreen()
+        } else if (event.key === Qt.Key_Z) {
+            vm.toggleFit()
+        } else if (event.key === Qt.Key_Q) {
+            page.toggleQueue()
         } else if (event.key === Qt.Key_Escape) {
-            // Full screen is left first; then the player closes.
-            if (!page.leaveFullScreen())
+            // The drawer closes first, then full screen is left, then the player closes.
+            if (page.queueOpen)
+                page.queueOpen = false
+            else if (!page.leaveFullScreen())
                 vm.close()
         } else {
             return
         }
         event.accepted = true
-        page.poke()
+        page.showChrome()
     }
 
-    MpvVideo {
-        id: video
-        objectName: "video"
+    // The stage: the picture, scaled and moved by the zoom, under the dimming layer that stands
+    // for the screen's brightness.
+    Item {
+        id: stageArea
         anchors.fill: parent
-        player: vm.player
+        clip: true
+        MpvVideo {
+            id: video
+            objectName: "video"
+            width: stageArea.width
+            height: stageArea.height
+            // While the mini player shows the lesson, this item lets go of the picture.
+            player: vm.pictureInPicture ? null : vm.player
+            transform: [
+                Scale {
+                    origin.x: video.width / 2
+                    origin.y: video.height / 2
+                    xScale: page.stage ? page.stage.zoom : 1
+                    yScale: page.stage ? page.stage.zoom : 1
+                },
+                Translate {
+                    x: page.stage ? page.stage.offset.x : 0
+                    y: page.stage ? page.stage.offset.y : 0
+                }
+            ]
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+            opacity: page.stage ? (1 - page.stage.brightness) * 0.85 : 0
+        }
+    }
+
+    // While the mini player has the picture.
+    Column {
+        anchors.centerIn: parent
+        spacing: 12
+        visible: vm.pictureInPicture
+        z: 2
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "pip"
+            size: 44
+            color: Theme.inkFaint
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Playing in the mini player")
+            color: Theme.inkDim
+            font.pixelSize: Theme.body
+        }
+        PillButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            prominent: false
+            text: qsTr("Show it here")
+            onClicked: vm.setPictureInPicture(false)
+        }
     }
 
     MouseArea {
+        id: hands
+        objectName: "hands"
         anchors.fill: parent
         hoverEnabled: true
-        onPositionChanged: page.poke() // as desktop players do: moving the mouse shows the controls
-        // A click shows or hides the controls; Space or the play button plays and pauses.
-        onClicked: {
-            if (page.controlsShown)
-                page.controlsShown = false
-            else
-                page.poke()
+        pressAndHoldInterval: 400
+        property point pressAt
+        property bool dragged: false
+        property real lastBurst: 0
+        property bool burstBackward: false
+        onPressed: mouse => {
+            pressAt = Qt.point(mouse.x, mouse.y)
+            dragged = false
+        }
+        onPositionChanged: mouse => {
+            if (!pressed) {
+                page.showChrome() // as desktop players do: moving the mouse shows the controls
+                return
+            }
+            const dx = mouse.x - pressAt.x
+            const dy = mouse.y - pressAt.y
+            if (!dragged && Math.abs(dx) < Qt.styleHints.startDragDistance && Math.abs(dy) < Qt.styleHints.startDragDistance)
+                return
+            if (page.stage.moveDrag(pressAt, Qt.point(dx, dy), Qt.size(width, height)))
+                dragged = true
+        }
+        onReleased: {
+            if (dragged)
+                page.stage.endDrag()
+            page.stage.endHold()
+        }
+        // A click waits for a possible second one; clicks that follow a double click on the same
+        // half within 1.2 s add to its skip burst.
+        onClicked: mouse => {
+            if (dragged)
+                return
+            const backward = mouse.x < width / 2
+            if (Date.now() - lastBurst < 1200 && backward === burstBackward) {
+                burst(backward)
+                return
+            }
+            clickTimer.restart()
         }
         onDoubleClicked: mouse => {
-            if (page.session)
-                page.session.burst(mouse.x < width / 2)
+            clickTimer.stop()
+            burst(mouse.x < width / 2)
         }
-        onPressAndHold: if (page.session) page.session.beginHold()
-        onReleased: if (page.session) page.session.endHold()
+        onPressAndHold: if (!dragged) page.stage.beginHold()
+        onWheel: wheel => {
+            if (!(wheel.modifiers & Qt.ControlModifier)) {
+                wheel.accepted = false
+                return
+            }
+            page.stage.wheelZoom(wheel.angleDelta.y / 120, Qt.point(wheel.x, wheel.y), Qt.size(width, height))
+        }
+        function burst(backward) {
+            lastBurst = Date.now()
+            burstBackward = backward
+            page.stage.burst(backward)
+        }
+        Timer {
+            id: clickTimer
+            interval: Qt.styleHints.mouseDoubleClickInterval
+            onTriggered: page.singleTap()
+        }
+    }
+    // Touchpads and touch screens pinch.
+    PinchHandler {
+        target: null
+        onUpdated: if (active) page.stage.pinch(activeScale, centroid.pressPosition, Qt.size(page.width, page.height))
+        onActiveChanged: if (!active) page.stage.endPinch()
     }
 
-    Label {
-        objectName: "playerFailure"
+    // Opening, or waiting for data.
+    Column {
         anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 520)
-        visible: text.length > 0
-        text: page.session ? page.session.failure : ""
-        color: Theme.ink
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-    }
-    BusyIndicator {
-        anchors.centerIn: parent
-        running: page.session !== null && page.session.stalled && page.session.failure.length === 0
-        visible: running
+        spacing: 10
+        visible: page.session !== null && page.session.stalled && page.session.failure.length === 0
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: parent.visible
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.session !== null && page.session.position === 0
+            text: qsTr("Opening\u2026")
+            color: Theme.inkDim
+            font.pixelSize: Theme.body
+        }
     }
 
-    // Title bar.
+    // A lesson that does not play.
     Rectangle {
+        anchors.fill: parent
+        visible: page.session !== null && page.session.failure.length > 0
+        color: "black"
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 520)
+            spacing: 14
+            Icon {
+                Layout.alignment: Qt.AlignHCenter
+                name: "warning"
+                size: 40
+                color: Theme.warn
+            }
+            Label {
+                objectName: "playerFailure"
+                Layout.fillWidth: true
+                text: page.session ? page.session.failure : ""
+                color: Theme.ink
+                font.pixelSize: Theme.body
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            PillButton {
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("Close")
+                onClicked: vm.close()
+            }
+        }
+    }
+
+    // The indicator: a symbol above its label.
+    Rectangle {
+        objectName: "hud"
+        anchors.centerIn: parent
+        visible: page.stage !== null && page.stage.hudShown
+        width: Math.max(hudColumn.implicitWidth + 36, 104)
+        height: hudColumn.implicitHeight + 28
+        radius: 18
+        color: Qt.rgba(0, 0, 0, 0.6)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: hudLabel.text
+        Column {
+            id: hudColumn
+            anchors.centerIn: parent
+            spacing: 6
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: page.stage ? page.stage.hudSymbol : ""
+                size: 30
+            }
+            Label {
+                id: hudLabel
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: page.stage ? page.stage.hudLabel : ""
+                color: Theme.ink
+                font.pixelSize: Theme.headline
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+
+    // The header.
+    Rectangle {
+        id: header
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: 56
+        height: 76
+        visible: opacity > 0
         opacity: page.controlsShown ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 200 } }
+        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
         // Dark enough under the texts for a white picture.
-        color: Qt.rgba(0, 0, 0, 0.62)
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.78) }
+            GradientStop { position: 0.6; color: Qt.rgba(0, 0, 0, 0.5) }
+            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0) }
+        }
         RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 16
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 58
+            anchors.leftMargin: 14
+            anchors.rightMargin: 14
             spacing: 10
             IconButton {
                 objectName: "playerClose"
-                iconName: "chevron-left"
-                label: qsTr("Close the player")
+                iconName: "xmark"
+                label: qsTr("Close")
                 onClicked: vm.close()
             }
-            Label {
-                objectName: "playerTitle"
-                text: page.session ? page.session.title : page.app.player.lessonTitle
-                color: Theme.ink
-                font.pixelSize: Theme.body + 2
-                font.weight: Font.DemiBold
-                elide: Text.ElideRight
+            ColumnLayout {
                 Layout.fillWidth: true
+                spacing: 1
+                Label {
+                    objectName: "playerTitle"
+                    Layout.fillWidth: true
+                    text: page.session ? page.session.title : page.app.player.lessonTitle
+                    color: "white"
+                    font.pixelSize: Theme.body
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                Label {
+                    visible: text.length > 0
+                    text: vm.quality
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: 10
+                    font.weight: Font.Black
+                }
+            }
+            IconButton {
+                objectName: "playerFit"
+                iconName: vm.fill ? "shrink" : "expand"
+                label: vm.fill ? qsTr("Fit the whole video") : qsTr("Fill the screen")
+                onClicked: {
+                    vm.toggleFit()
+                    page.showChrome()
+                }
+            }
+            IconButton {
+                objectName: "playerPip"
+                iconName: "pip"
+                label: qsTr("Picture in picture")
+                onClicked: vm.setPictureInPicture(!vm.pictureInPicture)
+            }
+        }
+    }
+
+    component PlayerButton: IconButton {
+        property int glyph: 20
+        implicitWidth: glyph + 26
+        implicitHeight: glyph + 26
+        iconColor: "white"
+        opacity: enabled ? 1 : 0.3
+    }
+    component RateChip: Button {
+        objectName: "rate"
+        text: vm.rateText
+        flat: true
+        Accessible.name: vm.rateLabel
+        onClicked: page.session.cycleRate()
+        implicitHeight: 30
+        leftPadding: 10
+        rightPadding: 10
+        contentItem: Label {
+            text: vm.rateText
+            color: page.session && page.session.rate === 1 ? Theme.inkDim : Theme.ink
+            font.pixelSize: Theme.small
+            font.weight: Font.DemiBold
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: height / 2
+            color: page.session && page.session.rate === 1 ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.22)
+            border.width: parent.visualFocus ? 2 : 0
+            border.color: Theme.brand
+        }
+    }
+    component Extras: Row {
+        spacing: 2
+        RateChip { anchors.verticalCenter: parent.verticalCenter }
+        PlayerButton {
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: 13
+            iconName: "backward-end"
+            label: qsTr("Previous lesson")
+            enabled: vm.hasPrevious
+            onClicked: page.session.step(false)
+        }
+        PlayerButton {
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: 13
+            iconName: "forward-end"
+            label: qsTr("Next lesson")
+            enabled: vm.hasNext
+            onClicked: page.session.step(true)
+        }
+        ToolButton {
+            objectName: "queueButton"
+            anchors.verticalCenter: parent.verticalCenter
+            Accessible.name: qsTr("Queue")
+            onClicked: page.toggleQueue()
+            Keys.onReturnPressed: clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Queue")
+            ToolTip.delay: 600
+            contentItem: Row {
+                spacing: 6
+                Icon { name: "list"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Label {
+                    visible: text.length > 0
+                    text: vm.queuePosition
+                    color: Theme.ink
+                    font.pixelSize: Theme.small
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            background: Rectangle {
+                radius: 8
+                color: page.queueOpen || parent.down ? Qt.rgba(1, 1, 1, 0.18) : parent.hovered || parent.visualFocus ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+                border.width: parent.visualFocus ? 2 : 0
+                border.color: Theme.brand
+            }
+        }
+    }
+
+    // In narrow windows the speed, the steps and the queue float above the bar.
+    Rectangle {
+        objectName: "floatingRow"
+        visible: page.narrow && header.visible
+        opacity: header.opacity
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.bottom: bar.top
+        anchors.bottomMargin: -10
+        width: floating.implicitWidth + 16
+        height: 44
+        radius: 22
+        color: Qt.rgba(0, 0, 0, 0.62)
+        Loader {
+            id: floating
+            anchors.centerIn: parent
+            active: page.narrow
+            sourceComponent: Extras {}
+        }
+    }
+
+    // The bar: back, play, forward, the timeline, and the extras in wide windows.
+    Rectangle {
+        id: bar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 84
+        visible: header.visible
+        opacity: header.opacity
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0) }
+            GradientStop { position: 0.35; color: Qt.rgba(0, 0, 0, 0.5) }
+            GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.8) }
+        }
+        RowLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 64
+            anchors.leftMargin: 14
+            anchors.rightMargin: 14
+            spacing: 4
+            PlayerButton {
+                glyph: 16
+                iconName: "gobackward"
+                label: qsTr("Back 10 seconds")
+                onClicked: page.session.skip(-10)
+            }
+            PlayerButton {
+                objectName: "playPause"
+                glyph: 22
+                iconName: page.session && page.session.playing ? "pause" : "play"
+                label: page.session && page.session.playing ? qsTr("Pause") : qsTr("Play")
+                onClicked: page.session.togglePlay()
+            }
+            PlayerButton {
+                glyph: 16
+                iconName: "goforward"
+                label: qsTr("Forward 10 seconds")
+                onClicked: page.session.skip(10)
             }
             Label {
-                text: vm.queuePosition
+                objectName: "player.elapsed"
+                Layout.leftMargin: 6
+                text: vm.positionText
+                color: Theme.ink
+                font.pixelSize: Theme.small
+                font.family: "DejaVu Sans Mono"
+            }
+            Slider {
+                id: scrubber
+                objectName: "scrubber"
+                Layout.fillWidth: true
+                from: 0
+                to: page.session && page.session.duration > 0 ? page.session.duration : 1
+                value: page.session ? page.session.position : 0
+                Accessible.name: qsTr("Position")
+                // A capsule with the played part, and a small knob that grows under the hand.
+                background: Rectangle {
+                    x: scrubber.leftPadding
+                    y: scrubber.topPadding + scrubber.availableHeight / 2 - height / 2
+                    width: scrubber.availableWidth
+                    height: 4
+                    radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.25)
+                    Rectangle {
+                        width: scrubber.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: "white"
+                    }
+                }
+                handle: Rectangle {
+                    x: scrubber.leftPadding + scrubber.visualPosition * (scrubber.availableWidth - width)
+                    y: scrubber.topPadding + scrubber.availableHeight / 2 - height / 2
+                    width: scrubber.pressed || scrubber.hovered || scrubber.visualFocus ? 16 : 12
+                    height: width
+                    radius: width / 2
+                    color: "white"
+                    border.width: scrubber.visualFocus ? 2 : 0
+                    border.color: Theme.brand
+                }
+                onMoved: page.session.scrub(value)
+                onPressedChanged: if (!pressed && page.session) page.session.release()
+            }
+            Label {
+                objectName: "player.remaining"
+                Layout.rightMargin: 6
+                text: vm.remainingText
+                color: Theme.inkDim
+                font.pixelSize: Theme.small
+                font.family: "DejaVu Sans Mono"
+            }
+            Loader {
+                active: !page.narrow
+                visible: active
+                Layout.preferredWidth: item ? item.implicitWidth : 0
+                Layout.preferredHeight: item ? item.implicitHeight : 0
+                sourceComponent: Extras {}
+            }
+        }
+    }
+
+    // The queue drawer, above the controls at the right.
+    Rectangle {
+        id: drawer
+        objectName: "queueDrawer"
+        readonly property real listHeight: Math.min(66 * queueList.count, Math.min(Math.max(page.height * 0.55, 150), 320))
+        visible: opacity > 0
+        opacity: page.queueOpen ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } }
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.bottom: page.narrow ? parent.bottom : bar.top
+        anchors.bottomMargin: page.narrow ? bar.height + 42 : -10
+        transform: Translate { x: page.queueOpen ? 0 : 24; Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.OutQuad } } }
+        width: Math.min(Math.max(page.width - 56, 220), 340)
+        height: listHeight + 48
+        radius: 14
+        color: Qt.rgba(0.08, 0.08, 0.09, 0.94)
+        border.width: 1
+        border.color: Theme.line
+        Row {
+            id: drawerHeader
+            x: 14
+            y: 12
+            spacing: 8
+            Label { text: qsTr("Queue"); color: Theme.ink; font.pixelSize: Theme.headline; font.weight: Font.DemiBold }
+            Label {
                 visible: text.length > 0
+                text: vm.queuePosition
                 color: Theme.inkDim
                 font.pixelSize: Theme.small
             }
         }
+        ListView {
+            id: queueList
+            objectName: "queueList"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: drawerHeader.bottom
+            anchors.topMargin: 6
+            height: drawer.listHeight
+            clip: true
+            model: vm.queueRows
+            currentIndex: -1
+            keyNavigationEnabled: true
+            delegate: ItemDelegate {
+                id: row
+                required property var modelData
+                required property int index
+                readonly property real live: page.session && page.session.duration > 0 ? page.session.position / page.session.duration : modelData.watched
+                readonly property real fraction: modelData.current ? live : modelData.watched
+                width: ListView.view.width
+                height: 66
+                Accessible.name: modelData.title
+                Accessible.description: modelData.detail
+                onClicked: {
+                    vm.choose(modelData.id)
+                    page.queueOpen = false
+                    page.showChrome()
+                }
+                Keys.onReturnPressed: clicked()
+                background: Rectangle {
+                    color: row.modelData.current ? Qt.rgba(1, 1, 1, 0.08) : row.hovered || row.visualFocus ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+                }
+                contentItem: RowLayout {
+                    spacing: 10
+                    PosterArt {
+                        Layout.preferredWidth: 72
+                        Layout.preferredHeight: 42
+                        radius: 6
+                        url: row.modelData.file
+                        remote: row.modelData.remote
+                        seed: row.modelData.id
+                        targetWidth: 144
+                        glyphSize: 18
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 3
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.modelData.title
+                            color: Theme.ink
+                            font.pixelSize: Theme.small + 1
+                            font.weight: row.modelData.current ? Font.DemiBold : Font.Normal
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.modelData.detail
+                            color: Theme.inkFaint
+                            font.pixelSize: Theme.small - 1
+                            elide: Text.ElideRight
+                        }
+                        Rectangle {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 3
+                            radius: 1.5
+                            visible: row.fraction > 0.005
+                            color: Qt.rgba(1, 1, 1, 0.15)
+                            Rectangle {
+                                width: parent.width * Math.min(1, Math.max(0, row.fraction))
+                                height: parent.height
+                                radius: parent.radius
+                                color: Theme.brand
+                            }
+                        }
+                    }
+                    Icon {
+                        visible: row.modelData.current
+                        name: "waveform"
+                        size: 16
+                        color: Theme.brand
+                    }
+                }
+            }
+        }
     }
 
-    // Transport controls.
-    Rectangle {
-        id: controls
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: 92
-        opacity: page.controlsShown ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 200 } }
-        color: Qt.rgba(0, 0, 0, 0.62)
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            anchors.bottomMargin: 10
-            spacing: 2
-            Item { Layout.fillHeight: true }
-            RowLayout {
-                spacing: 10
-                Label { text: vm.positionText; color: Theme.ink; font.pixelSize: Theme.small; font.family: "DejaVu Sans Mono" }
-                Slider {
-                    id: scrubber
-                    objectName: "scrubber"
-                    Layout.fillWidth: true
-                    from: 0
-                    to: page.session && page.session.duration > 0 ? page.session.duration : 1
-                    value: page.session ? page.session.position : 0
-                    Accessible.name: qsTr("Position")
-                    onMoved: page.session.scrub(value)
-                    onPressedChanged: if (!pressed && page.session) page.session.release()
-                }
-                Label { text: vm.durationText; color: Theme.inkDim; font.pixelSize: Theme.small; font.family: "DejaVu Sans Mono" }
+    // The mini player: a small window above the others with the picture, play/pause and the
+    // way back to the app.
+    Loader {
+        active: vm.pictureInPicture
+        sourceComponent: Window {
+            id: mini
+            objectName: "miniPlayer"
+            title: page.session ? page.session.title : "Orvelle Local"
+            flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+            width: 384
+            height: 216
+            x: Screen.virtualX + Screen.desktopAvailableWidth - width - 24
+            y: Screen.virtualY + Screen.desktopAvailableHeight - height - 24
+            color: "black"
+            visible: true
+            MpvVideo {
+                anchors.fill: parent
+                player: vm.player
             }
-            RowLayout {
-                spacing: 6
-                Layout.alignment: Qt.AlignHCenter
-                IconButton {
-                    iconName: "chevron-left"
-                    label: qsTr("Previous lesson")
-                    enabled: vm.hasPrevious
-                    onClicked: page.session.step(false)
+            HoverHandler { id: miniHover }
+            // Dragging the picture moves the window.
+            DragHandler {
+                target: null
+                onActiveChanged: if (active) mini.startSystemMove()
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: Qt.rgba(0, 0, 0, 0.35)
+                visible: miniHover.hovered || !page.session || !page.session.playing
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 14
+                    PlayerButton {
+                        glyph: 22
+                        iconName: page.session && page.session.playing ? "pause" : "play"
+                        label: page.session && page.session.playing ? qsTr("Pause") : qsTr("Play")
+                        onClicked: page.session.togglePlay()
+                    }
+                    PlayerButton {
+                        glyph: 20
+                        iconName: "expand"
+                        label: qsTr("Back to the app")
+                        onClicked: vm.backToApp()
+                    }
                 }
-                Button {
-                    text: qsTr("\u221210 s")
-                    flat: true
-                    Accessible.name: qsTr("Back 10 seconds")
-                    onClicked: page.session.skip(-10)
-                }
-                IconButton {
-                    objectName: "playPause"
-                    iconName: page.session && page.session.playing ? "pause" : "play"
-                    label: page.session && page.session.playing ? qsTr("Pause") : qsTr("Play")
-                    onClicked: page.session.togglePlay()
-                }
-                Button {
-                    text: qsTr("+10 s")
-                    flat: true
-                    Accessible.name: qsTr("Forward 10 seconds")
-                    onClicked: page.session.skip(10)
-                }
-                IconButton {
-                    iconName: "chevron-right"
-                    label: qsTr("Next lesson")
-                    enabled: vm.hasNext
-                    onClicked: page.session.step(true)
-                }
-                Button {
-                    objectName: "rate"
-                    text: vm.rateText
-                    flat: true
-                    Accessible.name: qsTr("Speed %1").arg(vm.rateText)
-                    onClicked: page.session.cycleRate()
+                PlayerButton {
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 4
+                    glyph: 14
+                    iconName: "xmark"
+                    label: qsTr("Close the mini player")
+                    onClicked: vm.setPictureInPicture(false)
                 }
             }
         }

@@ -5,11 +5,13 @@
 #include "catalogue/RemoteArtStore.h"
 #include "CoursePageModel.h"
 #include "media/LessonMedia.h"
+#include "planning/PreferencesStore.h"
 #include "platform/Clock.h"
 #include "platform/QtScheduler.h"
 #include "platform/SystemVolume.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/PlayerMath.h"
+#include "playback/ProgressStore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,13 +22,20 @@
 namespace orvelle {
 
 PlayerViewModel::PlayerViewModel(QObject* parent)
-    : QObject(parent), mpv(std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = true, .audio = {}}))
+    // ORVELLE_AUDIO_OUTPUT names mpv's audio output ("null" for checks and benchmarks without a
+    // sound card); unset, mpv picks the system's.
+    : QObject(parent),
+      mpv(std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = true, .audio = qEnvironmentVariable("ORVELLE_AUDIO_OUTPUT")}))
 {
 }
 
 PlayerViewModel::~PlayerViewModel()
 {
     shutDown();
+    if (watched) {
+        watched->setPersistentGraphics(true);
+        watched->setPersistentSceneGraph(true);
+    }
     if (fullWindow)
         fullWindow->setVisibility(before);
 }
@@ -56,6 +65,49 @@ void PlayerViewModel::setFullScreen(QQuickItem* item, bool on)
     emit fullScreenChanged();
 }
 
+void PlayerViewModel::setPictureInPicture(bool on)
+{
+    miniByItself = false;
+    if (mini == on)
+        return;
+    mini = on;
+    emit pictureInPictureChanged();
+}
+
+void PlayerViewModel::watchWindow(QQuickItem* item)
+{
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window || window == watched)
+        return;
+    if (watched)
+        disconnect(watched, nullptr, this, nullptr);
+    watched = window;
+    // A hidden or minimised window lets go of its graphics, the player's picture with them, so
+    // the mini player can draw it.
+    window->setPersistentGraphics(false);
+    window->setPersistentSceneGraph(false);
+    connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+        const bool away = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
+        if (away && !mini && playback && playback->playing()) {
+            setPictureInPicture(true);
+            miniByItself = true;
+        } else if (!away && mini && miniByItself) {
+            setPictureInPicture(false);
+        }
+    });
+}
+
+void PlayerViewModel::backToApp()
+{
+    setPictureInPicture(false);
+    if (!watched)
+        return;
+    if (watched->visibility() == QWindow::Minimized || watched->visibility() == QWindow::Hidden)
+        watched->showNormal();
+    watched->raise();
+    watched->requestActivate();
+}
+
 void PlayerViewModel::setApp(OrvelleLocalApp* app)
 {
     if (shell == app)
@@ -83,6 +135,23 @@ void PlayerViewModel::start()
     for (auto signal : {&PlaybackSession::positionChanged, &PlaybackSession::stateChanged, &PlaybackSession::lessonChanged})
         connect(playback.get(), signal, this, &PlayerViewModel::textsChanged);
     connect(playback.get(), &PlaybackSession::nowPlayingChanged, this, &PlayerViewModel::refreshNowPlaying);
+    gestures = std::make_unique<PlayerStage>(*playback, SystemClock::shared());
+    // The picture's fit is the user's preference, kept between lessons and launches.
+    mpv->setFill(fill());
+    connect(shell->prefs(), &PreferencesStore::videoFitChanged, this, [this] {
+        mpv->setFill(fill());
+        emit fillChanged();
+    });
+    for (auto signal : {&PlayerCoordinator::queueChanged, &PlayerCoordinator::lessonChanged})
+        connect(shell->player(), signal, this, &PlayerViewModel::queueChanged);
+    connect(playback.get(), &PlaybackSession::lessonChanged, this, &PlayerViewModel::queueChanged);
+    connect(playback.get(), &PlaybackSession::positionChanged, this, [this] {
+        if (playback->duration() != queuedDuration) {
+            queuedDuration = playback->duration();
+            emit queueChanged();
+        }
+    });
+    connect(shell->progress(), &ProgressStore::entriesChanged, this, &PlayerViewModel::queueChanged);
     connect(playback.get(), &PlaybackSession::lessonChanged, this, &PlayerViewModel::findArtwork);
     // Another lesson asked for while the player is open (a file opened from the file manager).
     connect(shell->player(), &PlayerCoordinator::playRequested, playback.get(), &PlaybackSession::open);
@@ -177,14 +246,76 @@ QString PlayerViewModel::positionText() const
     return playback ? PlayerMath::clock(playback->position()) : QString();
 }
 
-QString PlayerViewModel::durationText() const
+QString PlayerViewModel::remainingText() const
 {
-    return playback && playback->duration() > 0 ? PlayerMath::clock(playback->duration()) : QStringLiteral("--:--");
+    if (!playback || !(playback->duration() > 0))
+        return QStringLiteral("--:--");
+    return QStringLiteral("\u2212") + PlayerMath::clock(std::max(0.0, playback->duration() - playback->position()));
 }
 
 QString PlayerViewModel::rateText() const
 {
-    return playback ? QString::number(playback->rate()) + QStringLiteral("\u00d7") : QString();
+    return playback ? QString::asprintf("%g", playback->rate()) + QStringLiteral("\u00d7") : QString();
+}
+
+QString PlayerViewModel::rateLabel() const
+{
+    if (!playback || playback->rate() == 1.0)
+        return QStringLiteral("Playback speed, normal");
+    return QStringLiteral("Playback speed, %1 times").arg(QString::asprintf("%g", playback->rate()));
+}
+
+QString PlayerViewModel::quality() const
+{
+    return playback && playback->current() ? playback->current()->quality.value_or(QString()) : QString();
+}
+
+bool PlayerViewModel::fill() const
+{
+    return shell && shell->prefs()->videoFit() == PreferencesStore::VideoFit::Fill;
+}
+
+void PlayerViewModel::toggleFit()
+{
+    if (!shell)
+        return;
+    shell->prefs()->setVideoFit(fill() ? PreferencesStore::VideoFit::Fit : PreferencesStore::VideoFit::Fill);
+}
+
+QVariantList PlayerViewModel::queueRows() const
+{
+    QVariantList rows;
+    if (!shell || !playback)
+        return rows;
+    const QString current = playback->current() ? playback->current()->id : QString();
+    for (const Lesson& lesson : shell->player()->queue()) {
+        const auto watched = shell->progress()->fraction(lesson.progressKey());
+        const bool playing = lesson.id == current;
+        // The player knows the current lesson's length once it is read, a file outside the
+        // library included.
+        const double seconds = playing && playback->duration() > 0 ? playback->duration() : static_cast<double>(lesson.seconds);
+        const auto remote = WebLink::url(lesson.thumb);
+        rows << QVariantMap{{QStringLiteral("id"), lesson.id},
+                            {QStringLiteral("title"), lesson.title},
+                            {QStringLiteral("detail"), PlayerQueueSummary::detail(seconds, watched)},
+                            {QStringLiteral("watched"), watched.value_or(-1)},
+                            {QStringLiteral("file"), QUrl::fromLocalFile(lesson.url).toString()},
+                            {QStringLiteral("remote"), remote ? remote->toString() : QString()},
+                            {QStringLiteral("current"), playing}};
+    }
+    return rows;
+}
+
+void PlayerViewModel::choose(const QString& id)
+{
+    if (!shell || !playback)
+        return;
+    for (const Lesson& lesson : shell->player()->queue()) {
+        if (lesson.id == id) {
+            playback->choose(lesson);
+            return;
+        }
+    }
 }
 
 QString PlayerViewModel::queuePosition() const

@@ -2,6 +2,7 @@
 
 #include "platform/MpvPlayer.h"
 #include "playback/PlaybackSession.h"
+#include "playback/PlayerStage.h"
 #include "playback/RemoteControls.h"
 
 #include <QObject>
@@ -28,8 +29,14 @@ class PlayerViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(orvelle::PlaybackSession* session READ session NOTIFY appChanged)
     Q_PROPERTY(orvelle::MpvPlayer* player READ player CONSTANT)
     Q_PROPERTY(QString positionText READ positionText NOTIFY textsChanged)
-    Q_PROPERTY(QString durationText READ durationText NOTIFY textsChanged)
+    Q_PROPERTY(orvelle::PlayerStage* stage READ stage NOTIFY appChanged)
+    Q_PROPERTY(QString remainingText READ remainingText NOTIFY textsChanged)
     Q_PROPERTY(QString rateText READ rateText NOTIFY textsChanged)
+    Q_PROPERTY(QString rateLabel READ rateLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString quality READ quality NOTIFY textsChanged)
+    Q_PROPERTY(bool fill READ fill NOTIFY fillChanged)
+    Q_PROPERTY(QVariantList queueRows READ queueRows NOTIFY queueChanged)
+    Q_PROPERTY(bool pictureInPicture READ pictureInPicture NOTIFY pictureInPictureChanged)
     Q_PROPERTY(QString queuePosition READ queuePosition NOTIFY textsChanged)
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY textsChanged)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY textsChanged)
@@ -44,8 +51,30 @@ public:
     [[nodiscard]] PlaybackSession* session() const { return playback.get(); }
     [[nodiscard]] MpvPlayer* player() const { return mpv.get(); }
     [[nodiscard]] QString positionText() const;
-    [[nodiscard]] QString durationText() const;
+    [[nodiscard]] PlayerStage* stage() const { return gestures.get(); }
+    // "−m:ss" left, or "--:--" until the duration is known.
+    [[nodiscard]] QString remainingText() const;
+    // "1×", "1.25×"; and what a screen reader says of it.
     [[nodiscard]] QString rateText() const;
+    [[nodiscard]] QString rateLabel() const;
+    [[nodiscard]] QString quality() const;
+    // The picture fills the window (cropped) rather than fitting in it.
+    [[nodiscard]] bool fill() const;
+    Q_INVOKABLE void toggleFit();
+    // The queue drawer's rows: id, title, detail, watched (0–1, or -1), file and remote (picture
+    // addresses), current.
+    [[nodiscard]] QVariantList queueRows() const;
+    // A lesson picked in the queue drawer.
+    Q_INVOKABLE void choose(const QString& id);
+    // The mini player: a small window on top of the others that keeps the lesson in view while
+    // the app's window is minimised or hidden. It starts by itself when the window is minimised
+    // during playback, and stops when the window comes back.
+    [[nodiscard]] bool pictureInPicture() const { return mini; }
+    Q_INVOKABLE void setPictureInPicture(bool on);
+    // Follows the window of `item` for the automatic start.
+    Q_INVOKABLE void watchWindow(QQuickItem* item);
+    // The mini player's "back to the app": the app's window comes back with the player in it.
+    Q_INVOKABLE void backToApp();
     [[nodiscard]] QString queuePosition() const;
     [[nodiscard]] bool hasPrevious() const;
     [[nodiscard]] bool hasNext() const;
@@ -73,6 +102,9 @@ signals:
     void mutedChanged();
     void fullScreenChanged();
     void artworkChanged();
+    void fillChanged();
+    void queueChanged();
+    void pictureInPictureChanged();
 
 private:
     void start();
@@ -85,9 +117,14 @@ private:
     std::unique_ptr<MpvPlayer> mpv;
     std::unique_ptr<PlaybackSession> playback;
     std::unique_ptr<RemoteControls> remote;
+    std::unique_ptr<PlayerStage> gestures;
     std::optional<Artwork> poster;
     quint64 posterSearch = 0;
     bool complete = false;
+    bool mini = false;
+    double queuedDuration = 0;
+    bool miniByItself = false;
+    QPointer<QQuickWindow> watched;
     std::optional<double> silencedFrom;
     QPointer<QQuickWindow> fullWindow;
     QWindow::Visibility before = QWindow::Windowed;

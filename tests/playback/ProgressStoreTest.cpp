@@ -90,6 +90,19 @@ TEST_F(ProgressStoreTest, SavesOnceAfterABurstAndReadsBack)
     EXPECT_EQ(reread.entries()[QStringLiteral("k")].duration, 1800.25);
 }
 
+// A store that goes (the app ends) with a save still waiting writes it; its task no longer runs.
+TEST_F(ProgressStoreTest, AWaitingSaveIsWrittenWhenTheStoreGoes)
+{
+    {
+        ProgressStore store(path, clock, scheduler);
+        store.record(QStringLiteral("k"), 42, 600);
+        ASSERT_EQ(scheduler.pending(), 1u);
+    }
+    EXPECT_EQ(scheduler.pending(), 0u);
+    ProgressStore reread(path, clock, scheduler);
+    EXPECT_EQ(reread.entries().value(QStringLiteral("k")).position, 42);
+}
+
 TEST_F(ProgressStoreTest, OneMalformedEntryDiscardsTheFile)
 {
     dir.write(QStringLiteral("progress.json"),

@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "library/LibraryStore.h"
 #include "playback/PlayerCoordinator.h"
+#include "playback/PlayerStage.h"
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
 #include "screens/CoursePageViewModel.h"
@@ -77,11 +78,11 @@ public:
     }
     QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(QLatin1String(name)); }
 
-    void shoot(const QString& name, bool wait = true)
+    void shoot(const QString& name, bool wait = true, QQuickWindow* of = nullptr)
     {
         if (wait)
             settle(700);
-        const QImage image = window->grabWindow();
+        const QImage image = (of ? of : window)->grabWindow();
         const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
         if (image.isNull() || !image.save(path))
             err << "tour: could not write " << path << Qt::endl;
@@ -253,8 +254,47 @@ int main(int argc, char** argv)
         });
         tour.shoot(QStringLiteral("14-player"), false);
         if (auto* vm = tour.find<orvelle::PlayerViewModel>(); vm && vm->session()) {
+            QQuickItem* page = tour.item("playerPage");
+            orvelle::PlayerStage* stage = vm->stage();
+            const QSizeF size(tour.window->width(), tour.window->height());
+            // The indicator of a skip burst, then of the 2x press.
+            stage->burst(false);
+            stage->burst(false);
+            tour.shoot(QStringLiteral("14d-player-hud"), false);
+            stage->beginHold();
+            tour.shoot(QStringLiteral("14e-player-hold"), false);
+            stage->endHold();
             vm->session()->togglePlay();
             tour.shoot(QStringLiteral("14b-player-paused"));
+            page->setProperty("queueOpen", true);
+            tour.shoot(QStringLiteral("14f-player-queue"));
+            page->setProperty("queueOpen", false);
+            stage->pinch(2.5, QPointF(size.width() * 0.3, size.height() * 0.4), size);
+            stage->endPinch();
+            tour.shoot(QStringLiteral("14g-player-zoomed"));
+            stage->resetZoom();
+            // A narrow window: the speed, the steps and the queue float above the bar.
+            const QSize wide = tour.window->size();
+            tour.window->resize(420, 700);
+            tour.shoot(QStringLiteral("14h-player-narrow"));
+            tour.window->resize(wide);
+            // The mini player while the window is away.
+            vm->session()->togglePlay();
+            vm->setPictureInPicture(true);
+            QQuickWindow* mini = nullptr;
+            settle(8000, [&] {
+                for (QWindow* each : QGuiApplication::topLevelWindows())
+                    if (each->objectName() == QLatin1String("miniPlayer") && each->isExposed())
+                        mini = qobject_cast<QQuickWindow*>(each);
+                return mini != nullptr;
+            });
+            if (mini) {
+                settle(1500);
+                tour.shoot(QStringLiteral("14i-mini-player"), false, mini);
+                tour.shoot(QStringLiteral("14j-player-behind-mini"), false);
+            }
+            vm->setPictureInPicture(false);
+            settle(1000);
         }
         app.player()->close();
         settle(300);
