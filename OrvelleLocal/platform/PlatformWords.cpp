@@ -37,6 +37,12 @@ QString PlatformWords::cloudLine()
     return QStringLiteral("A folder on a synced or network drive is read the same way; a lesson is fetched only when you play it.");
 }
 
+QString PlatformWords::cloudLessonMissing()
+{
+    return QStringLiteral("That lesson is only a cloud drive's placeholder on this computer. Let the drive bring it (or copy the lesson "
+                          "file into the folder), then try again.");
+}
+
 QString PlatformWords::anyFolderFooter()
 {
     return QStringLiteral(

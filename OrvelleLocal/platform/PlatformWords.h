@@ -25,6 +25,9 @@ struct PlatformWords
     static QString cloudTitle();
     static QString cloudLine();
 
+    // The player, for a lesson that is only a cloud drive's placeholder here.
+    static QString cloudLessonMissing();
+
     // The library location sheet.
     static QString anyFolderFooter();
     static QString copySteps(int step);

@@ -1,6 +1,7 @@
 #include "PlaybackSession.h"
 
 #include "platform/Clock.h"
+#include "platform/PlatformWords.h"
 #include "PlayerCoordinator.h"
 #include "ProgressStore.h"
 #include "WatchProgress.h"
@@ -105,8 +106,8 @@ void PlaybackSession::load(const Lesson& next)
     emit positionChanged();
     emit stateChanged();
     if (next.needsDownload) {
-        // Placeholders of a phone's cloud drive cannot be brought here from this computer.
-        failed = QStringLiteral("That lesson could not be downloaded from iCloud. Open it in Files once, then try again.");
+        // Nothing on this computer brings a phone's cloud placeholder: waiting would never end.
+        failed = PlatformWords::cloudLessonMissing();
         emit stateChanged();
         return;
     }

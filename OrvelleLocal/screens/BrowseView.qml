@@ -38,27 +38,36 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         footer: Item { height: 24 }
-        delegate: Loader {
+        delegate: Item {
             id: row
             required property string kind
             required property int first
             required property int count
             required property int index
+            readonly property alias item: content.item
             width: ListView.view.width
             // Until its content is made a row holds the height it will about have: rows of no
-            // height would have the list make every row of the library to fill the screen.
-            height: item ? item.implicitHeight : kind === "courses" ? Math.round(browse.cardWidth * 9 / 16) + 76
-                                               : kind === "video" || kind === "commentary" ? 58 : 48
-            sourceComponent: kind === "summary" ? summary
-                           : kind === "shelf" ? shelf
-                           : kind === "chips" ? chips
-                           : kind === "coursesHeader" ? coursesHeader
-                           : kind === "courses" ? courseRow
-                           : kind === "videosHeader" ? videosHeader
-                           : kind === "video" ? videoRow
-                           : kind === "commentariesHeader" ? commentariesHeader
-                           : kind === "commentary" ? commentaryRow
-                           : nothing
+            // height would have the list make every row of the library to fill the screen. The
+            // content is sized by its width only, so its height never feeds back into this one.
+            height: content.item ? content.item.implicitHeight
+                                 : kind === "courses" ? Math.round(browse.cardWidth * 9 / 16) + 76
+                                 : kind === "video" || kind === "commentary" ? 58 : 48
+            Loader {
+                id: content
+                width: parent.width
+                readonly property int first: row.first
+                readonly property int count: row.count
+                sourceComponent: row.kind === "summary" ? summary
+                               : row.kind === "shelf" ? shelf
+                               : row.kind === "chips" ? chips
+                               : row.kind === "coursesHeader" ? coursesHeader
+                               : row.kind === "courses" ? courseRow
+                               : row.kind === "videosHeader" ? videosHeader
+                               : row.kind === "video" ? videoRow
+                               : row.kind === "commentariesHeader" ? commentariesHeader
+                               : row.kind === "commentary" ? commentaryRow
+                               : nothing
+            }
         }
     }
 

@@ -440,6 +440,7 @@ Rectangle {
         spacing: 2
         RateChip { anchors.verticalCenter: parent.verticalCenter }
         PlayerButton {
+            objectName: "previousLesson"
             anchors.verticalCenter: parent.verticalCenter
             glyph: 13
             iconName: "backward-end"
@@ -448,6 +449,7 @@ Rectangle {
             onClicked: page.session.step(false)
         }
         PlayerButton {
+            objectName: "nextLesson"
             anchors.verticalCenter: parent.verticalCenter
             glyph: 13
             iconName: "forward-end"
@@ -468,6 +470,7 @@ Rectangle {
                 spacing: 6
                 Icon { name: "list"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                 Label {
+                    objectName: "queuePosition"
                     visible: text.length > 0
                     text: vm.queuePosition
                     color: Theme.ink
@@ -662,10 +665,12 @@ Rectangle {
                 height: 66
                 Accessible.name: modelData.title
                 Accessible.description: modelData.detail
+                // The rows are made again for the new lesson: this one goes last.
                 onClicked: {
-                    vm.choose(modelData.id)
+                    const id = modelData.id
                     page.queueOpen = false
                     page.showChrome()
+                    vm.choose(id)
                 }
                 Keys.onReturnPressed: clicked()
                 background: Rectangle {

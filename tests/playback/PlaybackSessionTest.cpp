@@ -3,6 +3,7 @@
 #include "playback/PlaybackSession.h"
 #include "FakePlayer.h"
 #include "platform/ManualScheduler.h"
+#include "platform/PlatformWords.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "support/TempDir.h"
@@ -216,4 +217,18 @@ TEST_F(PlaybackSessionTest, RecordsWhilePlayingAndNotForAFailure)
     playFor(6000ms);
     session.finish();
     EXPECT_EQ(progress.entries().value(course[1].url), before);
+}
+
+// A cloud placeholder cannot be brought here: the player says so at once and opens nothing.
+TEST_F(PlaybackSessionTest, ACloudPlaceholderFailsAtOnce)
+{
+    Lesson placeholder = course[0];
+    placeholder.needsDownload = true;
+    coordinator.play(placeholder, {placeholder});
+    session.open();
+    EXPECT_EQ(session.failure(), PlatformWords::cloudLessonMissing());
+    EXPECT_TRUE(player.item.isEmpty());
+    EXPECT_FALSE(session.playing());
+    session.finish();
+    EXPECT_TRUE(progress.entries().isEmpty());
 }

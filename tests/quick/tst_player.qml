@@ -1,0 +1,127 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import OrvelleLocal.Screens
+import OrvelleLocal.Testing
+
+// The player screen driven as a user drives it (offscreen: no picture, the controls and their
+// rules): where the extras go in narrow windows, the lesson steps at the queue's ends, the time
+// left before the length is known, and the keys.
+Item {
+    id: top
+    width: 1000
+    height: 720
+
+    RootView {
+        id: rootView
+        anchors.fill: parent
+        app: TestApp.app
+    }
+
+    TestCase {
+        name: "Player"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name && (item.visible === undefined || item.visible || name === "floatingRow"))
+                return item
+            const children = item.children !== undefined ? item.children : []
+            for (let i = 0; i < children.length; ++i) {
+                const found = findNamed(children[i], name)
+                if (found)
+                    return found
+            }
+            if (item.contentItem && item.contentItem !== item) {
+                const found = findNamed(item.contentItem, name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The fixture library, whatever the tests before opened.
+        function initTestCase() {
+            TestApp.app.open(TestApp.library)
+            tryVerify(() => rootView.model.content === RootViewModel.Browser && rootView.browse !== null
+                      && rootView.browse.model.videos.count === 2 && rootView.browse.model.commentaries.count === 1, 20000)
+        }
+        function cleanup() {
+            TestApp.app.player.close()
+            top.width = 1000
+        }
+        function openVideo(row) {
+            rootView.browse.model.playVideo(row)
+            tryVerify(() => findNamed(rootView, "playerPage") !== null)
+            const page = findNamed(rootView, "playerPage")
+            page.forceActiveFocus()
+            return page
+        }
+
+        function test_narrowWindowsFloatTheExtras() {
+            const page = openVideo(0)
+            verify(!findNamed(page, "floatingRow").visible)
+            verify(findNamed(page, "queueButton") !== null, "in the bar")
+            top.width = 375
+            tryVerify(() => findNamed(page, "floatingRow").visible)
+            verify(findNamed(findNamed(page, "floatingRow"), "queueButton") !== null, "in the floating row")
+            top.width = 600
+            tryVerify(() => !findNamed(page, "floatingRow").visible)
+        }
+
+        function test_stepsFollowTheQueueEnds() {
+            const page = openVideo(0)
+            const previous = findNamed(page, "previousLesson")
+            const next = findNamed(page, "nextLesson")
+            verify(!previous.enabled, "no lesson before the first")
+            verify(next.enabled)
+            compare(findNamed(page, "queuePosition").text, "1 of 2")
+            keyClick(Qt.Key_Right, Qt.ShiftModifier)
+            tryCompare(findNamed(page, "queuePosition"), "text", "2 of 2")
+            verify(findNamed(page, "previousLesson").enabled)
+            verify(!findNamed(page, "nextLesson").enabled, "no lesson after the last")
+            compare(findNamed(page, "player.remaining").text, "--:--", "the length is not known yet")
+        }
+
+        function test_aQueueOfOneShowsNoPosition() {
+            rootView.browse.model.playCommentary(0)
+            tryVerify(() => findNamed(rootView, "playerPage") !== null)
+            const page = findNamed(rootView, "playerPage")
+            verify(findNamed(page, "queueButton") !== null)
+            compare(findNamed(page, "queuePosition"), null)
+        }
+
+        function test_keysFitTheQueueAndClose() {
+            const page = openVideo(0)
+            const fit = findNamed(page, "playerFit")
+            const before = fit.label
+            keyClick(Qt.Key_Z)
+            verify(fit.label !== before, "Z switches fit and fill")
+            compare([before, fit.label].sort().join("|"), "Fill the screen|Fit the whole video")
+            keyClick(Qt.Key_Z)
+            compare(fit.label, before)
+
+            keyClick(Qt.Key_Q)
+            verify(page.queueOpen)
+            tryVerify(() => findNamed(page, "queueList") !== null && findNamed(page, "queueList").count === 2)
+            keyClick(Qt.Key_Escape)
+            verify(!page.queueOpen, "Escape closes the drawer first")
+            verify(TestApp.app.player.active)
+            keyClick(Qt.Key_Escape)
+            verify(!TestApp.app.player.active, "then the player")
+        }
+
+        function test_aRowOfTheDrawerPlaysItsLesson() {
+            const page = openVideo(0)
+            page.queueOpen = true
+            tryVerify(() => findNamed(page, "queueList") !== null && findNamed(page, "queueList").count === 2)
+            const list = findNamed(page, "queueList")
+            const row = list.itemAtIndex(1)
+            verify(row)
+            mouseClick(row)
+            verify(!page.queueOpen)
+            tryCompare(findNamed(page, "queuePosition"), "text", "2 of 2")
+        }
+    }
+}
