@@ -4,13 +4,20 @@
 //                                    load, a download and a library move run (on a copy)
 //   bench-app posters FILE N         one poster of FILE, then N posters of N links to it (two
 //                                    threads, as the grid asks), then the N again from disk
+//   bench-app player FILE [SECONDS]  the player on FILE in a 1280x720 window: open to first
+//                                    CPU and memory over SECONDS (20) at 1x, seek to first
+//                                    frame at the new place (10 seeks), open to first frame
+//                                    (10 opens)
 #include "app/OrvelleLocalApp.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/PosterStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
+#include "screens/MpvVideoItem.h"
+#include "screens/PlayerViewModel.h"
 #include "screens/RootViewModel.h"
 #include "screens/ScreensEngine.h"
 #include "screens/ShareDialog.h"
@@ -29,6 +36,8 @@
 #include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 Q_IMPORT_QML_PLUGIN(OrvelleLocal_ScreensPlugin)
 
@@ -285,6 +294,132 @@ int posters(const QString& file, int count)
     return 0;
 }
 
+// CPU seconds this process has used (user + system).
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A line of /proc/self/status in MB ("VmRSS", "VmHWM").
+double memoryMb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+QString spread(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return QStringLiteral("median %1 ms (%2–%3)").arg(values[values.size() / 2]).arg(values.first()).arg(values.last());
+}
+
+int player(const QString& file, int seconds)
+{
+    orvelle::OrvelleLocalApp app;
+    QQuickWindow window;
+    window.resize(1280, 720);
+    orvelle::MpvVideoItem video(window.contentItem());
+    video.setSize(QSizeF(1280, 720));
+    window.show();
+    runUntil([&] { return video.frames() > 0 || false; }, 1000);
+    out << "before playing: RSS " << QString::number(memoryMb("VmRSS"), 'f', 0) << " MB (" << QString::number(memoryMb("RssAnon"), 'f', 0)
+        << " MB of it the process's own, " << QString::number(memoryMb("RssFile"), 'f', 0) << " MB mapped libraries and files)" << Qt::endl;
+    orvelle::Lesson lesson;
+    lesson.id = file;
+    lesson.url = file;
+    lesson.title = QStringLiteral("bench");
+    lesson.seconds = 300;
+    std::unique_ptr<orvelle::PlayerViewModel> vm;
+    // The first frame drawn once the player has one ready after `start`.
+    auto firstFrame = [&](const QElapsedTimer& since) -> std::optional<qint64> {
+        bool ready = false;
+        auto connection = QObject::connect(vm->player(), &orvelle::MpvPlayer::restarted, [&] { ready = true; });
+        std::optional<int> drawn;
+        const bool done = runUntil(
+            [&] {
+                if (ready && !drawn)
+                    drawn = video.frames();
+                return drawn && video.frames() > *drawn;
+            },
+            20000);
+        QObject::disconnect(connection);
+        return done ? std::optional<qint64>(since.elapsed()) : std::nullopt;
+    };
+
+    app.player()->play(lesson, {lesson});
+    vm = std::make_unique<orvelle::PlayerViewModel>();
+    vm->setApp(&app);
+    vm->componentComplete();
+    video.setPlayer(vm->player());
+    if (!firstFrame(QElapsedTimer()))
+        return 1;
+    QList<qint64> seeks;
+    for (const double to : {17.0, 250.0, 95.0, 180.0, 41.5, 288.0, 131.0, 62.0, 221.0, 150.0}) {
+        runUntil([] { return false; }, 400);
+        QElapsedTimer since;
+        since.start();
+        vm->session()->seek(to);
+        const auto ms = firstFrame(since);
+        if (!ms)
+            return 1;
+        seeks << *ms;
+    }
+    out << "seek to first frame: " << spread(seeks) << Qt::endl;
+    runUntil([] { return false; }, 2000);
+    const double cpuFrom = cpuSeconds();
+    const int framesFrom = video.frames();
+    QElapsedTimer wall;
+    wall.start();
+    double rss = 0;
+    double anon = 0;
+    while (wall.elapsed() < seconds * 1000) {
+        runUntil([] { return false; }, 1000);
+        rss = std::max(rss, memoryMb("VmRSS"));
+        anon = std::max(anon, memoryMb("RssAnon"));
+    }
+    const double cpu = cpuSeconds() - cpuFrom;
+    out << "playing " << seconds << " s at 1x: CPU " << QString::number(cpu, 'f', 2) << " s ("
+        << QString::number(100 * cpu / (wall.elapsed() / 1000.0), 'f', 0) << " % of one core), " << video.frames() - framesFrom
+        << " frames drawn, RSS " << QString::number(rss, 'f', 0) << " MB (" << QString::number(anon, 'f', 0)
+        << " MB the process's own; peak " << QString::number(memoryMb("VmHWM"), 'f', 0) << " MB)" << Qt::endl;
+
+    vm->close();
+    video.setPlayer(nullptr);
+    vm.reset();
+    QList<qint64> opens;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer since;
+        since.start();
+        app.player()->play(lesson, {lesson});
+        vm = std::make_unique<orvelle::PlayerViewModel>();
+        vm->setApp(&app);
+        vm->componentComplete();
+        video.setPlayer(vm->player());
+        const auto ms = firstFrame(since);
+        if (!ms) {
+            out << "player: no frame after opening " << file << Qt::endl;
+            return 1;
+        }
+        opens << *ms;
+        runUntil([] { return false; }, 300);
+        vm->close();
+        video.setPlayer(nullptr);
+        vm.reset();
+        runUntil([] { return false; }, 100);
+    }
+    out << "open to first frame: " << spread(opens) << Qt::endl;
+
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -303,8 +438,11 @@ int main(int argc, char** argv)
         return stalls(QFileInfo(args[2]).absoluteFilePath());
     if (args.size() >= 3 && args[1] == QLatin1String("refresh"))
         return refreshes(QFileInfo(args[2]).absoluteFilePath());
+    if (args.size() >= 3 && args[1] == QLatin1String("player"))
+        return player(QFileInfo(args[2]).absoluteFilePath(), args.size() >= 4 ? args[3].toInt() : 20);
     if (args.size() >= 4 && args[1] == QLatin1String("posters"))
         return posters(QFileInfo(args[2]).absoluteFilePath(), args[3].toInt());
-    QTextStream(stderr) << "usage: bench-app start LIBRARY | stalls LIBRARY | posters FILE N" << Qt::endl;
+    QTextStream(stderr) << "usage: bench-app start LIBRARY | stalls LIBRARY | refresh LIBRARY | posters FILE N | player FILE [SECONDS]"
+                        << Qt::endl;
     return 2;
 }

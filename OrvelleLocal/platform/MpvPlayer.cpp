@@ -37,9 +37,15 @@ MpvPlayer::MpvPlayer(Options chosen, QObject* parent) : MediaPlayer(parent), opt
     option("keep-open", "yes"); // the end of an item stays on its last frame, reported as eof-reached
     option("hr-seek", "yes");   // seeks land on the exact frame
     option("cache", "yes");     // exact seeks in transport streams read ahead of the key frame
+    // A lesson is on this computer: half a minute ahead (at 8 Mbit/s) and some behind is plenty,
+    // where mpv's defaults keep 150 MiB ahead and 50 MiB behind in memory.
+    option("demuxer-max-bytes", "24MiB");
+    option("demuxer-max-back-bytes", "8MiB");
     option("input-default-bindings", "no");
     option("input-vo-keyboard", "no");
     option("osc", "no");
+    option("load-scripts", "no"); // mpv's own Lua scripts (stats, console, web video) have no use here
+    option("ytdl", "no");
     option("terminal", "no");
     option("msg-level", "all=no");
     option("pause", "yes");
@@ -226,6 +232,9 @@ void MpvPlayer::drain()
         switch (event->event_id) {
         case MPV_EVENT_FILE_LOADED:
             loaded = true;
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            emit restarted();
             break;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<mpv_event_end_file*>(event->data);

@@ -46,6 +46,10 @@ public:
     // starts now.
     void renderReady();
 
+signals:
+    // The first frame after a load or a seek is ready to be drawn.
+    void restarted();
+
 private:
     struct Wakeup;
     void drain();
