@@ -248,6 +248,9 @@ int main(int argc, char** argv)
     // The player: playing with its controls, paused, and a lesson that does not play.
     if (!scan.videos.isEmpty()) {
         app.player()->play(scan.videos.first(), scan.videos);
+        // Opening: the spinner until mpv has the first frame.
+        settle(60);
+        tour.shoot(QStringLiteral("14a-player-opening"), false);
         settle(8000, [&] {
             auto* vm = tour.find<orvelle::PlayerViewModel>();
             return vm && vm->session() && vm->session()->position() > 0.3;
