@@ -3,6 +3,7 @@
 #include "Logging.h"
 
 #include <clocale>
+#include <cmath>
 #include <mpv/client.h>
 #include <mutex>
 #include <QMetaObject>
@@ -186,7 +187,30 @@ void MpvPlayer::seek(double seconds)
 
 void MpvPlayer::setFill(bool fill)
 {
+    filling = fill;
     setDouble("panscan", fill ? 1.0 : 0.0);
+}
+
+void MpvPlayer::setZoom(double zoom, QPointF offset, QSizeF size)
+{
+    if (!handle || !(zoom > 0))
+        return;
+    setDouble("video-zoom", std::log2(zoom));
+    // mpv pans in parts of the picture as it is shown (fitted or filling the view, then zoomed).
+    QSizeF shown = size;
+    int64_t width = 0;
+    int64_t height = 0;
+    if (mpv_get_property(handle.get(), "dwidth", MPV_FORMAT_INT64, &width) >= 0 && mpv_get_property(handle.get(), "dheight", MPV_FORMAT_INT64, &height) >= 0
+        && width > 0 && height > 0 && !size.isEmpty()) {
+        const double across = size.width() / width;
+        const double down = size.height() / height;
+        const double scale = filling ? std::max(across, down) : std::min(across, down);
+        shown = QSizeF(width * scale, height * scale);
+    }
+    if (shown.isEmpty())
+        return;
+    setDouble("video-pan-x", offset.x() / (shown.width() * zoom));
+    setDouble("video-pan-y", offset.y() / (shown.height() * zoom));
 }
 
 void MpvPlayer::setVolume(double volume)

@@ -2,6 +2,9 @@
 
 #include "MediaPlayer.h"
 
+#include <QPointF>
+#include <QSizeF>
+
 #include <memory>
 
 struct mpv_handle;
@@ -39,6 +42,9 @@ public:
     void stop() override;
     // The whole picture letterboxed, or the window filled with the picture cropped.
     void setFill(bool fill);
+    // The picture scaled by `zoom` about the middle of a view of `size` and moved by `offset`
+    // (in the view's units).
+    Q_INVOKABLE void setZoom(double zoom, QPointF offset, QSizeF size);
 
     // The mpv core, shared with the video item that renders it (the core outlives its renderer).
     [[nodiscard]] std::shared_ptr<mpv_handle> core() const { return handle; }
@@ -74,6 +80,7 @@ private:
     std::optional<double> length;
     double speed = 1.0;
     double loudness = 1.0;
+    bool filling = false;
     Status lastStatus = Status::Paused;
 };
 

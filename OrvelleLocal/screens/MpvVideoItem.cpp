@@ -3,20 +3,27 @@
 #include <mpv/render_gl.h>
 #include <mutex>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QQuickOpenGLUtils>
+#include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <QSGRenderNode>
 
 namespace orvelle {
 
 namespace {
 
 // mpv asks for a new frame on its own threads: the request only posts an update to the item,
-// through a target the renderer clears before it goes.
+// through a target the node clears before it goes.
 struct UpdateTarget
 {
     std::mutex lock;
     QPointer<MpvVideoItem> item;
+
+    void update()
+    {
+        std::lock_guard guard(lock);
+        if (item)
+            QMetaObject::invokeMethod(item.data(), &QQuickItem::update, Qt::QueuedConnection);
+    }
 };
 
 void* procAddress(void*, const char* name)
@@ -27,30 +34,29 @@ void* procAddress(void*, const char* name)
 
 } // namespace
 
-// Lives on the render thread; owns the render context, which must go before the mpv core.
-class MpvRenderer : public QQuickFramebufferObject::Renderer
+// Lives on the render thread; owns the render context, which must go before the mpv core. mpv
+// draws into the window's framebuffer while the scene is drawn, so no frame is copied.
+class MpvRenderNode : public QSGRenderNode
 {
 public:
-    ~MpvRenderer() override
+    ~MpvRenderNode() override
     {
-        QObject::disconnect(swapped);
         {
             std::lock_guard guard(target->lock);
             target->item.clear();
         }
-        release(); // GL is current here: the renderer goes on the render thread
+        release(); // nodes go on the render thread, with the window's context current
     }
 
-    QOpenGLFramebufferObject* createFramebufferObject(const QSize& size) override { return new QOpenGLFramebufferObject(size); }
-
-    void synchronize(QQuickFramebufferObject* item) override
+    // The item's state, read while the main thread waits.
+    void synchronize(MpvVideoItem* video)
     {
-        auto* video = static_cast<MpvVideoItem*>(item);
         {
             std::lock_guard guard(target->lock);
             target->item = video;
         }
         window = video->window();
+        bounds = video->boundingRect();
         // Another player, or none (the picture moved to the mini player): mpv draws through one
         // render context at a time, so this one goes first.
         const std::shared_ptr<mpv_handle> wanted = video->source ? video->source->core() : nullptr;
@@ -59,37 +65,45 @@ public:
             core = wanted;
             player = video->source;
         }
-
-        // Counted across renderers: the item keeps its count when its window makes a new one.
+        // Counted across nodes: the item keeps its count when its window makes a new one.
         video->drawn += frames;
         frames = 0;
     }
 
-    void render() override
+    [[nodiscard]] StateFlags changedStates() const override
     {
-        if (!core)
+        return DepthState | StencilState | ScissorState | ColorState | BlendState | CullState | ViewportState | RenderTargetState;
+    }
+    [[nodiscard]] RenderingFlags flags() const override { return OpaqueRendering; }
+    [[nodiscard]] QRectF rect() const override { return bounds; }
+
+    void render(const RenderState*) override
+    {
+        if (!core || !window)
             return;
         if (!context && !start()) {
             // Another item's context still holds the core: try again on the next frame.
-            std::lock_guard guard(target->lock);
-            if (target->item)
-                QMetaObject::invokeMethod(target->item.data(), &QQuickItem::update, Qt::QueuedConnection);
+            target->update();
             return;
         }
-        QOpenGLFramebufferObject* fbo = framebufferObject();
-        mpv_opengl_fbo target{static_cast<int>(fbo->handle()), fbo->width(), fbo->height(), 0};
-        int flip = 0;
+        QOpenGLContext* gl = QOpenGLContext::currentContext();
+        GLint bound = 0;
+        gl->functions()->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        const QSize size = (window->size() * window->effectiveDevicePixelRatio());
+        mpv_opengl_fbo fbo{bound, size.width(), size.height(), 0};
+        // The window's own framebuffer has its origin at the bottom.
+        int flip = static_cast<GLuint>(bound) == gl->defaultFramebufferObject() ? 1 : 0;
         mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_OPENGL_FBO, &target}, {MPV_RENDER_PARAM_FLIP_Y, &flip}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+            {MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_FLIP_Y, &flip}, {MPV_RENDER_PARAM_INVALID, nullptr}};
         mpv_render_context_render(context, params);
         ++frames;
-        if (window)
-            QQuickOpenGLUtils::resetOpenGLState();
     }
 
+    void releaseResources() override { release(); }
+
 private:
-    // mpv draws through one render context at a time, and a context freed under a playing video
-    // ends the file: the video track is switched off first and the next context switches it on.
+    // A context freed under a playing video ends the file: the video track is switched off first
+    // and the next context switches it on.
     void release()
     {
         if (!context)
@@ -111,20 +125,11 @@ private:
             return false;
         }
         mpv_render_context_set_update_callback(
-            context,
-            [](void* data) {
-                auto* shared = static_cast<UpdateTarget*>(data);
-                std::lock_guard guard(shared->lock);
-                if (shared->item)
-                    QMetaObject::invokeMethod(shared->item.data(), &QQuickItem::update, Qt::QueuedConnection);
-            },
-            target.get());
+            context, [](void* data) { static_cast<UpdateTarget*>(data)->update(); }, target.get());
         mpv_set_property_string(core.get(), "vid", "auto");
-        if (window) {
-            mpv_render_context* made = context;
-            swapped = QObject::connect(
-                window, &QQuickWindow::frameSwapped, window, [made] { mpv_render_context_report_swap(made); }, Qt::DirectConnection);
-        }
+        mpv_render_context* made = context;
+        swapped = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [made] { mpv_render_context_report_swap(made); }, Qt::DirectConnection);
         // The player may load its item now; it lives on the main thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -141,13 +146,15 @@ private:
     QPointer<MpvPlayer> player;
     mpv_render_context* context = nullptr;
     QQuickWindow* window = nullptr;
+    QRectF bounds;
     QMetaObject::Connection swapped;
     int frames = 0;
 };
 
-MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickFramebufferObject(parent)
+MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickItem(parent)
 {
-    // Frames are counted by the renderer and reported at the next synchronisation.
+    setFlag(ItemHasContents);
+    // Frames are counted by the node and reported at the next synchronisation.
     connect(this, &QQuickItem::windowChanged, this, [this](QQuickWindow* window) {
         if (window)
             connect(window, &QQuickWindow::afterSynchronizing, this, &MpvVideoItem::framesChanged, Qt::QueuedConnection);
@@ -163,9 +170,14 @@ void MpvVideoItem::setPlayer(MpvPlayer* player)
     update();
 }
 
-QQuickFramebufferObject::Renderer* MpvVideoItem::createRenderer() const
+QSGNode* MpvVideoItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    return new MpvRenderer;
+    auto* node = static_cast<MpvRenderNode*>(old);
+    if (!node)
+        node = new MpvRenderNode;
+    node->synchronize(this);
+    node->markDirty(QSGNode::DirtyMaterial);
+    return node;
 }
 
 } // namespace orvelle

@@ -3,14 +3,16 @@
 #include "platform/MpvPlayer.h"
 
 #include <QPointer>
-#include <QQuickFramebufferObject>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvelle {
 
-// The picture of an MpvPlayer, drawn by libmpv's OpenGL renderer into the scene (the window must
-// use OpenGL). The player starts its item once this has made its render context.
-class MpvVideoItem : public QQuickFramebufferObject
+// The picture of an MpvPlayer, drawn by libmpv's OpenGL renderer straight into the window as the
+// scene is drawn (no picture of its own to copy: the window must use OpenGL, and the item fills
+// its window, as the player's picture does). Items above it are drawn over the picture. The
+// player starts its item once this has made its render context.
+class MpvVideoItem : public QQuickItem
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(MpvVideo)
@@ -23,14 +25,16 @@ public:
     [[nodiscard]] MpvPlayer* player() const { return source; }
     void setPlayer(MpvPlayer* player);
     [[nodiscard]] int frames() const { return drawn; }
-    [[nodiscard]] Renderer* createRenderer() const override;
 
 signals:
     void playerChanged();
     void framesChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+
 private:
-    friend class MpvRenderer;
+    friend class MpvRenderNode;
     QPointer<MpvPlayer> source;
     int drawn = 0;
 };

@@ -77,8 +77,20 @@ Rectangle {
         interval: 900
         onTriggered: if (page.stage) page.stage.hideHud()
     }
+    // mpv zooms and pans the picture itself (it draws straight into the window).
+    function applyZoom() {
+        if (page.stage)
+            vm.player.setZoom(page.stage.zoom, page.stage.offset, Qt.size(page.width, page.height))
+    }
+    onWidthChanged: applyZoom()
+    onHeightChanged: applyZoom()
+    Connections {
+        target: vm
+        function onFillChanged() { page.applyZoom() }
+    }
     Connections {
         target: page.stage
+        function onZoomChanged() { page.applyZoom() }
         function onHudChanged() { if (page.stage.hudShown) hudTimer.restart() }
         function onTouched() { page.showChrome() }
     }
@@ -137,18 +149,6 @@ Rectangle {
             height: stageArea.height
             // While the mini player shows the lesson, this item lets go of the picture.
             player: vm.pictureInPicture ? null : vm.player
-            transform: [
-                Scale {
-                    origin.x: video.width / 2
-                    origin.y: video.height / 2
-                    xScale: page.stage ? page.stage.zoom : 1
-                    yScale: page.stage ? page.stage.zoom : 1
-                },
-                Translate {
-                    x: page.stage ? page.stage.offset.x : 0
-                    y: page.stage ? page.stage.offset.y : 0
-                }
-            ]
         }
         Rectangle {
             anchors.fill: parent
