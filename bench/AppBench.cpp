@@ -13,6 +13,7 @@
 #include "catalogue/PosterStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "platform/MemoryArenas.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
@@ -424,6 +425,7 @@ int player(const QString& file, int seconds)
 
 int main(int argc, char** argv)
 {
+    orvelle::limitMemoryArenas();
     sinceStart.start();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QTemporaryDir home;

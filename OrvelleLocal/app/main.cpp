@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
+#include "platform/MemoryArenas.h"
 #include "platform/Mpris.h"
 #include "screens/ScreensEngine.h"
 
@@ -75,6 +76,7 @@ void saveGeometry(const QRect& geometry)
 int main(int argc, char** argv)
 {
     // The video item draws with OpenGL; it is chosen before the application object exists.
+    orvelle::limitMemoryArenas();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     orvelle::AppFolders::nameApplication();

@@ -38,10 +38,10 @@ MpvPlayer::MpvPlayer(Options chosen, QObject* parent) : MediaPlayer(parent), opt
     option("keep-open", "yes"); // the end of an item stays on its last frame, reported as eof-reached
     option("hr-seek", "yes");   // seeks land on the exact frame
     option("cache", "yes");     // exact seeks in transport streams read ahead of the key frame
-    // A lesson is on this computer: half a minute ahead (at 8 Mbit/s) and some behind is plenty,
-    // where mpv's defaults keep 150 MiB ahead and 50 MiB behind in memory.
-    option("demuxer-max-bytes", "24MiB");
-    option("demuxer-max-back-bytes", "8MiB");
+    // A lesson is on this computer: a quarter of a minute ahead (at 8 Mbit/s) and a few seconds
+    // behind are plenty, where mpv's defaults keep 150 MiB ahead and 50 MiB behind in memory.
+    option("demuxer-max-bytes", "16MiB");
+    option("demuxer-max-back-bytes", "4MiB");
     option("input-default-bindings", "no");
     option("input-vo-keyboard", "no");
     option("osc", "no");
@@ -200,8 +200,8 @@ void MpvPlayer::setZoom(double zoom, QPointF offset, QSizeF size)
     QSizeF shown = size;
     int64_t width = 0;
     int64_t height = 0;
-    if (mpv_get_property(handle.get(), "dwidth", MPV_FORMAT_INT64, &width) >= 0 && mpv_get_property(handle.get(), "dheight", MPV_FORMAT_INT64, &height) >= 0
-        && width > 0 && height > 0 && !size.isEmpty()) {
+    if (mpv_get_property(handle.get(), "dwidth", MPV_FORMAT_INT64, &width) >= 0 &&
+        mpv_get_property(handle.get(), "dheight", MPV_FORMAT_INT64, &height) >= 0 && width > 0 && height > 0 && !size.isEmpty()) {
         const double across = size.width() / width;
         const double down = size.height() / height;
         const double scale = filling ? std::max(across, down) : std::min(across, down);
