@@ -25,4 +25,18 @@ std::optional<QString> LessonMedia::stream(const QString& file, qint64 seconds)
     return std::get<QString>(result);
 }
 
+QUrl LessonMedia::item(const QString& file, qint64 seconds)
+{
+    if (const auto playlist = stream(file, seconds))
+        return QUrl(*playlist);
+    return QUrl::fromLocalFile(file);
+}
+
+std::optional<QUrl> LessonMedia::assets(const QString& file, qint64 seconds)
+{
+    if (const auto playlist = stream(file, seconds))
+        return QUrl(*playlist);
+    return std::nullopt;
+}
+
 } // namespace orvelle

@@ -6,6 +6,8 @@
 #include "ProgressStore.h"
 #include "WatchProgress.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -316,6 +318,15 @@ void PlaybackSession::release()
 
 void PlaybackSession::completed()
 {
+    // A file deleted while it played ends where the player could read no further: that is no
+    // lesson watched to its end.
+    if (lesson && !QFileInfo::exists(lesson->url)) {
+        tearDown();
+        failed = PlaybackSession::goneText();
+        emit stateChanged();
+        emit nowPlayingChanged();
+        return;
+    }
     parts.progress.markCompleted(key(), length > 0 ? length : 0);
     if (const auto next = lesson ? parts.coordinator.neighbour(*lesson, true) : std::nullopt) {
         load(*next);

@@ -49,6 +49,7 @@ public:
     static constexpr std::chrono::milliseconds recordEvery{5000};
     static constexpr std::chrono::milliseconds landingHold{2000};
     static constexpr double landingMargin = 0.5;
+    [[nodiscard]] static QString goneText() { return QStringLiteral("The lesson's file is no longer there."); }
 
     [[nodiscard]] const std::optional<Lesson>& current() const { return lesson; }
     [[nodiscard]] QString title() const { return lesson ? lesson->title : QString(); }

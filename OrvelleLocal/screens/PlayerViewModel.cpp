@@ -127,11 +127,8 @@ void PlayerViewModel::start()
     if (!complete || !shell || playback)
         return;
     playback = std::make_unique<PlaybackSession>(PlaybackSession::Parts{
-        *shell->player(), *shell->progress(), QtScheduler::main(), SystemClock::shared(), *mpv, [](const Lesson& lesson, double seconds) {
-            if (const auto playlist = LessonMedia::stream(lesson.url, static_cast<qint64>(seconds)))
-                return QUrl(*playlist);
-            return QUrl::fromLocalFile(lesson.url);
-        }});
+        *shell->player(), *shell->progress(), QtScheduler::main(), SystemClock::shared(), *mpv,
+        [](const Lesson& lesson, double seconds) { return LessonMedia::item(lesson.url, static_cast<qint64>(seconds)); }});
     for (auto signal : {&PlaybackSession::positionChanged, &PlaybackSession::stateChanged, &PlaybackSession::lessonChanged})
         connect(playback.get(), signal, this, &PlayerViewModel::textsChanged);
     connect(playback.get(), &PlaybackSession::nowPlayingChanged, this, &PlayerViewModel::refreshNowPlaying);

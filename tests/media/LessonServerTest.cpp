@@ -225,6 +225,13 @@ TEST(LessonServer, TokensAndWhichFilesGoThroughIt)
     EXPECT_TRUE(LessonMedia::isTransportStream(QStringLiteral("/x/a.m2ts")));
     EXPECT_FALSE(LessonMedia::isTransportStream(QStringLiteral("/x/a.mp4")));
     EXPECT_EQ(LessonMedia::stream(QStringLiteral("/x/a.mp4"), 10), std::nullopt);
+    EXPECT_EQ(LessonMedia::item(QStringLiteral("/x/a.mp4"), 10), QUrl::fromLocalFile(QStringLiteral("/x/a.mp4")));
+    EXPECT_EQ(LessonMedia::assets(QStringLiteral("/x/a.mp4"), 10), std::nullopt);
+    // A transport stream goes through the server, for the player and for readers alike.
+    const QUrl item = LessonMedia::item(QStringLiteral(ORVELLE_FIXTURES "/media/long.ts"), 0);
+    EXPECT_EQ(item.scheme(), QStringLiteral("http"));
+    EXPECT_EQ(item.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(LessonMedia::assets(QStringLiteral(ORVELLE_FIXTURES "/media/long.ts"), 0), item);
     EXPECT_EQ(LessonServer::parseRange(QStringLiteral("Range: bytes=5-")), (LessonServer::Range{5, std::nullopt}));
     EXPECT_EQ(LessonServer::parseRange(QStringLiteral("Range: bytes=5-x")), (LessonServer::Range{5, std::nullopt}));
     EXPECT_EQ(LessonServer::parseRange(QStringLiteral("Range: bytes=1-2-3")), std::nullopt);

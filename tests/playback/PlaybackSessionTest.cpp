@@ -8,6 +8,9 @@
 #include "playback/ProgressStore.h"
 #include "support/TempDir.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace orvelle;
@@ -20,7 +23,10 @@ Lesson lesson(const QString& id, qint64 seconds = 600)
 {
     Lesson made;
     made.id = id;
-    made.url = QStringLiteral("/library/Courses/top/Wave/") + id + QStringLiteral(".mp4");
+    // A file that is there: a lesson whose file is gone does not end as watched.
+    static QTemporaryDir library;
+    made.url = library.filePath(id + QStringLiteral(".mp4"));
+    QFile(made.url).open(QIODevice::WriteOnly);
     made.title = QStringLiteral("Lesson ") + id;
     made.seconds = seconds;
     return made;
@@ -231,4 +237,22 @@ TEST_F(PlaybackSessionTest, ACloudPlaceholderFailsAtOnce)
     EXPECT_FALSE(session.playing());
     session.finish();
     EXPECT_TRUE(progress.entries().isEmpty());
+}
+
+// The end of a lesson whose file is gone is no end: it is told, and the lesson is not completed.
+TEST_F(PlaybackSessionTest, AnEndWithTheFileGoneIsAFailure)
+{
+    Lesson real = course[0];
+    real.url = dir / QStringLiteral("a.mp4");
+    QFile(real.url).open(QIODevice::WriteOnly);
+    coordinator.play(real, {real, course[1]});
+    session.open();
+    player.readDuration(600);
+    player.time = 100;
+    QFile::remove(real.url);
+    emit player.ended();
+    EXPECT_EQ(session.failure(), PlaybackSession::goneText());
+    EXPECT_FALSE(progress.entries().value(real.url).completed);
+    EXPECT_EQ(session.current()->id, real.id) << "the queue does not play on";
+    EXPECT_FALSE(session.playing());
 }

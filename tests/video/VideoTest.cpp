@@ -263,6 +263,35 @@ TEST_F(PlayerEndToEnd, ResumesWhereTheLessonWasClosed)
     EXPECT_EQ(app.progress()->entries().value(one.progressKey()), before);
 }
 
+// A lesson deleted while it plays ends the session cleanly: the player either plays on from what
+// it read or tells its failure, and closing it records a sane position.
+TEST_F(PlayerEndToEnd, ALessonDeletedWhilePlayingEndsCleanly)
+{
+    Lesson doomed = one;
+    doomed.id = QStringLiteral("doomed");
+    doomed.url = Lessons::shared().dir.filePath(QStringLiteral("doomed.ts"));
+    QFile::remove(doomed.url);
+    ASSERT_TRUE(QFile::copy(one.url, doomed.url));
+    app.player()->play(doomed, {doomed});
+    vm = std::make_unique<PlayerViewModel>();
+    vm->setApp(&app);
+    vm->componentComplete();
+    video.setPlayer(vm->player());
+    PlaybackSession& session = *vm->session();
+    ASSERT_TRUE(waitUntil([&] { return session.position() > 1; }, 20000));
+    ASSERT_TRUE(QFile::remove(doomed.url));
+    session.seek(250); // past what mpv has read ahead
+    EXPECT_TRUE(waitUntil([&] { return !session.failure().isEmpty() || session.position() > 251; }, 20000))
+        << "status " << static_cast<int>(vm->player()->status()) << " at " << vm->player()->currentTime();
+    if (!session.failure().isEmpty()) {
+        EXPECT_EQ(session.failure(), PlaybackSession::goneText());
+    }
+    close();
+    const auto kept = app.progress()->entries().value(doomed.progressKey());
+    EXPECT_FALSE(kept.completed) << "a lesson cut short is not watched";
+    EXPECT_TRUE(std::isfinite(kept.position) && kept.position >= 0);
+}
+
 // The desktop's media controls, through playerctl: it lists the player and reads what plays, and
 // its commands act on the session; next is refused on the last lesson.
 TEST_F(PlayerEndToEnd, MediaControlsActOnTheSession)
