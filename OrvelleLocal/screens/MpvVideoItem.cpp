@@ -79,14 +79,15 @@ public:
 
     void render(const RenderState*) override
     {
-        if (!core || !window)
+        // Without OpenGL (a software scene graph, say) there is no picture to draw.
+        QOpenGLContext* gl = QOpenGLContext::currentContext();
+        if (!core || !window || !gl)
             return;
         if (!context && !start()) {
             // Another item's context still holds the core: try again on the next frame.
             target->update();
             return;
         }
-        QOpenGLContext* gl = QOpenGLContext::currentContext();
         GLint bound = 0;
         gl->functions()->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
         const QSize size = (window->size() * window->effectiveDevicePixelRatio());

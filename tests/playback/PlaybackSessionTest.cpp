@@ -1,12 +1,8 @@
 // The playback session against a player the test drives: resume rules, the queue, speeds, the
 // hold-to-2x press, seeks that do not jump back, skip bursts, recording and failures.
 #include "playback/PlaybackSession.h"
-#include "FakePlayer.h"
-#include "platform/ManualScheduler.h"
 #include "platform/PlatformWords.h"
-#include "playback/PlayerCoordinator.h"
-#include "playback/ProgressStore.h"
-#include "support/TempDir.h"
+#include "SessionTest.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,17 +28,9 @@ Lesson lesson(const QString& id, qint64 seconds = 600)
     return made;
 }
 
-class PlaybackSessionTest : public ::testing::Test
+class PlaybackSessionTest : public orvelle::testing::SessionTest
 {
 protected:
-    orvelle::testing::TempDir dir;
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    ProgressStore progress{dir / QStringLiteral("progress.json"), clock, scheduler};
-    PlayerCoordinator coordinator;
-    FakePlayer player;
-    PlaybackSession session{
-        {coordinator, progress, scheduler, clock, player, [](const Lesson& l, double) { return QUrl::fromLocalFile(l.url); }}};
     const QList<Lesson> course{lesson(QStringLiteral("a")), lesson(QStringLiteral("b")), lesson(QStringLiteral("c"))};
 
     void start(int at = 0)

@@ -1,13 +1,8 @@
 // The hands on the picture: what a drag does, the volume and dimming levels, pinches and pans of
 // the zoom, and the indicator's texts.
 #include "playback/PlayerStage.h"
-#include "FakePlayer.h"
-#include "platform/ManualScheduler.h"
 #include "platform/SystemVolume.h"
-#include "playback/PlaybackSession.h"
-#include "playback/PlayerCoordinator.h"
-#include "playback/ProgressStore.h"
-#include "support/TempDir.h"
+#include "SessionTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +13,7 @@ using Drag = PlayerStage::Drag;
 
 namespace {
 
-class PlayerStageTest : public ::testing::Test
+class PlayerStageTest : public orvelle::testing::SessionTest
 {
 protected:
     void SetUp() override
@@ -34,14 +29,6 @@ protected:
     }
     void TearDown() override { SystemVolume::detach(&player); }
 
-    orvelle::testing::TempDir dir;
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    ProgressStore progress{dir / QStringLiteral("progress.json"), clock, scheduler};
-    PlayerCoordinator coordinator;
-    FakePlayer player;
-    PlaybackSession session{
-        {coordinator, progress, scheduler, clock, player, [](const Lesson& l, double) { return QUrl::fromLocalFile(l.url); }}};
     PlayerStage stage{session, clock};
     const QSizeF size{1000, 600};
 };
