@@ -45,7 +45,8 @@ MpvPlayer::MpvPlayer(Options chosen, QObject* parent) : MediaPlayer(parent), opt
     option("input-default-bindings", "no");
     option("input-vo-keyboard", "no");
     option("osc", "no");
-    option("load-scripts", "no"); // mpv's own Lua scripts (stats, console, web video) have no use here
+    option("video-latency-hacks", "yes"); // the first frame after a load or a seek is shown a frame or two sooner
+    option("load-scripts", "no");         // mpv's own Lua scripts (stats, console, web video) have no use here
     option("ytdl", "no");
     option("terminal", "no");
     option("msg-level", "all=no");
