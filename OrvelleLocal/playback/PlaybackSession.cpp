@@ -42,6 +42,7 @@ PlaybackSession::PlaybackSession(Parts given, QObject* parent) : QObject(parent)
         tearDown();
         failed = reason;
         emit stateChanged();
+        emit nowPlayingChanged(); // the media controls no longer say it plays
     });
 }
 
