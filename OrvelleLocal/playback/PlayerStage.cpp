@@ -76,8 +76,8 @@ double PlayerStage::level(double start, double dy, double height)
 QPointF PlayerStage::pinchOffset(QPointF baseOffset, double base, double zoom, QPointF anchor, QSizeF size)
 {
     const double f = base > 0 ? zoom / base : 1;
-    const QPointF centre(size.width() * (anchor.x() / std::max(size.width(), 1.0) - 0.5),
-                         size.height() * (anchor.y() / std::max(size.height(), 1.0) - 0.5));
+    // The anchor from the middle of the picture, which the zoom scales about.
+    const QPointF centre = anchor - QPointF(size.width() / 2, size.height() / 2);
     return PlayerZoom::clamped(baseOffset * f + centre * (1 - f), zoom, size);
 }
 

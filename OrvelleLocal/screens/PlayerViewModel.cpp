@@ -232,7 +232,6 @@ void PlayerViewModel::findArtwork()
             if (!self || self->posterSearch != search || !self->playback->current() || self->playback->current()->id != id || !found)
                 return;
             self->poster = found;
-            emit self->artworkChanged();
             self->refreshNowPlaying();
         });
     });

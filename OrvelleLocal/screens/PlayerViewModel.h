@@ -91,7 +91,6 @@ public:
 
     // What the desktop's media controls show, with the lesson's poster once it is found.
     [[nodiscard]] NowPlayingInfo nowPlaying() const;
-    [[nodiscard]] const std::optional<Artwork>& artwork() const { return poster; }
 
     void classBegin() override {}
     void componentComplete() override;
@@ -101,7 +100,6 @@ signals:
     void textsChanged();
     void mutedChanged();
     void fullScreenChanged();
-    void artworkChanged();
     void fillChanged();
     void queueChanged();
     void pictureInPictureChanged();
