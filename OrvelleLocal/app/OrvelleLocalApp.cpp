@@ -70,6 +70,11 @@ OrvelleLocalApp::~OrvelleLocalApp()
     }
 }
 
+const ActivityService* OrvelleLocalApp::activityService() const
+{
+    return activities.get();
+}
+
 bool OrvelleLocalApp::takeQueue()
 {
     if (manager)

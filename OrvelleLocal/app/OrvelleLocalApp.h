@@ -29,6 +29,7 @@ class PlayerCoordinator;
 class PreferencesStore;
 class ProgressStore;
 class DownloadManager;
+class ActivityService;
 class InProcessActivityService;
 class QueueOwner;
 class SegmentDownloader;
@@ -64,6 +65,10 @@ public:
     [[nodiscard]] DownloadManager* downloads() const { return manager.get(); }
     [[nodiscard]] ShareDialog* shareDialog() const { return sharing; }
     [[nodiscard]] QString downloadsNote() const { return queueRefusal; }
+    // The download card's service while this process runs the queue.
+    [[nodiscard]] const ActivityService* activityService() const;
+    // The embedded demo site when the app runs on it (tests and the tour steer its faults).
+    [[nodiscard]] DemoSite* demo() const { return demoSite.get(); }
     // The window was shown, hidden or restored (not a mere change of focus): the queue is woken.
     void windowShownChanged(bool shown);
 

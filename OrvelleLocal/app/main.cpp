@@ -81,6 +81,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     orvelle::AppFolders::nameApplication();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvelle Local"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quellin.orvellelocal"));
 
     QCommandLineParser parser;

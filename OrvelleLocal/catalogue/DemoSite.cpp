@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QUrlQuery>
 
+#include <thread>
+
 namespace orvelle {
 
 namespace {
@@ -45,6 +47,12 @@ DemoSite::DemoSite(quint16 port)
                   if (!path.startsWith(QLatin1String(prefix)) || path.contains(QLatin1String("..")))
                       continue;
                   const QString relative = path.mid(qsizetype(std::strlen(prefix)));
+                  if (relative.endsWith(QLatin1String(".ts"))) {
+                      if (failing(relative.section(QLatin1Char('/'), 0, 0)) && !relative.endsWith(QLatin1String("-00001.ts")))
+                          return {500, "text/plain", "failing on request", {}, false, false, {}};
+                      if (const qint64 delay = partDelay.load(); delay > 0)
+                          std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                  }
                   const QByteArray body = resource(QLatin1String(folder) + relative);
                   if (body.isEmpty())
                       return notFound();
@@ -55,6 +63,24 @@ DemoSite::DemoSite(quint16 port)
           },
           port)
 {
+}
+
+void DemoSite::failParts(const QString& lessonId)
+{
+    const std::lock_guard guard(faultsLock);
+    failingLessons.insert(lessonId);
+}
+
+void DemoSite::heal(const QString& lessonId)
+{
+    const std::lock_guard guard(faultsLock);
+    failingLessons.remove(lessonId);
+}
+
+bool DemoSite::failing(const QString& lessonId) const
+{
+    const std::lock_guard guard(faultsLock);
+    return failingLessons.contains(lessonId);
 }
 
 SiteSettings DemoSite::siteOrDemo(std::unique_ptr<DemoSite>& holder, bool forceDemo)

@@ -3,7 +3,12 @@
 #include "platform/LoopbackHttpServer.h"
 #include "platform/SiteSettings.h"
 
+#include <QSet>
+
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace orvelle {
 
@@ -23,7 +28,18 @@ public:
     [[nodiscard]] quint16 port() const { return server.port(); }
     [[nodiscard]] SiteSettings settings() const;
 
+    // What tests and the screenshot tour ask of the site: each video part answered this much later
+    // (a download that can be watched), and the parts of a lesson after its first answered 500
+    // (a download that fails), until `heal`.
+    void setPartDelay(std::chrono::milliseconds delay) { partDelay = delay.count(); }
+    void failParts(const QString& lessonId);
+    void heal(const QString& lessonId);
+
 private:
+    [[nodiscard]] bool failing(const QString& lessonId) const;
+    std::atomic<qint64> partDelay{0};
+    mutable std::mutex faultsLock;
+    QSet<QString> failingLessons;
     LoopbackHttpServer server;
 };
 

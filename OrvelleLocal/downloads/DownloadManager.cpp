@@ -157,47 +157,54 @@ bool DownloadManager::isReady(const QString& uuid) const
     return t && t->state == DownloadState::Ready;
 }
 
-qint64 DownloadManager::activeCount() const
+qint64 DownloadManager::activeCount(const QList<DownloadTask>& tasks)
 {
-    return std::count_if(list.begin(), list.end(), [](const DownloadTask& t) { return isActive(t.state); });
+    return std::count_if(tasks.begin(), tasks.end(), [](const DownloadTask& t) { return isActive(t.state); });
 }
 
-qint64 DownloadManager::readyBytes() const
+qint64 DownloadManager::readyBytes(const QList<DownloadTask>& tasks)
 {
     qint64 sum = 0;
-    for (const DownloadTask& t : list) {
+    for (const DownloadTask& t : tasks) {
         if (t.state == DownloadState::Ready)
             sum += t.bytes;
     }
     return sum;
 }
 
-QList<DownloadTask> DownloadManager::sorted(const std::function<bool(const DownloadTask&)>& keep,
-                                            const std::function<bool(const DownloadTask&, const DownloadTask&)>& before) const
+namespace {
+
+QList<DownloadTask> sorted(const QList<DownloadTask>& tasks, const std::function<bool(const DownloadTask&)>& keep,
+                           const std::function<bool(const DownloadTask&, const DownloadTask&)>& before)
 {
     QList<DownloadTask> out;
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out), keep);
+    std::copy_if(tasks.begin(), tasks.end(), std::back_inserter(out), keep);
     std::stable_sort(out.begin(), out.end(), before);
     return out;
 }
 
-QList<DownloadTask> DownloadManager::queue() const
+} // namespace
+
+QList<DownloadTask> DownloadManager::queue(const QList<DownloadTask>& tasks)
 {
-    return sorted([](const DownloadTask& t) { return isActive(t.state); }, byCreation);
+    return sorted(
+        tasks, [](const DownloadTask& t) { return isActive(t.state); }, byCreation);
 }
 
-QList<DownloadTask> DownloadManager::finished() const
+QList<DownloadTask> DownloadManager::finished(const QList<DownloadTask>& tasks)
 {
-    return sorted([](const DownloadTask& t) { return t.state == DownloadState::Ready; },
-                  [](const DownloadTask& a, const DownloadTask& b) {
-                      return a.finishedAt.value_or(a.createdAt) > b.finishedAt.value_or(b.createdAt);
-                  });
+    return sorted(
+        tasks, [](const DownloadTask& t) { return t.state == DownloadState::Ready; },
+        [](const DownloadTask& a, const DownloadTask& b) {
+            return a.finishedAt.value_or(a.createdAt) > b.finishedAt.value_or(b.createdAt);
+        });
 }
 
-QList<DownloadTask> DownloadManager::failed() const
+QList<DownloadTask> DownloadManager::failed(const QList<DownloadTask>& tasks)
 {
-    return sorted([](const DownloadTask& t) { return t.state == DownloadState::Failed; },
-                  [](const DownloadTask& a, const DownloadTask& b) { return a.createdAt > b.createdAt; });
+    return sorted(
+        tasks, [](const DownloadTask& t) { return t.state == DownloadState::Failed; },
+        [](const DownloadTask& a, const DownloadTask& b) { return a.createdAt > b.createdAt; });
 }
 
 bool DownloadManager::anyQueuedOrDownloading() const

@@ -86,11 +86,18 @@ public:
 
     [[nodiscard]] std::optional<DownloadTask> task(const QString& uuid) const;
     [[nodiscard]] bool isReady(const QString& uuid) const;
-    [[nodiscard]] qint64 activeCount() const;
-    [[nodiscard]] qint64 readyBytes() const;
-    [[nodiscard]] QList<DownloadTask> queue() const;
-    [[nodiscard]] QList<DownloadTask> finished() const;
-    [[nodiscard]] QList<DownloadTask> failed() const;
+    [[nodiscard]] qint64 activeCount() const { return activeCount(list); }
+    [[nodiscard]] qint64 readyBytes() const { return readyBytes(list); }
+    // Active tasks oldest first; finished and failed ones newest first.
+    [[nodiscard]] QList<DownloadTask> queue() const { return queue(list); }
+    [[nodiscard]] QList<DownloadTask> finished() const { return finished(list); }
+    [[nodiscard]] QList<DownloadTask> failed() const { return failed(list); }
+    // The same, of a queue read from its file (another process's).
+    [[nodiscard]] static qint64 activeCount(const QList<DownloadTask>& tasks);
+    [[nodiscard]] static qint64 readyBytes(const QList<DownloadTask>& tasks);
+    [[nodiscard]] static QList<DownloadTask> queue(const QList<DownloadTask>& tasks);
+    [[nodiscard]] static QList<DownloadTask> finished(const QList<DownloadTask>& tasks);
+    [[nodiscard]] static QList<DownloadTask> failed(const QList<DownloadTask>& tasks);
 
     void enqueue(const QList<DownloadRequest>& requests, const std::optional<QString>& quality = std::nullopt);
     void pause(const QString& uuid);
@@ -152,8 +159,6 @@ private:
     void interrupt(const QString& uuid, const QUuid& token, const std::optional<QString>& reason);
     void stopWaiting(const QString& uuid, qint64 seconds, bool givingUp);
     [[nodiscard]] bool anyQueuedOrDownloading() const;
-    [[nodiscard]] QList<DownloadTask> sorted(const std::function<bool(const DownloadTask&)>& keep,
-                                             const std::function<bool(const DownloadTask&, const DownloadTask&)>& before) const;
 
     Services services;
     QList<DownloadTask> list;

@@ -1,5 +1,7 @@
 #include "ByteCount.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace orvelle {
@@ -28,6 +30,16 @@ QString ByteCount::megabytesOrGigabytes(qint64 bytes)
     }
     const int decimals = std::fabs(megabytes) >= 100 ? 0 : std::fabs(megabytes) >= 1 ? 1 : 2;
     return QStringLiteral("%1 MB").arg(megabytes, 0, 'f', decimals);
+}
+
+QString ByteCount::kilobytesOrMegabytes(qint64 bytes)
+{
+    const double kilobytes = double(bytes) / 1e3;
+    if (std::fabs(kilobytes) < 1000)
+        return QStringLiteral("%1 KB").arg(kilobytes, 0, 'f', std::fabs(kilobytes) >= 100 ? 0 : std::fabs(kilobytes) >= 1 ? 1 : 2);
+    const double megabytes = kilobytes / 1e3;
+    // Grouped digits: a size above a gigabyte stays in megabytes and must still read at a glance.
+    return QLocale().toString(megabytes, 'f', std::fabs(megabytes) >= 100 ? 0 : 1) + QStringLiteral(" MB");
 }
 
 } // namespace orvelle

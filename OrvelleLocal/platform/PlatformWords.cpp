@@ -85,4 +85,42 @@ QString PlatformWords::diagnosticsFooter()
     return QStringLiteral("Which folder-dialog spellings this system accepts. The folder button uses the first one marked \u2713.");
 }
 
+QString PlatformWords::cardsOff()
+{
+    return QStringLiteral("Download cards are off \u2014 the card host cannot be started on this desktop.");
+}
+
+QString PlatformWords::cardsLive(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("One card is live \u2014 it should be at the corner of the screen and in the tray.")
+                      : QStringLiteral("%1 cards are live \u2014 they should be at the corner of the screen.").arg(count);
+}
+
+QString PlatformWords::settingsFolderFooter()
+{
+    return QStringLiteral("The app downloads into Files \u203a %1 unless another folder is chosen \u2014 a synced folder, another "
+                          "drive, another app's folder. Choosing one moves the lessons already on %2 into it.")
+        .arg(ownFolder(), thisDevice());
+}
+
+QString PlatformWords::settingsDownloadsFooter()
+{
+    return QStringLiteral("Discover fetches the site's own catalogue and pulls a lesson straight onto %1; it lands in the folder "
+                          "above, in the same Courses, Videos and Commentaries layout the desktop build writes.")
+        .arg(thisDevice());
+}
+
+QString PlatformWords::settingsCardFooter()
+{
+    return QStringLiteral("The download card is drawn by a plug-in of this app in a window of its own, so when it does not appear "
+                          "there is nothing to see in the app. This says which link is missing; the button asks for a card "
+                          "immediately and reports what the desktop answered.");
+}
+
+QString PlatformWords::settingsAbout()
+{
+    return QStringLiteral("Reads the chosen folder in place. A lesson held in a cloud drive's folder is read only when you play it; "
+                          "nothing is uploaded and there are no accounts.");
+}
+
 } // namespace orvelle

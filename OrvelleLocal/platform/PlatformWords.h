@@ -28,6 +28,16 @@ struct PlatformWords
     // The player, for a lesson that is only a cloud drive's placeholder here.
     static QString cloudLessonMissing();
 
+    // The download card's diagnosis: cards switched off, and cards that are live.
+    static QString cardsOff();
+    static QString cardsLive(qsizetype count);
+
+    // The settings sheet's footers.
+    static QString settingsFolderFooter();
+    static QString settingsDownloadsFooter();
+    static QString settingsCardFooter();
+    static QString settingsAbout();
+
     // The library location sheet.
     static QString anyFolderFooter();
     static QString copySteps(int step);

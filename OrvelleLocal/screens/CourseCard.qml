@@ -13,6 +13,10 @@ Item {
     signal menuRequested(real x, real y)
     readonly property bool hasActions: (course.exportLabel || "").length > 0
     readonly property bool hovered: hover.hovered
+    // The picture's height for its width: 9:16 frames in the library, 403:288 posters in the catalogue.
+    property real posterRatio: 9 / 16
+    // Drawn over the picture's corner (the catalogue's download button).
+    property alias overlay: overlaySlot.data
 
     implicitHeight: column.implicitHeight + 12
     activeFocusOnTab: true
@@ -61,7 +65,12 @@ Item {
             targetWidth: 480
             radius: 12
             width: parent.width
-            height: Math.round(width * 9 / 16)
+            height: Math.round(width * card.posterRatio)
+            Item {
+                id: overlaySlot
+                z: 3
+                anchors.fill: parent
+            }
         }
         Text {
             text: card.course.roleLabel || ""

@@ -11,6 +11,7 @@ FocusScope {
     property alias courseId: vm.courseId
     property alias catalogueCourseId: vm.catalogueCourseId
     property alias model: vm
+    property string backLabel: qsTr("Back to the library")
     signal back()
 
     readonly property bool wide: width > 0 && height > 0 && width >= 1.05 * height
@@ -39,7 +40,7 @@ FocusScope {
         leading: IconButton {
             objectName: "back"
             iconName: "chevron-left"
-            label: qsTr("Back to the library")
+            label: page.backLabel
             onClicked: page.back()
         }
     }

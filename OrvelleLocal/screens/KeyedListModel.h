@@ -57,6 +57,15 @@ public:
         }
     }
 
+    // One row changed in place (its key stays).
+    void update(int row, const Row& value)
+    {
+        if (row < 0 || row >= rows.size())
+            return;
+        rows[row] = value;
+        emit this->dataChanged(this->index(row), this->index(row));
+    }
+
     static constexpr qsizetype maxMoves = 200;
 
 private:

@@ -19,10 +19,15 @@ QString urlText(const std::optional<QUrl>& url)
 QString LessonListModel::detail(const CourseLesson& row)
 {
     QStringList parts;
+    if (row.note)
+        parts << *row.note;
     if (row.seconds >= 1)
         parts << Format::clock(row.seconds);
     if (row.bytes && *row.bytes > 0)
         parts << Format::size(*row.bytes);
+    // Why the lesson could not be fetched, until it is tried again.
+    if (!row.local && row.state.kind == RowState::Case::Failed && !row.state.message.isEmpty())
+        parts << row.state.message;
     return parts.join(QStringLiteral(" \u00b7 "));
 }
 

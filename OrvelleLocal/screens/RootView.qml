@@ -17,10 +17,18 @@ FocusScope {
         app: rootView.app
     }
 
-    // A catalogue course on the shared course page.
+    property Item discoverStackItem: null
+    readonly property Item discoverStack: discoverStackItem
+    // The Discover screen and the Downloads screen while they are made.
+    property Item discover: null
+    property Item downloads: null
+
+    // A catalogue course on the shared course page, inside the Discover tab.
     function openCatalogueCourse(courseId) {
-        root.tab = RootViewModel.Library
-        libraryStack.push(coursePage, {catalogueCourseId: courseId})
+        root.tab = RootViewModel.Discover
+        if (!rootView.discoverStackItem)
+            return
+        rootView.discoverStackItem.push(catalogueCoursePage, {catalogueCourseId: courseId})
     }
 
     Keys.onPressed: event => {
@@ -82,17 +90,27 @@ FocusScope {
                 }
             }
 
-            PlaceholderView {
-                title: qsTr("Discover")
-                iconName: "sparkles"
-                line: qsTr("The site's catalogue will be listed here, ready to download a course or a lesson with one click. Until then, orvelle download queues lessons from the command line.")
+            // Discover: made when first shown, so the catalogue is asked for then.
+            Loader {
+                active: root.tab === RootViewModel.Discover || item !== null
+                sourceComponent: StackView {
+                    id: discoverStack
+                    initialItem: DiscoverView {
+                        app: rootView.app
+                        onOpenCourse: courseId => rootView.openCatalogueCourse(courseId)
+                        Component.onCompleted: rootView.discover = this
+                    }
+                    Component.onCompleted: rootView.discoverStackItem = this
+                    onCurrentItemChanged: Qt.callLater(() => {
+                        if (currentItem)
+                            currentItem.forceActiveFocus()
+                    })
+                }
             }
 
-            PlaceholderView {
-                title: qsTr("Downloads")
-                iconName: "download"
-                line: root.badge > 0 ? qsTr("%1 lessons are downloading. The queue will be shown and steered here.").arg(root.badge)
-                                     : qsTr("The download queue will be shown and steered here. orvelle queue shows it from the command line.")
+            DownloadsView {
+                app: rootView.app
+                Component.onCompleted: rootView.downloads = this
             }
         }
     }
@@ -177,6 +195,15 @@ FocusScope {
         }
     }
 
+    Component {
+        id: catalogueCoursePage
+        CoursePage {
+            app: rootView.app
+            backLabel: qsTr("Back to Discover")
+            onBack: rootView.discoverStackItem.pop()
+        }
+    }
+
     // The sheets and the player are made when first shown: the window opens without them.
     Loader {
         anchors.fill: parent
@@ -192,8 +219,10 @@ FocusScope {
         anchors.fill: parent
         active: root.settings
         sourceComponent: SettingsSheet {
+            app: rootView.app
             Component.onCompleted: open()
             onClosed: root.settings = false
+            onChooseFolder: root.picking = true
         }
     }
 

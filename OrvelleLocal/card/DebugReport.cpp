@@ -1,0 +1,129 @@
+#include "DebugReport.h"
+
+#include "background/BackgroundJournal.h"
+#include "platform/ActivityService.h"
+#include "platform/PlatformWords.h"
+
+namespace orvelle {
+
+LiveActivityReport::Verdict LiveActivityReport::verdict() const
+{
+    if (!enabled)
+        return Verdict::Off;
+    if (!extensionPresent)
+        return Verdict::Missing;
+    if (!extensionSigned)
+        return Verdict::Unsigned;
+    if (extensionIdentifier && appIdentifier && !extensionIdentifier->startsWith(*appIdentifier))
+        return Verdict::ForeignWidget;
+    if (error && !error->isEmpty())
+        return Verdict::Refused;
+    if (!cards.isEmpty())
+        return Verdict::Live;
+    return Verdict::Ready;
+}
+
+QString LiveActivityReport::sentence() const
+{
+    const QString system = PlatformWords::systemName();
+    switch (verdict()) {
+    case Verdict::Off:
+        return PlatformWords::cardsOff();
+    case Verdict::Missing:
+        return QStringLiteral("The widget that draws the card is missing from this build \u2014 reinstall the app.");
+    case Verdict::Unsigned:
+        return QStringLiteral("The card's widget carries no signature, so %1 will not load it. The sideloader has to sign the app's "
+                              "extensions too.")
+            .arg(system);
+    case Verdict::ForeignWidget:
+        return QStringLiteral("The card's widget calls itself %1, which is not this app's \u2014 %2 ignores it.")
+            .arg(extensionIdentifier.value_or(QString()), system);
+    case Verdict::Refused:
+        return QStringLiteral("%1 refused the card: %2").arg(system, error.value_or(QString()));
+    case Verdict::Live:
+        return PlatformWords::cardsLive(cards.size());
+    case Verdict::Ready:
+        return QStringLiteral("Everything the card needs is in place \u2014 it appears when a download starts.");
+    }
+    return {};
+}
+
+QStringList LiveActivityReport::facts() const
+{
+    const QString none = QStringLiteral("\u2014");
+    return {
+        QStringLiteral("Cards allowed: ") + (enabled ? QStringLiteral("yes") : QStringLiteral("no")),
+        QStringLiteral("Cards live: ") + (cards.isEmpty() ? QStringLiteral("none") : cards.join(QStringLiteral(", "))),
+        QStringLiteral("Widget: ") + (extensionPresent ? QStringLiteral("installed") : QStringLiteral("missing")) +
+            (extensionSigned ? QStringLiteral(", signed") : QStringLiteral(", unsigned")),
+        QStringLiteral("Widget id: ") + extensionIdentifier.value_or(none),
+        QStringLiteral("Widget version: ") + extensionVersion.value_or(none),
+        QStringLiteral("App id: ") + appIdentifier.value_or(none),
+        QStringLiteral("System: ") + systemVersion,
+        QStringLiteral("Last refusal: ") + error.value_or(QStringLiteral("none")),
+    };
+}
+
+LiveActivityReport LiveActivityInspector::read(const std::optional<QString>& error, const ActivityService* service,
+                                               const QString& appIdentifier)
+{
+    LiveActivityReport report;
+    report.enabled = service && service->areActivitiesEnabled();
+    if (service) {
+        for (const ActivityService::Id id : service->activities()) {
+            switch (service->state(id)) {
+            case ActivityService::State::Active:
+                report.cards << QStringLiteral("active");
+                break;
+            case ActivityService::State::Ended:
+                report.cards << QStringLiteral("ended");
+                break;
+            case ActivityService::State::Dismissed:
+                report.cards << QStringLiteral("dismissed");
+                break;
+            case ActivityService::State::Stale:
+                report.cards << QStringLiteral("stale");
+                break;
+            case ActivityService::State::Unknown:
+                report.cards << QStringLiteral("unknown");
+                break;
+            }
+        }
+    }
+    if (!appIdentifier.isEmpty())
+        report.appIdentifier = appIdentifier;
+    report.systemVersion = PlatformWords::systemName();
+    report.error = error;
+    return report;
+}
+
+QString DebugReport::versionText(const QString& version, const QString& build)
+{
+    return QStringLiteral("%1 (%2)").arg(version.isEmpty() ? QStringLiteral("1.0") : version,
+                                         build.isEmpty() ? QStringLiteral("1") : build);
+}
+
+QString DebugReport::journalHeading() const
+{
+    return BackgroundJournal::headline(journal.size(), limit);
+}
+
+QString DebugReport::text() const
+{
+    QStringList lines{
+        QStringLiteral("Orvelle Local ") + app,
+        QStringLiteral("Folder: %1 \u2014 %2").arg(folder, source),
+        QStringLiteral("Queue: %1 in the queue \u00b7 %2 on disk").arg(queued).arg(onDisk),
+        QStringLiteral("Live Activity: ") + activity.sentence(),
+    };
+    for (const QString& fact : activity.facts())
+        lines << QStringLiteral("  ") + fact;
+    lines << journalHeading() + QLatin1Char(':');
+    if (journal.isEmpty())
+        lines << QStringLiteral("  (none)");
+    else
+        lines << journal;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace orvelle

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvelle {
+
+class ActivityService;
+
+// The facts that decide why the download card would not show.
+struct LiveActivityReport
+{
+    bool enabled = false;
+    QStringList cards; // "active", "ended", "dismissed", "stale" or "unknown", one per card
+    bool extensionPresent = false;
+    bool extensionSigned = false;
+    std::optional<QString> extensionIdentifier;
+    std::optional<QString> extensionVersion;
+    std::optional<QString> appIdentifier;
+    QString systemVersion;
+    std::optional<QString> error;
+
+    friend bool operator==(const LiveActivityReport&, const LiveActivityReport&) = default;
+
+    enum class Verdict
+    {
+        Off,
+        Missing,
+        Unsigned,
+        ForeignWidget,
+        Refused,
+        Live,
+        Ready
+    };
+    [[nodiscard]] Verdict verdict() const;
+    // The verdict as one plain sentence.
+    [[nodiscard]] QString sentence() const;
+    // Eight lines: allowed, live cards, widget, its identifier and version, the app's, the system, refusal.
+    [[nodiscard]] QStringList facts() const;
+};
+
+struct LiveActivityInspector
+{
+    // The facts of this process's card service, the app's identifier and the controller's last
+    // problem. The widget plug-in's facts stay absent until the plug-in is part of the build.
+    [[nodiscard]] static LiveActivityReport read(const std::optional<QString>& error, const ActivityService* service,
+                                                 const QString& appIdentifier);
+};
+
+// The text "Copy logs" puts on the clipboard.
+struct DebugReport
+{
+    QString app;
+    QString folder;
+    QString source;
+    qint64 queued = 0;
+    QString onDisk;
+    LiveActivityReport activity;
+    QStringList journal;
+    qsizetype limit = 240;
+
+    // "1.0 (1)": the app's version and build, with those stand-ins when either is missing.
+    [[nodiscard]] static QString versionText(const QString& version, const QString& build);
+    [[nodiscard]] QString journalHeading() const;
+    [[nodiscard]] QString text() const;
+};
+
+} // namespace orvelle

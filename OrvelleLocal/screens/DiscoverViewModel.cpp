@@ -1,0 +1,508 @@
+#include "DiscoverViewModel.h"
+
+#include "catalogue/CatalogueStore.h"
+#include "downloads/DownloadManager.h"
+#include "Format.h"
+#include "library/LibraryStore.h"
+#include "media/LessonExport.h"
+#include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
+#include "ShareDialog.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace orvelle {
+
+QString CatalogueCourse::lessonsLine() const
+{
+    const qint64 total = item.lessonIds.size();
+    QString line = total == 0            ? QCoreApplication::translate("DiscoverViewModel", "no lessons listed")
+                   : downloaded >= total ? QCoreApplication::translate("DiscoverViewModel", "On disk")
+                                         : QCoreApplication::translate("DiscoverViewModel", "%1/%2 lessons").arg(downloaded).arg(total);
+    if (const auto date = Format::date(item.date))
+        line += QStringLiteral(" \u00b7 ") + *date;
+    return line;
+}
+
+QVariant CatalogueCourseListModel::data(const QModelIndex& index, int role) const
+{
+    const CatalogueCourse* course = at(index.row());
+    if (!course)
+        return {};
+    switch (role) {
+    case CourseIdRole:
+        return course->item.id;
+    case Qt::DisplayRole:
+    case TitleRole:
+    case SeedRole:
+        return course->item.title;
+    case RoleLabelRole:
+        return course->item.role.isEmpty() ? QString() : Format::roleLabel(course->item.role);
+    case LessonsLineRole:
+        return course->lessonsLine();
+    case RemoteRole: {
+        const auto url = WebLink::url(course->item.thumb);
+        return url ? url->toString() : QString();
+    }
+    case DownloadableRole:
+        return course->downloaded < course->item.lessonIds.size();
+    case ArtRole:
+    case ExportLabelRole:
+    case DeleteLabelRole:
+        return QString();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CatalogueCourseListModel::roleNames() const
+{
+    return {{CourseIdRole, "courseId"},
+            {TitleRole, "title"},
+            {RoleLabelRole, "roleLabel"},
+            {LessonsLineRole, "lessonsLine"},
+            {ArtRole, "art"},
+            {RemoteRole, "remote"},
+            {SeedRole, "seed"},
+            {ExportLabelRole, "exportLabel"},
+            {DeleteLabelRole, "deleteLabel"},
+            {DownloadableRole, "downloadable"}};
+}
+
+DiscoverViewModel::DiscoverViewModel(QObject* parent)
+    : LibraryViewModel(parent), layoutRows(new BrowseRowsModel(this)), courseRows(new CatalogueCourseListModel(this)),
+      lessonRows(new LessonListModel(this))
+{
+    // Download states change the rows' states and the courses' counts, never the search.
+    connect(this, &LibraryViewModel::downloadsChanged, this, [this] {
+        disconnect(tasksFollow);
+        disconnect(taskFollow);
+        if (manager) {
+            tasksFollow = connect(manager, &DownloadManager::tasksChanged, this, [this] { restate(std::nullopt); });
+            taskFollow = connect(manager, &DownloadManager::taskChanged, this, [this](int index) {
+                if (manager && index >= 0 && index < manager->tasks().size())
+                    restate(manager->tasks().at(index).uuid);
+            });
+        }
+        restate(std::nullopt);
+    });
+}
+
+DiscoverViewModel::~DiscoverViewModel() = default;
+
+void DiscoverViewModel::setCatalogue(CatalogueStore* store)
+{
+    if (catalogueStore == store)
+        return;
+    if (catalogueStore)
+        disconnect(catalogueStore, nullptr, this, nullptr);
+    catalogueStore = store;
+    if (store) {
+        connect(store, &CatalogueStore::catalogChanged, this, &DiscoverViewModel::catalogueArrived);
+        connect(store, &CatalogueStore::loadingChanged, this, &DiscoverViewModel::catalogueStateChanged);
+        connect(store, &CatalogueStore::errorChanged, this, &DiscoverViewModel::catalogueStateChanged);
+    }
+    emit catalogueChanged();
+    catalogueArrived();
+}
+
+void DiscoverViewModel::setKind(const QString& kind)
+{
+    if (chosenKind == kind)
+        return;
+    chosenKind = kind;
+    emit filterChanged();
+    changed();
+}
+
+void DiscoverViewModel::setRole(const QString& role)
+{
+    if (chosenRole == role)
+        return;
+    chosenRole = role;
+    emit filterChanged();
+    changed();
+}
+
+void DiscoverViewModel::setQuery(const QString& query)
+{
+    if (search == query)
+        return;
+    search = query;
+    emit filterChanged();
+    changed();
+}
+
+void DiscoverViewModel::setColumns(int columns)
+{
+    columns = std::max(1, columns);
+    if (cardColumns == columns)
+        return;
+    cardColumns = columns;
+    emit columnsChanged();
+    layOut();
+}
+
+DiscoverViewModel::Entries DiscoverViewModel::entriesOf(const QList<CatalogItem>& items)
+{
+    Entries entries;
+    entries.items = items;
+    entries.folded.reserve(items.size());
+    for (const CatalogItem& item : items)
+        entries.folded << TextSearch::fold(item.title + QLatin1Char(' ') + item.role + QLatin1Char(' ') + item.category);
+    return entries;
+}
+
+QList<qsizetype> DiscoverViewModel::matching(const Entries& entries, const QString& query, const QString& role)
+{
+    QStringList pieces;
+    for (const QString& piece : query.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        pieces << TextSearch::fold(piece);
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < entries.items.size(); ++i) {
+        if (!role.isEmpty() && entries.items[i].role != role)
+            continue;
+        const QString& text = entries.folded[i];
+        if (std::all_of(pieces.begin(), pieces.end(), [&text](const QString& piece) { return text.contains(piece); }))
+            kept << i;
+    }
+    return kept;
+}
+
+void DiscoverViewModel::catalogueArrived()
+{
+    const std::optional<RemoteCatalog> current = catalogueStore ? catalogueStore->catalog() : std::nullopt;
+    if (!current) {
+        prepared.reset();
+        emit catalogueStateChanged();
+        changed();
+        return;
+    }
+    // Folding 46,000 titles takes longer than a frame: it is done once per catalogue, aside.
+    const quint64 generation = ++builds;
+    QPointer<DiscoverViewModel> guard(this);
+    QThreadPool::globalInstance()->start([guard, generation, catalog = *current] {
+        auto ready = std::make_shared<Prepared>();
+        for (const QString& kind : {QStringLiteral("course"), QStringLiteral("video"), QStringLiteral("commentary")})
+            ready->byKind.insert(kind, entriesOf(catalog.itemsOfKind(kind)));
+        QSet<QString> roles;
+        for (const CatalogItem& item : catalog.items) {
+            if (!item.role.isEmpty() && item.role != QLatin1String("all"))
+                roles.insert(item.role);
+        }
+        ready->roles = QStringList(roles.begin(), roles.end());
+        std::sort(ready->roles.begin(), ready->roles.end());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, generation, ready] {
+                if (!guard || guard->builds != generation)
+                    return;
+                guard->prepared = ready;
+                emit guard->catalogueStateChanged();
+                guard->changed();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+DiscoverViewModel::States DiscoverViewModel::states() const
+{
+    States out;
+    if (manager) {
+        for (const DownloadTask& task : manager->tasks())
+            out.tasks.insert(task.uuid, task);
+    }
+    if (libraryStore && libraryStore->scan()) {
+        out.local = libraryStore->scan()->lessonsByItemId();
+        for (auto it = out.local.cbegin(); it != out.local.cend(); ++it)
+            out.onDisk.insert(it.key());
+    }
+    return out;
+}
+
+CourseLesson DiscoverViewModel::lessonRow(const CatalogItem& item, const States& states)
+{
+    const auto found = states.local.constFind(item.id);
+    std::optional<Lesson> local;
+    if (found != states.local.cend())
+        local = *found;
+    auto taskFor = [&states](const QString& uuid) -> std::optional<DownloadTask> {
+        const auto task = states.tasks.constFind(uuid);
+        return task == states.tasks.cend() ? std::nullopt : std::optional<DownloadTask>(*task);
+    };
+    return CourseLesson{
+        .id = item.id,
+        .title = item.title,
+        .index = std::nullopt,
+        .local = local,
+        .still = local ? std::optional<QUrl>(QUrl::fromLocalFile(local->url)) : std::nullopt,
+        .remote = WebLink::url(item.thumb),
+        .seconds = item.durationSec,
+        .bytes = local ? std::optional<qint64>(local->bytes) : std::nullopt,
+        .quality = local ? local->quality : std::nullopt,
+        .state = CatalogState::of(item.id, taskFor, states.onDisk),
+        .progress = std::nullopt,
+        .item = item,
+        .note = item.role.isEmpty() ? std::nullopt : std::optional<QString>(Format::roleLabel(item.role)),
+    };
+}
+
+qint64 DiscoverViewModel::downloaded(const QStringList& ids, const States& states)
+{
+    return std::count_if(ids.begin(), ids.end(), [&states](const QString& id) {
+        if (states.onDisk.contains(id))
+            return true;
+        const auto task = states.tasks.constFind(id);
+        return task != states.tasks.cend() && task->state == DownloadState::Ready;
+    });
+}
+
+qint64 DiscoverViewModel::downloadedCount(const QStringList& ids) const
+{
+    return downloaded(ids, states());
+}
+
+DiscoverViewModel::Lists DiscoverViewModel::build(const Entries& entries, bool courses, const QList<qsizetype>& kept, const States& states)
+{
+    Lists lists;
+    if (courses) {
+        lists.courses.reserve(kept.size());
+        for (const qsizetype i : kept) {
+            const CatalogItem& item = entries.items[i];
+            lists.courses << CatalogueCourse{item, downloaded(item.lessonIds, states)};
+        }
+    } else {
+        lists.lessons.reserve(kept.size());
+        for (const qsizetype i : kept)
+            lists.lessons << lessonRow(entries.items[i], states);
+    }
+    return lists;
+}
+
+void DiscoverViewModel::refresh()
+{
+    const quint64 generation = ++builds;
+    if (!prepared) {
+        apply({});
+        return;
+    }
+    const auto found = prepared->byKind.constFind(chosenKind);
+    if (found == prepared->byKind.cend()) {
+        apply({});
+        return;
+    }
+    const bool courses = chosenKind == QLatin1String("course");
+    if (found->items.size() <= buildAsideAbove) {
+        apply(build(*found, courses, matching(*found, search, chosenRole), states()));
+        return;
+    }
+    // A big catalogue is searched aside; only the newest search reaches the lists.
+    QPointer<DiscoverViewModel> guard(this);
+    QThreadPool::globalInstance()->start(
+        [guard, generation, ready = prepared, kind = chosenKind, courses, query = search, role = chosenRole, states = states()] {
+            const Entries& entries = ready->byKind[kind];
+            Lists lists = build(entries, courses, matching(entries, query, role), states);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, generation, lists = std::move(lists)] {
+                    if (guard && guard->builds == generation)
+                        guard->apply(lists);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void DiscoverViewModel::apply(const Lists& lists)
+{
+    courseRows->replace(lists.courses);
+    lessonRows->replace(lists.lessons);
+    layOut();
+    emit contentChanged();
+    emit listed();
+}
+
+void DiscoverViewModel::restate(const std::optional<QString>& only)
+{
+    if (courseRows->count() == 0 && lessonRows->count() == 0)
+        return;
+    // The queue never changes what is on disk (a rescan does, and searches again): only the
+    // states are read anew, and only rows whose state changed are announced.
+    const States now = states();
+    auto taskFor = [&now](const QString& uuid) -> std::optional<DownloadTask> {
+        const auto task = now.tasks.constFind(uuid);
+        return task == now.tasks.cend() ? std::nullopt : std::optional<DownloadTask>(*task);
+    };
+    for (int i = 0; i < lessonRows->count(); ++i) {
+        const CourseLesson& row = *lessonRows->at(i);
+        if (only && row.id != *only)
+            continue;
+        if (const RowState state = CatalogState::of(row.id, taskFor, now.onDisk); !(state == row.state)) {
+            CourseLesson next = row;
+            next.state = state;
+            lessonRows->update(i, next);
+        }
+    }
+    if (only)
+        return;
+    for (int i = 0; i < courseRows->count(); ++i) {
+        CatalogueCourse next = *courseRows->at(i);
+        next.downloaded = downloaded(next.item.lessonIds, now);
+        if (!(next == *courseRows->at(i)))
+            courseRows->update(i, next);
+    }
+}
+
+void DiscoverViewModel::layOut()
+{
+    QStringList ids;
+    ids.reserve(lessonRows->count());
+    for (const CourseLesson& row : lessonRows->all())
+        ids << row.id;
+    const bool videos = chosenKind == QLatin1String("video");
+    const bool commentaries = chosenKind == QLatin1String("commentary");
+    const BrowseRowsModel::Counts counts{.shelf = false,
+                                         .chips = !chips().isEmpty(),
+                                         .courses = courseRows->count(),
+                                         .videos = videos ? lessonRows->count() : 0,
+                                         .commentaries = commentaries ? lessonRows->count() : 0,
+                                         .nothingMatches = !nothingMatches().isEmpty()};
+    layoutRows->replace(BrowseRowsModel::layout(counts, cardColumns, videos ? ids : QStringList(), commentaries ? ids : QStringList()));
+}
+
+DiscoverViewModel::Content DiscoverViewModel::content() const
+{
+    if (prepared)
+        return Content::Listed;
+    const bool failed = catalogueStore && catalogueStore->error() && !catalogueStore->loading();
+    return failed ? Content::Failed : Content::Loading;
+}
+
+bool DiscoverViewModel::loading() const
+{
+    return catalogueStore && catalogueStore->loading();
+}
+
+QString DiscoverViewModel::error() const
+{
+    return catalogueStore ? catalogueStore->errorText() : QString();
+}
+
+QString DiscoverViewModel::summary() const
+{
+    const auto& current = catalogueStore ? catalogueStore->catalog() : std::nullopt;
+    if (!current || current->season.isEmpty())
+        return tr("Orvelle catalogue");
+    return current->season;
+}
+
+QString DiscoverViewModel::summaryDetail() const
+{
+    const auto& current = catalogueStore ? catalogueStore->catalog() : std::nullopt;
+    QString text = Format::count(current ? current->items.size() : 0, tr("%1 entry"), tr("%1 entries"));
+    if (current && !current->patch.isEmpty())
+        text += tr(" \u00b7 patch %1").arg(current->patch);
+    if (loading())
+        text += tr(" \u00b7 refreshing\u2026");
+    return text;
+}
+
+QVariantList DiscoverViewModel::kinds() const
+{
+    const std::pair<QString, QString> all[] = {{QStringLiteral("course"), tr("Courses")},
+                                               {QStringLiteral("video"), tr("Videos")},
+                                               {QStringLiteral("commentary"), tr("Commentaries")}};
+    QVariantList out;
+    for (const auto& [value, label] : all)
+        out << QVariantMap{
+            {QStringLiteral("value"), value}, {QStringLiteral("label"), label}, {QStringLiteral("selected"), value == chosenKind}};
+    return out;
+}
+
+QVariantList DiscoverViewModel::chips() const
+{
+    if (!prepared || prepared->roles.isEmpty())
+        return {};
+    QVariantList out;
+    for (const QString& value : QStringList{QString()} + prepared->roles)
+        out << QVariantMap{{QStringLiteral("value"), value},
+                           {QStringLiteral("label"), Format::roleLabel(value)},
+                           {QStringLiteral("selected"), value == chosenRole}};
+    return out;
+}
+
+QString DiscoverViewModel::sectionDetail() const
+{
+    if (chosenKind == QLatin1String("course"))
+        return Format::count(courseRows->count(), tr("%1 course"), tr("%1 courses"));
+    if (chosenKind == QLatin1String("video"))
+        return Format::videos(lessonRows->count());
+    return Format::count(lessonRows->count(), tr("%1 recording"), tr("%1 recordings"));
+}
+
+QString DiscoverViewModel::nothingMatches() const
+{
+    if (!prepared || courseRows->count() > 0 || lessonRows->count() > 0)
+        return {};
+    if (search.trimmed().isEmpty())
+        return tr("Nothing to show here yet.");
+    return tr("Nothing matches \u201c%1\u201d.").arg(search);
+}
+
+void DiscoverViewModel::load(bool force)
+{
+    if (catalogueStore)
+        catalogueStore->load(force);
+}
+
+const CatalogIndex* DiscoverViewModel::catalog() const
+{
+    if (libraryStore && !libraryStore->resolved().isEmpty())
+        return &libraryStore->resolved();
+    if (libraryStore && !libraryStore->catalogue().isEmpty())
+        return &libraryStore->catalogue();
+    return catalogueStore ? &catalogueStore->index() : nullptr;
+}
+
+void DiscoverViewModel::act(int row)
+{
+    const CourseLesson* chosen = lessonRows->at(row);
+    if (!chosen || !chosen->item)
+        return;
+    if (chosen->local) {
+        if (playerCoordinator)
+            playerCoordinator->play(*chosen->local, {*chosen->local});
+        return;
+    }
+    if (!manager || manager->isReady(chosen->id))
+        return;
+    if (const CatalogIndex* index = catalog())
+        manager->enqueue({DownloadRequest::of(*chosen->item, std::nullopt, *index)});
+}
+
+void DiscoverViewModel::queueCourse(const QString& courseId)
+{
+    const CatalogIndex* index = catalog();
+    if (!manager || !index || !catalogueStore)
+        return;
+    const CatalogItem* course = catalogueStore->index().item(courseId);
+    if (!course)
+        return;
+    const States now = states();
+    QList<DownloadRequest> requests;
+    for (const QString& id : course->lessonIds) {
+        const CatalogItem* lesson = catalogueStore->index().item(id);
+        if (!lesson || now.onDisk.contains(id))
+            continue;
+        if (const auto task = now.tasks.constFind(id);
+            task != now.tasks.cend() && task->state != DownloadState::Failed && task->state != DownloadState::Cancelled)
+            continue; // queued, running or ready already
+        requests << DownloadRequest::of(*lesson, course->title, *index);
+    }
+    if (!requests.isEmpty())
+        manager->enqueue(requests);
+}
+
+} // namespace orvelle

@@ -1,0 +1,357 @@
+#include "DownloadsViewModel.h"
+
+#include "downloads/DownloadManager.h"
+#include "Format.h"
+#include "library/Lesson.h"
+#include "platform/ByteCount.h"
+#include "playback/PlayerCoordinator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace orvelle {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DownloadsViewModel", text);
+}
+
+} // namespace
+
+QString DownloadRow::speedText(double bytesPerSecond)
+{
+    return ByteCount::kilobytesOrMegabytes(qint64(std::trunc(bytesPerSecond))) + QStringLiteral("/s");
+}
+
+QString DownloadRow::status() const
+{
+    switch (task.state) {
+    case DownloadState::Queued:
+        return tr("Queued");
+    case DownloadState::Paused:
+        return tr("Paused");
+    case DownloadState::Downloading:
+        return QString::number(qint64(std::trunc(task.fraction() * 100))) + QLatin1Char('%');
+    case DownloadState::Remuxing:
+        return tr("Finishing");
+    case DownloadState::Ready:
+        return task.actualQuality.value_or(tr("On disk"));
+    case DownloadState::Failed:
+        return tr("Failed");
+    case DownloadState::Cancelled:
+        return tr("Cancelled");
+    }
+    return {};
+}
+
+QString DownloadRow::detail() const
+{
+    switch (task.state) {
+    case DownloadState::Queued:
+    case DownloadState::Paused:
+        return task.quality ? tr("%1 requested").arg(*task.quality) : tr("waiting for a slot");
+    case DownloadState::Downloading: {
+        QString text = tr("%1/%2 parts").arg(task.segmentsDone).arg(task.segmentsTotal);
+        if (speed > 0)
+            text += QStringLiteral(" \u00b7 ") + speedText(speed);
+        return text;
+    }
+    case DownloadState::Remuxing:
+        return tr("wrapping the stream into an MP4");
+    case DownloadState::Ready:
+        return ByteCount::kilobytesOrMegabytes(task.bytes);
+    case DownloadState::Failed:
+        return task.error.value_or(tr("the download failed"));
+    case DownloadState::Cancelled:
+        return tr("cancelled");
+    }
+    return {};
+}
+
+QString DownloadRow::tone() const
+{
+    return task.state == DownloadState::Ready    ? QStringLiteral("brand")
+           : task.state == DownloadState::Failed ? QStringLiteral("warn")
+                                                 : QStringLiteral("dim");
+}
+
+std::optional<DownloadRow::Button> DownloadRow::first() const
+{
+    switch (task.state) {
+    case DownloadState::Queued:
+    case DownloadState::Downloading:
+        return Button{QStringLiteral("pause-circle"), tr("Pause %1").arg(task.title), QStringLiteral("pause")};
+    case DownloadState::Paused:
+        return Button{QStringLiteral("play-circle"), tr("Resume %1").arg(task.title), QStringLiteral("resume")};
+    case DownloadState::Ready:
+        return Button{QStringLiteral("play-circle"), tr("Play %1").arg(task.title), QStringLiteral("play")};
+    case DownloadState::Failed:
+        return Button{QStringLiteral("retry-circle"), tr("Retry %1").arg(task.title), QStringLiteral("retry")};
+    case DownloadState::Remuxing:
+    case DownloadState::Cancelled:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<DownloadRow::Button> DownloadRow::second() const
+{
+    if (task.state == DownloadState::Ready)
+        return Button{QStringLiteral("trash"), tr("Delete %1").arg(task.title), QStringLiteral("delete")};
+    return Button{QStringLiteral("xmark-circle"), tr("Cancel %1").arg(task.title), QStringLiteral("cancel")};
+}
+
+QList<DownloadRow> DownloadRow::rowsOf(const QList<DownloadTask>& tasks, double bytesPerSecond, const std::optional<QString>& trouble)
+{
+    QList<DownloadRow> rows;
+    auto section = [&rows](Section which, const QList<DownloadTask>& list, double speed) {
+        for (const DownloadTask& task : list)
+            rows << DownloadRow{.key = task.uuid,
+                                .kind = Kind::Task,
+                                .section = which,
+                                .task = task,
+                                .speed = speed,
+                                .text = {},
+                                .speedLine = {},
+                                .trouble = std::nullopt};
+    };
+    const QList<DownloadTask> queue = DownloadManager::queue(tasks);
+    if (!queue.isEmpty()) {
+        DownloadRow header{.key = QStringLiteral("header:queue"),
+                           .kind = Kind::Header,
+                           .section = Section::Queue,
+                           .task = {},
+                           .speed = 0,
+                           .text = tr("Queue"),
+                           .speedLine = {},
+                           .trouble = trouble};
+        if (queue.first().state == DownloadState::Downloading && bytesPerSecond > 0)
+            header.speedLine = speedText(bytesPerSecond);
+        rows << header;
+        section(Section::Queue, queue, bytesPerSecond);
+    }
+    const QList<DownloadTask> failed = DownloadManager::failed(tasks);
+    if (!failed.isEmpty()) {
+        rows << DownloadRow{.key = QStringLiteral("header:failed"),
+                            .kind = Kind::Header,
+                            .section = Section::Failed,
+                            .task = {},
+                            .speed = 0,
+                            .text = tr("Failed"),
+                            .speedLine = {},
+                            .trouble = std::nullopt};
+        section(Section::Failed, failed, 0);
+    }
+    const QList<DownloadTask> finished = DownloadManager::finished(tasks);
+    if (!finished.isEmpty()) {
+        rows << DownloadRow{.key = QStringLiteral("header:finished"),
+                            .kind = Kind::Header,
+                            .section = Section::OnDisk,
+                            .task = {},
+                            .speed = 0,
+                            .text = tr("On disk"),
+                            .speedLine = {},
+                            .trouble = std::nullopt};
+        section(Section::OnDisk, finished, 0);
+        const QString line = Format::count(finished.size(), tr("%1 lesson"), tr("%1 lessons")) + QStringLiteral(" \u00b7 ") +
+                             ByteCount::kilobytesOrMegabytes(DownloadManager::readyBytes(tasks));
+        rows << DownloadRow{.key = QStringLiteral("footer:finished"),
+                            .kind = Kind::Footer,
+                            .section = Section::OnDisk,
+                            .task = {},
+                            .speed = 0,
+                            .text = line,
+                            .speedLine = {},
+                            .trouble = std::nullopt};
+    }
+    return rows;
+}
+
+QVariant DownloadRowsModel::data(const QModelIndex& index, int role) const
+{
+    const DownloadRow* row = at(index.row());
+    if (!row)
+        return {};
+    const bool task = row->kind == DownloadRow::Kind::Task;
+    switch (role) {
+    case KindRole:
+        return row->kind == DownloadRow::Kind::Header ? QStringLiteral("header") : task ? QStringLiteral("task") : QStringLiteral("footer");
+    case UuidRole:
+        return row->task.uuid;
+    case Qt::DisplayRole:
+    case TitleRole:
+        return task ? row->task.title : row->text;
+    case StatusRole:
+        return task ? row->status() : QString();
+    case ToneRole:
+        return row->tone();
+    case DetailRole:
+        return task ? row->detail() : QString();
+    case ShowsProgressRole:
+        return task && (row->task.state == DownloadState::Downloading || row->task.state == DownloadState::Remuxing);
+    case FractionRole:
+        return row->task.state == DownloadState::Remuxing ? 1.0 : row->task.fraction();
+    case ButtonsRole: {
+        QVariantList buttons;
+        if (!task)
+            return buttons;
+        for (const auto& button : {row->first(), row->second()}) {
+            if (button)
+                buttons << QVariantMap{{QStringLiteral("icon"), button->icon},
+                                       {QStringLiteral("label"), button->label},
+                                       {QStringLiteral("action"), button->action},
+                                       {QStringLiteral("destructive"),
+                                        button->action == QLatin1String("cancel") || button->action == QLatin1String("delete")}};
+        }
+        return buttons;
+    }
+    case SpeedLineRole:
+        return row->speedLine;
+    case TroubleRole:
+        return row->trouble.value_or(QString());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> DownloadRowsModel::roleNames() const
+{
+    return {{KindRole, "kind"},
+            {UuidRole, "uuid"},
+            {TitleRole, "title"},
+            {StatusRole, "status"},
+            {ToneRole, "tone"},
+            {DetailRole, "detail"},
+            {ShowsProgressRole, "showsProgress"},
+            {FractionRole, "fraction"},
+            {ButtonsRole, "buttons"},
+            {SpeedLineRole, "speedLine"},
+            {TroubleRole, "trouble"}};
+}
+
+DownloadsViewModel::DownloadsViewModel(QObject* parent)
+    : QObject(parent), file(DownloadManager::defaultStorePath()), model(new DownloadRowsModel(this))
+{
+    // The owner replaces its queue file on each save: the folder is watched too, so the new file
+    // is noticed and followed again.
+    connect(&watcher, &QFileSystemWatcher::fileChanged, this, [this] { readFile(); });
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this] { readFile(); });
+    readFile();
+}
+
+void DownloadsViewModel::setDownloads(DownloadManager* downloads)
+{
+    if (manager == downloads)
+        return;
+    if (manager)
+        disconnect(manager, nullptr, this, nullptr);
+    manager = downloads;
+    if (manager) {
+        // Every change goes through the keyed list: a progress report updates its one row.
+        connect(manager, &DownloadManager::tasksChanged, this, &DownloadsViewModel::rebuild);
+        connect(manager, &DownloadManager::taskChanged, this, &DownloadsViewModel::rebuild);
+        connect(manager, &DownloadManager::bytesPerSecondChanged, this, &DownloadsViewModel::rebuild);
+        connect(manager, &DownloadManager::activityTroubleChanged, this, &DownloadsViewModel::rebuild);
+    }
+    emit downloadsChanged();
+    readFile();
+}
+
+void DownloadsViewModel::setQueueFile(const QString& path)
+{
+    if (file == path)
+        return;
+    file = path;
+    emit queueFileChanged();
+    readFile();
+}
+
+QList<DownloadTask> DownloadsViewModel::tasks() const
+{
+    return manager ? manager->tasks() : fromFile;
+}
+
+bool DownloadsViewModel::canClear() const
+{
+    return !readOnly() && !DownloadManager::finished(tasks()).isEmpty();
+}
+
+void DownloadsViewModel::readFile()
+{
+    if (!watcher.files().isEmpty())
+        watcher.removePaths(watcher.files());
+    if (!watcher.directories().isEmpty())
+        watcher.removePaths(watcher.directories());
+    fromFile.clear();
+    if (!manager && !file.isEmpty()) {
+        const QFileInfo info(file);
+        if (info.dir().exists())
+            watcher.addPath(info.absolutePath());
+        QFile queue(file);
+        if (queue.open(QIODevice::ReadOnly)) {
+            watcher.addPath(file);
+            fromFile = DownloadTask::decode(queue.readAll()).value_or(QList<DownloadTask>());
+        }
+    }
+    rebuild();
+}
+
+void DownloadsViewModel::rebuild()
+{
+    const double speed = manager ? manager->bytesPerSecond() : 0;
+    const std::optional<QString> trouble = manager ? manager->activityTrouble() : std::nullopt;
+    model->replace(DownloadRow::rowsOf(tasks(), speed, trouble));
+    emit rowsChanged();
+}
+
+void DownloadsViewModel::perform(const QString& action, const QString& uuid)
+{
+    if (!manager)
+        return;
+    if (action == QLatin1String("pause"))
+        manager->pause(uuid);
+    else if (action == QLatin1String("resume"))
+        manager->resume(uuid);
+    else if (action == QLatin1String("retry"))
+        manager->retry(uuid);
+    else if (action == QLatin1String("cancel"))
+        manager->cancel(uuid);
+    else if (action == QLatin1String("delete"))
+        manager->removeFile(uuid);
+    else if (action == QLatin1String("play")) {
+        if (const auto task = manager->task(uuid))
+            play(*task);
+    }
+}
+
+void DownloadsViewModel::play(const DownloadTask& task)
+{
+    if (!task.path || !playerCoordinator)
+        return;
+    const QFileInfo info(*task.path);
+    Lesson lesson;
+    lesson.id = info.absoluteFilePath();
+    lesson.url = info.absoluteFilePath();
+    lesson.title = task.title;
+    lesson.role = task.role;
+    lesson.quality = task.actualQuality;
+    lesson.seconds = task.durationSec;
+    lesson.bytes = info.exists() ? info.size() : 0;
+    lesson.itemId = task.uuid;
+    playerCoordinator->setQueue({lesson});
+    playerCoordinator->setLesson(lesson);
+}
+
+void DownloadsViewModel::clearFinished()
+{
+    if (manager)
+        manager->clearFinished();
+}
+
+} // namespace orvelle

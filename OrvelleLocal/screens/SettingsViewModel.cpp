@@ -1,0 +1,298 @@
+#include "SettingsViewModel.h"
+
+#include "app/OrvelleLocalApp.h"
+#include "background/BackgroundJournal.h"
+#include "downloads/DownloadManager.h"
+#include "Format.h"
+#include "library/LibraryStore.h"
+#include "planning/PreferencesStore.h"
+#include "planning/QualityPlan.h"
+#include "planning/QualityTier.h"
+#include "platform/PlatformWords.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace orvelle {
+
+SettingsViewModel::SettingsViewModel(QObject* parent) : QObject(parent) {}
+
+void SettingsViewModel::setApp(OrvelleLocalApp* app)
+{
+    if (shell == app)
+        return;
+    for (const auto& connection : std::as_const(follows))
+        disconnect(connection);
+    follows.clear();
+    shell = app;
+    if (app) {
+        LibraryStore* store = app->store();
+        for (auto signal :
+             {&LibraryStore::rootURLChanged, &LibraryStore::messageChanged, &LibraryStore::preparingChanged, &LibraryStore::movingChanged})
+            follows << connect(store, signal, this, &SettingsViewModel::folderChanged);
+        follows << connect(store, &LibraryStore::scanChanged, this, &SettingsViewModel::scanChanged);
+        follows << connect(app->prefs(), &PreferencesStore::qualityPriorityChanged, this, &SettingsViewModel::downloadsChanged);
+        auto followQueue = [this] {
+            if (DownloadManager* manager = shell ? shell->downloads() : nullptr) {
+                connect(manager, &DownloadManager::tasksChanged, this, &SettingsViewModel::downloadsChanged, Qt::UniqueConnection);
+                connect(manager, &DownloadManager::activityTroubleChanged, this, [this] {
+                    report = readCard();
+                    emit reportChanged();
+                });
+            }
+            emit downloadsChanged();
+        };
+        follows << connect(app, &OrvelleLocalApp::downloadsChanged, this, followQueue);
+        followQueue();
+        // What the sheet shows when it appears.
+        report = readCard();
+        lines = BackgroundJournal::shared().recent(shown);
+    }
+    emit appChanged();
+    emit folderChanged();
+    emit downloadsChanged();
+    emit journalChanged();
+    emit reportChanged();
+    emit scanChanged();
+}
+
+void SettingsViewModel::setPicking(bool picking)
+{
+    if (isPicking == picking)
+        return;
+    isPicking = picking;
+    emit pickingChanged();
+}
+
+QString SettingsViewModel::folderName() const
+{
+    const QString name = shell ? shell->store()->rootName() : QString();
+    return name.isEmpty() ? QStringLiteral("\u2014") : name;
+}
+
+QString SettingsViewModel::filesLocation() const
+{
+    return shell ? shell->store()->filesLocation() : QString();
+}
+
+QString SettingsViewModel::source() const
+{
+    return shell && shell->store()->isCloudRoot() ? PlatformWords::cloudDrive() : tr("On ") + PlatformWords::thisDevice();
+}
+
+QString SettingsViewModel::statusLabel() const
+{
+    if (!shell)
+        return {};
+    if (shell->store()->isMoving())
+        return tr("Moving");
+    if (shell->store()->preparing())
+        return tr("Reading");
+    return {};
+}
+
+QString SettingsViewModel::statusValue() const
+{
+    if (!shell)
+        return {};
+    if (const auto& moving = shell->store()->movingProgress())
+        return moving->label();
+    return shell->store()->preparingText();
+}
+
+QString SettingsViewModel::message() const
+{
+    return shell && statusLabel().isEmpty() ? shell->store()->messageText() : QString();
+}
+
+bool SettingsViewModel::canChoose() const
+{
+    return shell && !shell->store()->isMoving() && !shell->store()->preparing();
+}
+
+bool SettingsViewModel::showForget() const
+{
+    return shell && shell->store()->hasFolder();
+}
+
+bool SettingsViewModel::canForget() const
+{
+    return shell && !shell->store()->isMoving();
+}
+
+QString SettingsViewModel::folderFooter()
+{
+    return PlatformWords::settingsFolderFooter();
+}
+
+QString SettingsViewModel::quality() const
+{
+    const QStringList order = shell ? shell->prefs()->qualityPriority() : QStringList();
+    return order.isEmpty() ? QStringLiteral("\u2014") : order.first();
+}
+
+QString SettingsViewModel::inQueue() const
+{
+    DownloadManager* manager = shell ? shell->downloads() : nullptr;
+    return QString::number(manager ? manager->activeCount() : 0);
+}
+
+QString SettingsViewModel::onDisk() const
+{
+    DownloadManager* manager = shell ? shell->downloads() : nullptr;
+    return Format::size(manager ? manager->readyBytes() : 0);
+}
+
+QString SettingsViewModel::downloadsFooter()
+{
+    return PlatformWords::settingsDownloadsFooter();
+}
+
+QVariantList SettingsViewModel::qualities() const
+{
+    QVariantList out;
+    if (!shell)
+        return out;
+    for (const QString& label : shell->prefs()->qualityPriority()) {
+        const auto tier = QualityTier::byLabel(label);
+        out << QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("tier"), tier ? tr("tier %1").arg(tier->id) : QString()}};
+    }
+    return out;
+}
+
+QString SettingsViewModel::journalFooter()
+{
+    return tr("What the queue did while the window was closed: the system hands over a part, the app writes one line here. A "
+              "download that stops in the background stops on one of these lines.") +
+           QStringLiteral("\n\n") +
+           tr("Only the last %1 lines are listed; Copy logs at the top of this sheet puts all %2 on the clipboard, with the "
+              "queue's current state and the download card's facts below, so nothing has to be read off a scrolling screen.")
+               .arg(shown)
+               .arg(kept);
+}
+
+QString SettingsViewModel::cardFooter()
+{
+    return PlatformWords::settingsCardFooter();
+}
+
+bool SettingsViewModel::hasScan() const
+{
+    return shell && shell->store()->scan().has_value();
+}
+
+QString SettingsViewModel::lessons() const
+{
+    return hasScan() ? QString::number(shell->store()->scan()->lessonCount()) : QString();
+}
+
+QString SettingsViewModel::courses() const
+{
+    return hasScan() ? QString::number(shell->store()->scan()->courses.size()) : QString();
+}
+
+QString SettingsViewModel::size() const
+{
+    return hasScan() ? Format::size(shell->store()->scan()->totalBytes) : QString();
+}
+
+QString SettingsViewModel::catalogue() const
+{
+    if (!hasScan())
+        return {};
+    return Format::date(shell->store()->scan()->catalogDate).value_or(tr("not found"));
+}
+
+QString SettingsViewModel::version()
+{
+    return DebugReport::versionText(QCoreApplication::applicationVersion(), QStringLiteral(ORVELLE_BUILD));
+}
+
+QString SettingsViewModel::about()
+{
+    return PlatformWords::settingsAbout();
+}
+
+QString SettingsViewModel::copied() const
+{
+    return copiedLines ? tr("Copied %1 lines to the clipboard.").arg(*copiedLines) : QString();
+}
+
+void SettingsViewModel::forget()
+{
+    if (shell && canForget())
+        shell->store()->forget();
+}
+
+void SettingsViewModel::rescan()
+{
+    if (shell)
+        shell->store()->rescan();
+}
+
+void SettingsViewModel::refreshJournal()
+{
+    lines = BackgroundJournal::shared().recent(shown);
+    emit journalChanged();
+}
+
+void SettingsViewModel::clearJournal()
+{
+    BackgroundJournal::shared().clear();
+    lines.clear();
+    emit journalChanged();
+}
+
+LiveActivityReport SettingsViewModel::readCard() const
+{
+    DownloadManager* manager = shell ? shell->downloads() : nullptr;
+    return LiveActivityInspector::read(manager ? manager->activityTrouble() : std::nullopt, shell ? shell->activityService() : nullptr,
+                                       QGuiApplication::desktopFileName());
+}
+
+void SettingsViewModel::startCardNow()
+{
+    if (DownloadManager* manager = shell ? shell->downloads() : nullptr)
+        manager->startActivityNow();
+    report = readCard();
+    emit reportChanged();
+}
+
+DebugReport SettingsViewModel::debugReport(const QStringList& journalLines) const
+{
+    return DebugReport{.app = version(),
+                       .folder = filesLocation(),
+                       .source = source(),
+                       .queued = inQueue().toLongLong(),
+                       .onDisk = onDisk(),
+                       .activity = readCard(),
+                       .journal = journalLines,
+                       .limit = kept};
+}
+
+void SettingsViewModel::copyLogs()
+{
+    const QStringList all = BackgroundJournal::shared().recent(kept);
+    const DebugReport made = debugReport(all);
+    QGuiApplication::clipboard()->setText(made.text());
+    report = made.activity;
+    lines = all.mid(std::max<qsizetype>(0, all.size() - shown));
+    copiedLines = all.size();
+    emit reportChanged();
+    emit journalChanged();
+    emit copiedChanged();
+}
+
+void SettingsViewModel::moveQuality(int from, int to)
+{
+    if (shell)
+        shell->prefs()->moveQuality(from, to);
+}
+
+void SettingsViewModel::resetQuality()
+{
+    if (shell)
+        shell->prefs()->resetQualityPriority();
+}
+
+} // namespace orvelle
