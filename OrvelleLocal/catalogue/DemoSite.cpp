@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <thread>
 
 namespace orvelle {
@@ -39,9 +40,14 @@ DemoSite::DemoSite(quint16 port)
                       base.toUtf8() + R"(/dump/orvelle-demo-dump.json"}}})";
                   return {200, "application/json", body, {}, false, false, {}};
               }
-              if (path == QLatin1String("/dump/orvelle-demo-dump.json"))
+              if (path == QLatin1String("/dump/orvelle-demo-dump.json")) {
+                  if (const qint64 delay = catalogueDelay.load(); delay > 0)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                  if (catalogueFails)
+                      return {503, "text/plain", "down on request", {}, false, false, {}};
                   return {200, "application/json", resource(QStringLiteral("dump.json")).replace("{base}", base.toUtf8()), {}, false, false,
                           {}};
+              }
               for (const auto& [prefix, folder, type] :
                    {std::tuple{"/cdn/", "cdn/", "video/mp2t"}, std::tuple{"/art/", "art/", "image/jpeg"}}) {
                   if (!path.startsWith(QLatin1String(prefix)) || path.contains(QLatin1String("..")))
@@ -50,8 +56,11 @@ DemoSite::DemoSite(quint16 port)
                   if (relative.endsWith(QLatin1String(".ts"))) {
                       if (failing(relative.section(QLatin1Char('/'), 0, 0)) && !relative.endsWith(QLatin1String("-00001.ts")))
                           return {500, "text/plain", "failing on request", {}, false, false, {}};
-                      if (const qint64 delay = partDelay.load(); delay > 0)
-                          std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                      // Part n comes n delays late, so a lesson fetched in parallel still fills part by part.
+                      if (const qint64 delay = partDelay.load(); delay > 0) {
+                          const qint64 n = std::max<qint64>(1, relative.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toLongLong());
+                          std::this_thread::sleep_for(std::chrono::milliseconds(delay * n));
+                      }
                   }
                   const QByteArray body = resource(QLatin1String(folder) + relative);
                   if (body.isEmpty())

@@ -28,16 +28,21 @@ public:
     [[nodiscard]] quint16 port() const { return server.port(); }
     [[nodiscard]] SiteSettings settings() const;
 
-    // What tests and the screenshot tour ask of the site: each video part answered this much later
-    // (a download that can be watched), and the parts of a lesson after its first answered 500
+    // What tests and the screenshot tour ask of the site: video part n answered n times this much
+    // later (a download that can be watched), and the parts of a lesson after its first answered 500
     // (a download that fails), until `heal`.
     void setPartDelay(std::chrono::milliseconds delay) { partDelay = delay.count(); }
     void failParts(const QString& lessonId);
     void heal(const QString& lessonId);
+    // The course dump answered 503 (a site that is down), or this much later (a slow one).
+    void setCatalogueFailing(bool failing) { catalogueFails = failing; }
+    void setCatalogueDelay(std::chrono::milliseconds delay) { catalogueDelay = delay.count(); }
 
 private:
     [[nodiscard]] bool failing(const QString& lessonId) const;
     std::atomic<qint64> partDelay{0};
+    std::atomic<qint64> catalogueDelay{0};
+    std::atomic<bool> catalogueFails{false};
     mutable std::mutex faultsLock;
     QSet<QString> failingLessons;
     LoopbackHttpServer server;

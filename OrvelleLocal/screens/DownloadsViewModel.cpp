@@ -88,9 +88,9 @@ std::optional<DownloadRow::Button> DownloadRow::first() const
     case DownloadState::Downloading:
         return Button{QStringLiteral("pause-circle"), tr("Pause %1").arg(task.title), QStringLiteral("pause")};
     case DownloadState::Paused:
-        return Button{QStringLiteral("play-circle"), tr("Resume %1").arg(task.title), QStringLiteral("resume")};
+        return Button{QStringLiteral("play-circle-outline"), tr("Resume %1").arg(task.title), QStringLiteral("resume")};
     case DownloadState::Ready:
-        return Button{QStringLiteral("play-circle"), tr("Play %1").arg(task.title), QStringLiteral("play")};
+        return Button{QStringLiteral("play-circle-outline"), tr("Play %1").arg(task.title), QStringLiteral("play")};
     case DownloadState::Failed:
         return Button{QStringLiteral("retry-circle"), tr("Retry %1").arg(task.title), QStringLiteral("retry")};
     case DownloadState::Remuxing:

@@ -31,6 +31,12 @@ FocusScope {
         rootView.discoverStackItem.push(catalogueCoursePage, {catalogueCourseId: courseId})
     }
 
+    // Back to the catalogue's list from any page above it.
+    function backToDiscover() {
+        if (rootView.discoverStackItem)
+            rootView.discoverStackItem.pop(null)
+    }
+
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F5 && root.tab === RootViewModel.Library && rootView.browse) {
             rootView.browse.model.rescan()

@@ -34,7 +34,7 @@ Popup {
         Layout.fillWidth: true
         Layout.leftMargin: 12
         Layout.rightMargin: 12
-        implicitHeight: 40
+        Layout.preferredHeight: 40
         spacing: 12
         Accessible.role: Accessible.StaticText
         Accessible.name: label + ", " + value
@@ -338,7 +338,9 @@ Popup {
         width: copiedLabel.implicitWidth + 24
         height: copiedLabel.implicitHeight + 12
         radius: height / 2
-        color: Theme.surfaceStrong
+        // Opaque: the form scrolls under it.
+        color: Qt.tint(Theme.sheet, Theme.surfaceStrong)
+        border.color: Theme.line
         Accessible.role: Accessible.AlertMessage
         Accessible.name: vm.copied
         Label {

@@ -2,16 +2,20 @@
 // orvelle-tour OUT_DIR FIXTURE_LIBRARY [MEDIA_DIR]. Run it under Xvfb (scripts/screenshots does).
 #include "app/OrvelleLocalApp.h"
 #include "catalogue/CatalogueStore.h"
+#include "catalogue/DemoSite.h"
+#include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/PlayerStage.h"
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
 #include "screens/CoursePageViewModel.h"
+#include "screens/DiscoverViewModel.h"
 #include "screens/LibraryLocationViewModel.h"
 #include "screens/PlayerViewModel.h"
 #include "screens/RootViewModel.h"
 #include "screens/ScreensEngine.h"
+#include "screens/SettingsViewModel.h"
 #include "screens/ShareDialog.h"
 
 #include <QDir>
@@ -141,6 +145,8 @@ int main(int argc, char** argv)
     }
 
     orvelle::OrvelleLocalApp app(true);
+    // The first catalogue load fails (a site that is down): Discover shows its error.
+    app.demo()->setCatalogueFailing(true);
     Tour tour(out);
     if (!tour.start(app))
         return 1;
@@ -152,6 +158,24 @@ int main(int argc, char** argv)
     // A first start: the app's own folder, empty.
     settle(8000, idle);
     tour.shoot(QStringLiteral("01-welcome"));
+
+    // Discover without a catalogue: the error, then a slow fetch.
+    root->setTab(orvelle::RootViewModel::Tab::Discover);
+    settle(8000, [&] {
+        auto* discover = tour.find<orvelle::DiscoverViewModel>();
+        return discover && discover->content() == orvelle::DiscoverViewModel::Content::Failed;
+    });
+    tour.shoot(QStringLiteral("15a-discover-error"));
+    app.demo()->setCatalogueFailing(false);
+    app.demo()->setCatalogueDelay(std::chrono::milliseconds(2500));
+    tour.find<orvelle::DiscoverViewModel>()->load(true);
+    settle(300);
+    tour.shoot(QStringLiteral("15b-discover-loading"), false);
+    settle(8000, [&] { return tour.find<orvelle::DiscoverViewModel>()->content() == orvelle::DiscoverViewModel::Content::Listed; });
+    app.demo()->setCatalogueDelay(std::chrono::milliseconds(0));
+    root->setTab(orvelle::RootViewModel::Tab::Downloads);
+    tour.shoot(QStringLiteral("19a-downloads-empty"));
+    root->setTab(orvelle::RootViewModel::Tab::Library);
 
     // A library with lessons, some of them watched.
     app.open(library);
@@ -224,8 +248,9 @@ int main(int argc, char** argv)
             tour.window->resize(700, 720);
             tour.shoot(QStringLiteral("11-course-page-narrow"));
             tour.window->resize(1000, 720);
-            if (auto* back = tour.item("back"))
-                QMetaObject::invokeMethod(back, "clicked");
+            QObject* rootView = tour.find<orvelle::RootViewModel>()->parent();
+            QMetaObject::invokeMethod(rootView, "backToDiscover");
+            root->setTab(orvelle::RootViewModel::Tab::Library);
             settle(300);
         }
     }
@@ -313,9 +338,80 @@ int main(int argc, char** argv)
         app.player()->close();
     }
 
+    // Discover with its catalogue: courses, videos, a role, a search with no result.
     root->setTab(orvelle::RootViewModel::Tab::Discover);
+    auto* discover = tour.find<orvelle::DiscoverViewModel>();
     tour.shoot(QStringLiteral("15-discover"));
+    discover->setKind(QStringLiteral("video"));
+    tour.shoot(QStringLiteral("15c-discover-videos"));
+    discover->setRole(QStringLiteral("top"));
+    tour.shoot(QStringLiteral("15d-discover-role"));
+    discover->setRole(QString());
+    discover->setQuery(QStringLiteral("zzz"));
+    tour.shoot(QStringLiteral("15e-discover-no-result"));
+    discover->setQuery(QString());
+
+    // Downloads: a course queued on a slow site, one lesson paused, one failing, one done.
+    if (orvelle::DownloadManager* downloads = app.downloads()) {
+        app.demo()->setPartDelay(std::chrono::milliseconds(1500));
+        app.demo()->failParts(QStringLiteral("demo-vid-ward"));
+        const auto& index = app.catalogue()->index();
+        if (const auto* failing = index.item(QStringLiteral("demo-vid-ward")))
+            downloads->enqueue({orvelle::DownloadRequest::of(*failing, std::nullopt, index)});
+        for (const auto& item : index.ordered()) {
+            if (item.isCourse() && item.lessonIds.size() >= 3) {
+                discover->queueCourse(item.id);
+                break;
+            }
+        }
+        if (const auto* video = index.item(QStringLiteral("demo-vid-trade")))
+            downloads->enqueue({orvelle::DownloadRequest::of(*video, std::nullopt, index)});
+        const auto queue = downloads->queue();
+        if (queue.size() >= 3)
+            downloads->pause(queue.at(2).uuid);
+        settle(30000, [&] {
+            const auto running = downloads->queue();
+            return !downloads->failed().isEmpty() && !running.isEmpty() && running.first().state == orvelle::DownloadState::Downloading &&
+                   running.first().segmentsDone >= 1 && downloads->bytesPerSecond() > 0;
+        });
+        discover->setKind(QStringLiteral("video"));
+        tour.shoot(QStringLiteral("15f-discover-states"));
+        root->setTab(orvelle::RootViewModel::Tab::Downloads);
+        tour.shoot(QStringLiteral("19-downloads-running"));
+        app.demo()->setPartDelay(std::chrono::milliseconds(0));
+        for (const auto& task : downloads->queue()) {
+            if (task.state == orvelle::DownloadState::Paused)
+                downloads->resume(task.uuid);
+        }
+        settle(30000, [&] { return downloads->activeCount() == 0; });
+        tour.shoot(QStringLiteral("19b-downloads-done"));
+    }
+
+    // The settings sheet with the journal the downloads wrote, Copy logs, and the quality order.
     root->setTab(orvelle::RootViewModel::Tab::Library);
+    root->setSettings(true);
+    settle(500);
+    tour.shoot(QStringLiteral("20-settings"));
+    if (auto* settings = tour.find<orvelle::SettingsViewModel>()) {
+        settings->copyLogs();
+        tour.shoot(QStringLiteral("20b-settings-copied"));
+        // The sheet's scrolling form, to its end.
+        for (auto* flick : tour.window->findChildren<QQuickItem*>()) {
+            if (!flick->inherits("QQuickFlickable") || !flick->isVisible() || !flick->parentItem() ||
+                !flick->parentItem()->inherits("QQuickScrollView"))
+                continue;
+            const qreal content = flick->property("contentHeight").toReal();
+            if (content > flick->height() + 200) {
+                flick->setProperty("contentY", content - flick->height());
+                break;
+            }
+        }
+        tour.shoot(QStringLiteral("20c-settings-lower"));
+        if (auto* quality = tour.item("qualityRow"))
+            QMetaObject::invokeMethod(quality, "clicked");
+        tour.shoot(QStringLiteral("21-quality-order"));
+    }
+    root->setSettings(false);
     settle(300);
 
     // Opening another folder: the reading banner, the question about the lessons left behind,
