@@ -119,7 +119,8 @@ std::variant<std::pair<Dump, QString>, CatalogError> CatalogService::fetchDump(s
     return std::pair{std::move(*dump), dumpUrl};
 }
 
-std::variant<RemoteCatalog, CatalogError> CatalogService::load(bool force, double maxAgeSeconds, std::stop_token stop)
+std::variant<RemoteCatalog, CatalogError> CatalogService::load(bool force, double maxAgeSeconds, std::stop_token stop,
+                                                               std::optional<CatalogError>* fellBack)
 {
     if (!force) {
         if (auto cached = RemoteCatalog::decode(JSONFile::read(cache))) {
@@ -132,6 +133,8 @@ std::variant<RemoteCatalog, CatalogError> CatalogService::load(bool force, doubl
     if (const auto* error = std::get_if<CatalogError>(&fetched)) {
         if (auto cached = RemoteCatalog::decode(JSONFile::read(cache))) {
             qCInfo(lcCatalogue) << "fetch failed, using the cached catalogue:" << error->description();
+            if (fellBack)
+                *fellBack = *error;
             return *cached;
         }
         return *error;

@@ -30,7 +30,9 @@ public:
 
     [[nodiscard]] std::variant<QByteArray, CatalogError> get(const QString& url, std::stop_token stop = {});
     [[nodiscard]] std::variant<std::pair<Dump, QString>, CatalogError> fetchDump(std::stop_token stop = {});
-    [[nodiscard]] std::variant<RemoteCatalog, CatalogError> load(bool force, double maxAgeSeconds = maxAge, std::stop_token stop = {});
+    // `fellBack` (when given) receives why the fetch failed when the cached catalogue came instead.
+    [[nodiscard]] std::variant<RemoteCatalog, CatalogError> load(bool force, double maxAgeSeconds = maxAge, std::stop_token stop = {},
+                                                                 std::optional<CatalogError>* fellBack = nullptr);
     [[nodiscard]] static RemoteCatalog build(const Dump& dump, const QString& dumpUrl, const QDateTime& now);
     [[nodiscard]] static QString displayTitle(QString text);
     [[nodiscard]] static QString defaultCachePath();

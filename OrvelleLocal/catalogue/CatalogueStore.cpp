@@ -32,8 +32,10 @@ void CatalogueStore::load(bool force)
         {
             std::variant<RemoteCatalog, CatalogError> outcome;
             std::shared_ptr<const CatalogIndex> index;
+            std::optional<CatalogError> fellBack;
         };
-        auto loaded = std::make_shared<Loaded>(Loaded{service->load(force, CatalogService::maxAge, stop), nullptr});
+        auto loaded = std::make_shared<Loaded>();
+        loaded->outcome = service->load(force, CatalogService::maxAge, stop, &loaded->fellBack);
         if (stop.stop_requested())
             return;
         if (const auto* catalog = std::get_if<RemoteCatalog>(&loaded->outcome))
@@ -47,7 +49,12 @@ void CatalogueStore::load(bool force)
                 if (auto* catalog = std::get_if<RemoteCatalog>(&loaded->outcome)) {
                     self->current = std::move(*catalog);
                     self->indexed = loaded->index;
-                    self->failure.reset();
+                    // A refresh that failed brought the cached catalogue: it is shown, and so is why
+                    // it is not a fresh one.
+                    if (loaded->fellBack)
+                        self->failure = loaded->fellBack->description();
+                    else
+                        self->failure.reset();
                     emit self->catalogChanged();
                 } else {
                     self->failure = std::get<CatalogError>(loaded->outcome).description();
