@@ -58,7 +58,8 @@ DemoSite::DemoSite(quint16 port)
                           return {500, "text/plain", "failing on request", {}, false, false, {}};
                       // Part n comes n delays late, so a lesson fetched in parallel still fills part by part.
                       if (const qint64 delay = partDelay.load(); delay > 0) {
-                          const qint64 n = std::max<qint64>(1, relative.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toLongLong());
+                          const qint64 n =
+                              std::max<qint64>(1, relative.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toLongLong());
                           std::this_thread::sleep_for(std::chrono::milliseconds(delay * n));
                       }
                   }

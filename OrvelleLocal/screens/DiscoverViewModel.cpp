@@ -176,13 +176,14 @@ void DiscoverViewModel::catalogueArrived()
 {
     const std::optional<RemoteCatalog> current = catalogueStore ? catalogueStore->catalog() : std::nullopt;
     if (!current) {
+        ++preparations;
         prepared.reset();
         emit catalogueStateChanged();
         changed();
         return;
     }
     // Folding 46,000 titles takes longer than a frame: it is done once per catalogue, aside.
-    const quint64 generation = ++builds;
+    const quint64 generation = ++preparations;
     QPointer<DiscoverViewModel> guard(this);
     QThreadPool::globalInstance()->start([guard, generation, catalog = *current] {
         auto ready = std::make_shared<Prepared>();
@@ -198,7 +199,7 @@ void DiscoverViewModel::catalogueArrived()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [guard, generation, ready] {
-                if (!guard || guard->builds != generation)
+                if (!guard || guard->preparations != generation)
                     return;
                 guard->prepared = ready;
                 emit guard->catalogueStateChanged();

@@ -190,6 +190,7 @@ private:
         QStringList roles;
     };
     std::shared_ptr<const Prepared> prepared;
+    quint64 preparations = 0;
     quint64 builds = 0;
     int cardColumns = 3;
     BrowseRowsModel* layoutRows;

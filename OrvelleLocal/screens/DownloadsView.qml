@@ -219,17 +219,21 @@ FocusScope {
                         wrapMode: Text.Wrap
                         Layout.fillWidth: true
                     }
+                    // Two fixed buttons that take the row's actions: a progress report never
+                    // makes them anew, so a focused one keeps the keyboard.
                     Repeater {
-                        model: card.line.buttons
+                        model: 2
                         delegate: IconButton {
-                            required property var modelData
-                            objectName: modelData.action
-                            iconName: modelData.icon
-                            iconColor: modelData.destructive ? Theme.danger : Theme.brand
-                            label: modelData.label
+                            required property int index
+                            readonly property var entry: card.line.buttons.length > index ? card.line.buttons[index] : null
+                            visible: entry !== null
+                            objectName: entry ? entry.action : ""
+                            iconName: entry ? entry.icon : ""
+                            iconColor: entry && entry.destructive ? Theme.danger : Theme.brand
+                            label: entry ? entry.label : ""
                             // Another process runs the queue: its rows are shown, not steered.
                             enabled: !vm.readOnly
-                            onClicked: vm.perform(modelData.action, card.line.uuid)
+                            onClicked: if (entry) vm.perform(entry.action, card.line.uuid)
                         }
                     }
                 }

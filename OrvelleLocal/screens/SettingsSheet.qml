@@ -18,7 +18,8 @@ Popup {
     width: Math.min(620, (parent ? parent.width : 620) - 40)
     height: Math.min(820, (parent ? parent.height : 820) - 40)
     padding: 0
-    closePolicy: Popup.CloseOnEscape
+    // On the quality page Escape goes back to the settings; on the settings it closes the sheet.
+    closePolicy: pages.depth > 1 ? Popup.NoAutoClose : Popup.CloseOnEscape
     background: Rectangle { radius: 16; color: Theme.sheet; border.color: Theme.line }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
 

@@ -1,6 +1,7 @@
 // Qt Quick Test of the real screens: the app object on a copy of the fixture library, handed to
 // the tests as the singleton TestApp.app.
 #include "app/OrvelleLocalApp.h"
+#include "catalogue/DemoSite.h"
 #include "library/LibraryStore.h"
 #include "screens/ScreensEngine.h"
 
@@ -24,6 +25,8 @@ class TestApp : public QObject
     // 400 courses of 5 lessons and 2,000 videos (empty files).
     Q_PROPERTY(QString bigLibrary READ bigLibrary CONSTANT)
     Q_PROPERTY(QString emptyFolder READ emptyFolder CONSTANT)
+    // A second copy of the fixture library, for tests that download into their library.
+    Q_PROPERTY(QString downloadLibrary READ downloadLibrary CONSTANT)
 public:
     orvelle::OrvelleLocalApp* app() const { return shell.get(); }
     QString library() const { return folder; }
@@ -46,6 +49,14 @@ public:
         return big;
     }
 
+    QString downloadLibrary() const
+    {
+        const QString copy = home.filePath(QStringLiteral("downloads-library"));
+        if (!QDir(copy).exists())
+            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(ORVELLE_FIXTURES "/library"), copy});
+        return copy;
+    }
+
     QString emptyFolder() const
     {
         const QString empty = home.filePath(QStringLiteral("empty"));
@@ -54,6 +65,12 @@ public:
     }
 
 public slots:
+    // The demo site the app runs on: part n of a lesson answered n × `ms` late; a lesson's parts
+    // after its first failing until healed.
+    void pace(int ms) { shell->demo()->setPartDelay(std::chrono::milliseconds(ms)); }
+    void failParts(const QString& lessonId) { shell->demo()->failParts(lessonId); }
+    void heal(const QString& lessonId) { shell->demo()->heal(lessonId); }
+
     void applicationAvailable()
     {
         QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -40,7 +40,9 @@ Item {
         }
 
         function initTestCase() {
-            tryVerify(() => rootView.model.content === RootViewModel.Browser, 20000, "the fixture library is shown")
+            TestApp.app.open(TestApp.library)
+            tryVerify(() => rootView.model.content === RootViewModel.Browser && rootView.model.title === "library", 20000,
+                      "the fixture library is shown")
             tryVerify(() => rootView.browse !== null)
         }
 

@@ -3,11 +3,11 @@
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
-#include "playback/ProgressStore.h"
-#include "screens/ShareDialog.h"
 #include "platform/ByteCount.h"
+#include "playback/ProgressStore.h"
 #include "screens/DiscoverViewModel.h"
 #include "screens/DownloadsViewModel.h"
+#include "screens/ShareDialog.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
@@ -62,9 +62,9 @@ TEST(DiscoverSearch, EveryPieceFoldedMustOccurAndARoleMatchesExactly)
         const char* role;
         QList<qsizetype> kept;
     };
-    for (const Case& c : {Case{"wave top", "", {0}}, Case{"W\u00c4VE", "", {0, 1}}, Case{"wave jungle", "", {1}},
-                          Case{"  ", "", {0, 1, 2, 3}}, Case{"laning", "", {0}}, Case{"", "top", {0, 3}}, Case{"wave", "top", {0}},
-                          Case{"ctrl", "", {}}})
+    for (const Case& c :
+         {Case{"wave top", "", {0}}, Case{"W\u00c4VE", "", {0, 1}}, Case{"wave jungle", "", {1}}, Case{"  ", "", {0, 1, 2, 3}},
+          Case{"laning", "", {0}}, Case{"", "top", {0, 3}}, Case{"wave", "top", {0}}, Case{"ctrl", "", {}}})
         EXPECT_EQ(DiscoverViewModel::matching(entries, QString::fromUtf8(c.query), QString::fromUtf8(c.role)), c.kept)
             << c.query << " / " << c.role;
 }
@@ -140,16 +140,28 @@ TEST(DownloadRow, StatusDetailAndButtonsByState)
                           Case{DownloadState::Ready, "On disk", "0.00 KB", "Play Lesson t", "Delete Lesson t"},
                           Case{DownloadState::Failed, "Failed", "the download failed", "Retry Lesson t", "Cancel Lesson t"},
                           Case{DownloadState::Cancelled, "Cancelled", "cancelled", "", "Cancel Lesson t"}}) {
-        const DownloadRow row{.key = {}, .kind = DownloadRow::Kind::Task, .section = {}, .task = task("t", c.state), .speed = 0,
-                              .text = {}, .speedLine = {}, .trouble = {}};
+        const DownloadRow row{.key = {},
+                              .kind = DownloadRow::Kind::Task,
+                              .section = {},
+                              .task = task("t", c.state),
+                              .speed = 0,
+                              .text = {},
+                              .speedLine = {},
+                              .trouble = {}};
         EXPECT_EQ(row.status(), QString::fromUtf8(c.status)) << int(c.state);
         EXPECT_EQ(row.detail(), QString::fromUtf8(c.detail)) << int(c.state);
         EXPECT_EQ(row.first() ? row.first()->label : QString(), QString::fromUtf8(c.first)) << int(c.state);
         EXPECT_EQ(row.second()->label, QString::fromUtf8(c.second)) << int(c.state);
     }
 
-    DownloadRow row{.key = {}, .kind = DownloadRow::Kind::Task, .section = {}, .task = task("t", DownloadState::Downloading), .speed = 0,
-                    .text = {}, .speedLine = {}, .trouble = {}};
+    DownloadRow row{.key = {},
+                    .kind = DownloadRow::Kind::Task,
+                    .section = {},
+                    .task = task("t", DownloadState::Downloading),
+                    .speed = 0,
+                    .text = {},
+                    .speedLine = {},
+                    .trouble = {}};
     row.task.segmentsDone = 7;
     row.task.segmentsTotal = 9;
     EXPECT_EQ(row.status(), QStringLiteral("77%"));
@@ -188,8 +200,8 @@ TEST(DownloadRow, SectionsHeadersAndFooter)
     DownloadTask running = task("r", DownloadState::Downloading, 2);
     const QList<DownloadTask> all{running, task("f1", DownloadState::Failed, 3), paused, task("f2", DownloadState::Failed, 4)};
     rows = DownloadRow::rowsOf(all, 2000, QStringLiteral("The card could not start."));
-    EXPECT_EQ(keys(rows), (QStringList{QStringLiteral("header:queue"), QStringLiteral("p"), QStringLiteral("r"), QStringLiteral("header:failed"),
-                                       QStringLiteral("f2"), QStringLiteral("f1")}));
+    EXPECT_EQ(keys(rows), (QStringList{QStringLiteral("header:queue"), QStringLiteral("p"), QStringLiteral("r"),
+                                       QStringLiteral("header:failed"), QStringLiteral("f2"), QStringLiteral("f1")}));
     EXPECT_TRUE(rows.first().speedLine.isEmpty());
     EXPECT_EQ(rows.first().trouble, QStringLiteral("The card could not start."));
     EXPECT_EQ(rows[2].speed, 2000) << "queue rows carry the speed";

@@ -14,26 +14,31 @@ using namespace orvelle;
 
 TEST(LiveActivityReport, TheFirstRuleThatHoldsDecides)
 {
-    LiveActivityReport ready{.enabled = true, .cards = {}, .extensionPresent = true, .extensionSigned = true,
+    LiveActivityReport ready{.enabled = true,
+                             .cards = {},
+                             .extensionPresent = true,
+                             .extensionSigned = true,
                              .extensionIdentifier = QStringLiteral("com.quellin.orvellelocal.widget"),
-                             .extensionVersion = QStringLiteral("1.0 (1)"), .appIdentifier = QStringLiteral("com.quellin.orvellelocal"),
-                             .systemVersion = QStringLiteral("Linux 6"), .error = std::nullopt};
+                             .extensionVersion = QStringLiteral("1.0 (1)"),
+                             .appIdentifier = QStringLiteral("com.quellin.orvellelocal"),
+                             .systemVersion = QStringLiteral("Linux 6"),
+                             .error = std::nullopt};
     using Verdict = LiveActivityReport::Verdict;
     struct Case
     {
         std::function<void(LiveActivityReport&)> change;
         Verdict verdict;
     };
-    for (const Case& c : {Case{[](LiveActivityReport&) {}, Verdict::Ready},
-                          Case{[](LiveActivityReport& r) { r.enabled = false, r.extensionPresent = false; }, Verdict::Off},
-                          Case{[](LiveActivityReport& r) { r.extensionPresent = false; }, Verdict::Missing},
-                          Case{[](LiveActivityReport& r) { r.extensionSigned = false; }, Verdict::Unsigned},
-                          Case{[](LiveActivityReport& r) { r.extensionIdentifier = QStringLiteral("org.other.widget"); },
-                               Verdict::ForeignWidget},
-                          Case{[](LiveActivityReport& r) { r.extensionIdentifier = r.appIdentifier; }, Verdict::Ready},
-                          Case{[](LiveActivityReport& r) { r.error = QString(); }, Verdict::Ready},
-                          Case{[](LiveActivityReport& r) { r.error = QStringLiteral("no host"); }, Verdict::Refused},
-                          Case{[](LiveActivityReport& r) { r.cards = {QStringLiteral("ended")}; }, Verdict::Live}}) {
+    for (const Case& c :
+         {Case{[](LiveActivityReport&) {}, Verdict::Ready},
+          Case{[](LiveActivityReport& r) { r.enabled = false, r.extensionPresent = false; }, Verdict::Off},
+          Case{[](LiveActivityReport& r) { r.extensionPresent = false; }, Verdict::Missing},
+          Case{[](LiveActivityReport& r) { r.extensionSigned = false; }, Verdict::Unsigned},
+          Case{[](LiveActivityReport& r) { r.extensionIdentifier = QStringLiteral("org.other.widget"); }, Verdict::ForeignWidget},
+          Case{[](LiveActivityReport& r) { r.extensionIdentifier = r.appIdentifier; }, Verdict::Ready},
+          Case{[](LiveActivityReport& r) { r.error = QString(); }, Verdict::Ready},
+          Case{[](LiveActivityReport& r) { r.error = QStringLiteral("no host"); }, Verdict::Refused},
+          Case{[](LiveActivityReport& r) { r.cards = {QStringLiteral("ended")}; }, Verdict::Live}}) {
         LiveActivityReport report = ready;
         c.change(report);
         EXPECT_EQ(report.verdict(), c.verdict) << report.facts().join(QLatin1Char('|')).toStdString();
@@ -58,9 +63,14 @@ TEST(DebugReport, HeadingAndText)
 {
     EXPECT_EQ(DebugReport::versionText({}, {}), QStringLiteral("1.0 (1)"));
     EXPECT_EQ(DebugReport::versionText(QStringLiteral("0.1.0"), QStringLiteral("7")), QStringLiteral("0.1.0 (7)"));
-    DebugReport report{.app = QStringLiteral("1.0 (1)"), .folder = QStringLiteral("This Computer \u203a Orvelle Local"),
-                       .source = QStringLiteral("On this computer"), .queued = 2, .onDisk = QStringLiteral("12.0 MB"),
-                       .activity = {}, .journal = {}, .limit = 240};
+    DebugReport report{.app = QStringLiteral("1.0 (1)"),
+                       .folder = QStringLiteral("This Computer \u203a Orvelle Local"),
+                       .source = QStringLiteral("On this computer"),
+                       .queued = 2,
+                       .onDisk = QStringLiteral("12.0 MB"),
+                       .activity = {},
+                       .journal = {},
+                       .limit = 240};
     const QStringList empty = report.text().split(QLatin1Char('\n'));
     ASSERT_EQ(empty.size(), 4 + 8 + 2);
     EXPECT_EQ(empty[0], QStringLiteral("Orvelle Local 1.0 (1)"));
