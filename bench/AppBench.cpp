@@ -4,19 +4,27 @@
 //                                    load, a download and a library move run (on a copy)
 //   bench-app posters FILE N         one poster of FILE, then N posters of N links to it (two
 //                                    threads, as the grid asks), then the N again from disk
+//   bench-app search [VIDEOS]        Discover over a catalogue of VIDEOS videos (40,000: 46,000
+//                                    entries): ms from each keystroke of a search to the
+//                                    filtered list, and the longest main-thread stall meanwhile
+//   bench-app downloads UUID         the Downloads tab on screen while the configured site's
+//                                    lesson UUID downloads: its time, and the longest stall
 //   bench-app player FILE [SECONDS]  the player on FILE in a 1280x720 window: open to first
 //                                    CPU and memory over SECONDS (20) at 1x, seek to first
 //                                    frame at the new place (10 seeks), open to first frame
 //                                    (10 opens)
 #include "app/OrvelleLocalApp.h"
+#include "BenchDump.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/PosterStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "platform/LoopbackHttpServer.h"
 #include "platform/MemoryArenas.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
+#include "screens/DiscoverViewModel.h"
 #include "screens/MpvVideoItem.h"
 #include "screens/PlayerViewModel.h"
 #include "screens/RootViewModel.h"
@@ -230,6 +238,99 @@ int stalls(const QString& given)
     return 0;
 }
 
+// Search as you type over a big catalogue, in the app's window on the Discover tab.
+int search(int videos)
+{
+    const QByteArray dump = makeDump(videos, videos / 8, videos / 40);
+    orvelle::LoopbackHttpServer site([&dump](const orvelle::LoopbackHttpServer::Request&) -> orvelle::LoopbackHttpServer::Reply {
+        return {200, "application/json", dump, {}, false, false, {}};
+    });
+    // The content-location document points at the dump server.
+    orvelle::LoopbackHttpServer lookup([&site](const orvelle::LoopbackHttpServer::Request&) -> orvelle::LoopbackHttpServer::Reply {
+        return {200,
+                "application/json",
+                R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})",
+                {},
+                false,
+                false,
+                {}};
+    });
+    qputenv("ORVELLE_FIRESTORE_ENDPOINT", (lookup.base() + QStringLiteral("/firestore")).toUtf8());
+    qputenv("ORVELLE_API_KEY", "bench");
+    orvelle::OrvelleLocalApp app;
+    Window ui(app);
+    if (!ui.window)
+        return 1;
+    ui.window->findChild<orvelle::RootViewModel*>()->setTab(orvelle::RootViewModel::Tab::Discover);
+    orvelle::DiscoverViewModel* discover = nullptr;
+    if (!runUntil(
+            [&] {
+                discover = ui.window->findChild<orvelle::DiscoverViewModel*>();
+                return discover && discover->content() == orvelle::DiscoverViewModel::Content::Listed && discover->courses()->count() > 0;
+            },
+            120000))
+        return 1;
+    out << "catalogue of " << app.catalogue()->itemCount() << " entries listed" << Qt::endl;
+    discover->setKind(QStringLiteral("video"));
+    runUntil([&] { return discover->lessons()->count() > 0; }, 60000);
+    settle(ui.window);
+    bool listed = false;
+    QObject::connect(discover, &orvelle::DiscoverViewModel::listed, discover, [&] { listed = true; });
+    StallMeter meter;
+    QList<double> times;
+    const QString typed = QStringLiteral("wave lesson 1234");
+    meter.start();
+    for (int round = 0; round < 3; ++round) {
+        for (qsizetype n = 0; n <= typed.size(); ++n) {
+            // Typed forward, then erased: every keystroke asks for a new list.
+            const QString text = round % 2 ? typed.left(typed.size() - n) : typed.left(n);
+            if (text == discover->query())
+                continue;
+            listed = false;
+            QElapsedTimer clock;
+            clock.start();
+            discover->setQuery(text);
+            runUntil([&] { return listed; }, 60000);
+            times << clock.nsecsElapsed() / 1e6;
+            if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
+                out << "  \"" << text << "\" " << discover->lessons()->count() << " rows " << times.last() << " ms" << Qt::endl;
+            settle(ui.window); // drawn, as between a user's keystrokes
+        }
+    }
+    const qint64 stall = meter.stop();
+    std::sort(times.begin(), times.end());
+    out << "keystroke to filtered list over " << discover->lessons()->count() << "/" << videos << " videos: median "
+        << times[times.size() / 2] << " ms, 90th " << times[times.size() * 9 / 10] << " ms, max " << times.last() << " ms (" << times.size()
+        << " keystrokes)" << Qt::endl;
+    out << "longest main-thread stall while typing " << stall << " ms" << Qt::endl;
+    return 0;
+}
+
+// The Downloads tab drawn while one lesson of the configured site downloads.
+int downloadsTab(const QString& uuid)
+{
+    orvelle::OrvelleLocalApp app;
+    Window ui(app);
+    if (!ui.window || !app.downloads())
+        return 1;
+    ui.window->findChild<orvelle::RootViewModel*>()->setTab(orvelle::RootViewModel::Tab::Downloads);
+    if (!runUntil([&] { return app.catalogue()->index().item(uuid) != nullptr && settled(*app.store()); }, 60000))
+        return 1;
+    settle(ui.window);
+    StallMeter meter;
+    QElapsedTimer clock;
+    const auto& index = app.catalogue()->index();
+    meter.start();
+    clock.start();
+    app.downloads()->enqueue({orvelle::DownloadRequest::of(*index.item(uuid), std::nullopt, index)});
+    if (!runUntil([&] { return app.downloads()->isReady(uuid); }, 600000))
+        return 1;
+    const qint64 took = clock.elapsed();
+    const qint64 stall = meter.stop();
+    out << "download " << took << " ms, longest main-thread stall " << stall << " ms" << Qt::endl;
+    return 0;
+}
+
 // How long the browser takes to list a library again (built on a worker thread for a big
 // library, applied as changes on the main thread): from the change to the lists updated.
 int refreshes(const QString& library)
@@ -440,11 +541,16 @@ int main(int argc, char** argv)
         return stalls(QFileInfo(args[2]).absoluteFilePath());
     if (args.size() >= 3 && args[1] == QLatin1String("refresh"))
         return refreshes(QFileInfo(args[2]).absoluteFilePath());
+    if (args.size() >= 2 && args[1] == QLatin1String("search"))
+        return search(args.size() >= 3 ? args[2].toInt() : 40000);
+    if (args.size() >= 3 && args[1] == QLatin1String("downloads"))
+        return downloadsTab(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("player"))
         return player(QFileInfo(args[2]).absoluteFilePath(), args.size() >= 4 ? args[3].toInt() : 20);
     if (args.size() >= 4 && args[1] == QLatin1String("posters"))
         return posters(QFileInfo(args[2]).absoluteFilePath(), args[3].toInt());
-    QTextStream(stderr) << "usage: bench-app start LIBRARY | stalls LIBRARY | refresh LIBRARY | posters FILE N | player FILE [SECONDS]"
+    QTextStream(stderr) << "usage: bench-app start LIBRARY | stalls LIBRARY | refresh LIBRARY | search [VIDEOS] | downloads UUID | "
+                           "posters FILE N | player FILE [SECONDS]"
                         << Qt::endl;
     return 2;
 }

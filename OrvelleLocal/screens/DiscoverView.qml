@@ -9,13 +9,14 @@ FocusScope {
     id: discover
     required property OrvelleLocalApp app
     property alias model: vm
-    property alias list: list
+    // The list on screen: the course grid or the lessons.
+    readonly property ListView list: vm.kind === "course" ? courseList : lessonList
     property alias searchField: nav.searchField
     signal openCourse(string courseId)
 
     readonly property int margin: 16
     readonly property int cardSpacing: 12
-    readonly property int cardWidth: Math.floor((list.width - 2 * margin - (vm.columns - 1) * cardSpacing) / vm.columns)
+    readonly property int cardWidth: Math.floor((courseList.width - 2 * margin - (vm.columns - 1) * cardSpacing) / vm.columns)
 
     DiscoverViewModel {
         id: vm
@@ -25,7 +26,7 @@ FocusScope {
         catalogue: discover.app.catalogue
         queueNote: discover.app.downloadsNote
         query: nav.searchText
-        columns: Math.max(1, Math.floor((list.width - 2 * discover.margin + discover.cardSpacing) / (158 + discover.cardSpacing)))
+        columns: Math.max(1, Math.floor((courseList.width - 2 * discover.margin + discover.cardSpacing) / (158 + discover.cardSpacing)))
     }
 
     // The tab asks for the catalogue when it is first shown (a cached one is kept meanwhile).
@@ -147,44 +148,82 @@ FocusScope {
             }
         }
 
+        // Courses as a grid (rows of cards), lessons as one row each; both lists carry the
+        // summary, the kind picker, the chips and the section's header above their rows.
         ListView {
-            id: list
-            objectName: "discoverList"
+            id: courseList
+            objectName: "discoverCourses"
             anchors.fill: parent
-            visible: vm.content === DiscoverViewModel.Listed
+            visible: vm.content === DiscoverViewModel.Listed && vm.kind === "course"
             model: vm.rows
+            clip: true
+            cacheBuffer: 800
+            keyNavigationEnabled: false
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            header: listHeader
+            footer: listFooter
+            delegate: Loader {
+                required property int first
+                required property int count
+                width: ListView.view.width
+                sourceComponent: courseRow
+            }
+        }
+        ListView {
+            id: lessonList
+            objectName: "discoverLessons"
+            anchors.fill: parent
+            visible: vm.content === DiscoverViewModel.Listed && vm.kind !== "course"
+            model: vm.lessons
             clip: true
             reuseItems: true
             cacheBuffer: 800
             keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            footer: Item { height: 24 }
-            delegate: Item {
-                id: row
-                required property string kind
-                required property int first
-                required property int count
-                readonly property alias item: content.item
+            header: listHeader
+            footer: listFooter
+            delegate: LessonRow {
+                required property var model
+                required property int index
                 width: ListView.view.width
-                // Sized by the width only; rows not yet made hold about their height.
-                height: content.item ? content.item.implicitHeight
-                                     : kind === "courses" ? Math.round(discover.cardWidth * 403 / 288) + 76
-                                     : kind === "video" || kind === "commentary" ? 58 : 48
-                Loader {
-                    id: content
-                    width: parent.width
-                    readonly property int first: row.first
-                    readonly property int count: row.count
-                    sourceComponent: row.kind === "summary" ? summary
-                                   : row.kind === "chips" ? chips
-                                   : row.kind === "coursesHeader" ? sectionHeader
-                                   : row.kind === "videosHeader" ? sectionHeader
-                                   : row.kind === "commentariesHeader" ? sectionHeader
-                                   : row.kind === "courses" ? courseRow
-                                   : row.kind === "video" || row.kind === "commentary" ? lessonRow
-                                   : nothing
-                }
+                lesson: model
+                horizontalMargin: discover.margin
+                last: index === vm.lessons.count - 1
+                // Downloads belong to the queue's owner: a row that would queue waits for it.
+                enabled: model.busy !== true && (model.playable === true || vm.canQueue)
+                onActivated: vm.act(index)
+            }
+        }
+    }
+
+    Component {
+        id: listHeader
+        Column {
+            width: ListView.view ? ListView.view.width : 0
+            Loader { width: parent.width; sourceComponent: summary }
+            Loader { width: parent.width; active: vm.chips.length > 0; sourceComponent: chips }
+            Loader { width: parent.width; active: vm.nothingMatches.length === 0; sourceComponent: sectionHeader }
+        }
+    }
+
+    Component {
+        id: listFooter
+        Item {
+            width: ListView.view ? ListView.view.width : 0
+            implicitHeight: nothingLabel.visible ? nothingLabel.implicitHeight : 24
+            height: implicitHeight
+            Label {
+                id: nothingLabel
+                objectName: "discoverNothing"
+                visible: vm.nothingMatches.length > 0
+                width: parent.width
+                text: vm.nothingMatches
+                color: Theme.inkDim
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                topPadding: 60
             }
         }
     }
@@ -374,36 +413,6 @@ FocusScope {
                     }
                 }
             }
-        }
-    }
-
-    Component {
-        id: lessonRow
-        LessonRow {
-            readonly property int first: parent ? parent.first : 0
-            ModelRow {
-                id: source
-                model: vm.lessons
-                row: first
-            }
-            lesson: source.value
-            horizontalMargin: discover.margin
-            last: first === vm.lessons.count - 1
-            // Downloads belong to the queue's owner: a row that would queue waits for it.
-            enabled: lesson.busy !== true && (lesson.playable === true || vm.canQueue)
-            onActivated: vm.act(first)
-        }
-    }
-
-    Component {
-        id: nothing
-        Label {
-            objectName: "discoverNothing"
-            text: vm.nothingMatches
-            color: Theme.inkDim
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            topPadding: 60
         }
     }
 }

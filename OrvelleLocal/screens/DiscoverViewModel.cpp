@@ -72,9 +72,85 @@ QHash<int, QByteArray> CatalogueCourseListModel::roleNames() const
             {DownloadableRole, "downloadable"}};
 }
 
+std::optional<CourseLesson> CatalogueLessonsModel::at(int row) const
+{
+    if (!base || !current || row < 0 || row >= kept.size())
+        return std::nullopt;
+    CourseLesson lesson = base->at(kept[row]);
+    place(lesson, *current, tasksOf(*current));
+    return lesson;
+}
+
+QVariant CatalogueLessonsModel::data(const QModelIndex& index, int role) const
+{
+    const auto row = at(index.row());
+    return row ? LessonListModel::roleData(*row, role) : QVariant();
+}
+
+void CatalogueLessonsModel::show(Rows rows, QList<qsizetype> positions, States states)
+{
+    beginResetModel();
+    base = std::move(rows);
+    kept = std::move(positions);
+    current = std::move(states);
+    endResetModel();
+}
+
+void CatalogueLessonsModel::restate(States states, const std::optional<QString>& only)
+{
+    const States before = current;
+    current = std::move(states);
+    if (!base || !before || kept.isEmpty())
+        return;
+    // Only lessons the queue knows (before or now) can have changed.
+    QSet<QString> ids;
+    if (only) {
+        ids.insert(*only);
+    } else {
+        for (const auto* tasks : {&before->tasks, &current->tasks}) {
+            for (auto it = tasks->cbegin(); it != tasks->cend(); ++it)
+                ids.insert(it.key());
+        }
+    }
+    const TaskFor was = tasksOf(*before);
+    const TaskFor now = tasksOf(*current);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const CourseLesson& row = base->at(kept[i]);
+        if (!ids.contains(row.id))
+            continue;
+        CourseLesson old = row;
+        CourseLesson next = row;
+        place(old, *before, was);
+        place(next, *current, now);
+        if (!(old == next))
+            emit dataChanged(index(int(i)), index(int(i)));
+    }
+}
+
+CatalogueLessonsModel::TaskFor CatalogueLessonsModel::tasksOf(const CatalogueStates& states)
+{
+    return [&states](const QString& uuid) -> std::optional<DownloadTask> {
+        const auto task = states.tasks.constFind(uuid);
+        return task == states.tasks.cend() ? std::nullopt : std::optional<DownloadTask>(*task);
+    };
+}
+
+void CatalogueLessonsModel::place(CourseLesson& row, const CatalogueStates& states, const TaskFor& taskFor)
+{
+    if (const auto found = states.local.constFind(row.id); found != states.local.cend()) {
+        row.local = *found;
+        row.still = QUrl::fromLocalFile(found->url);
+        row.bytes = found->bytes;
+        row.quality = found->quality;
+    }
+    // Most rows are neither queued nor here: they keep the state they were made with.
+    if (row.local || states.tasks.contains(row.id))
+        row.state = CatalogState::of(row.id, taskFor, states.onDisk);
+}
+
 DiscoverViewModel::DiscoverViewModel(QObject* parent)
     : LibraryViewModel(parent), layoutRows(new BrowseRowsModel(this)), courseRows(new CatalogueCourseListModel(this)),
-      lessonRows(new LessonListModel(this))
+      lessonRows(new CatalogueLessonsModel(this))
 {
     // Download states change the rows' states and the courses' counts, never the search.
     connect(this, &LibraryViewModel::downloadsChanged, this, [this] {
@@ -153,6 +229,13 @@ DiscoverViewModel::Entries DiscoverViewModel::entriesOf(const QList<CatalogItem>
     entries.folded.reserve(items.size());
     for (const CatalogItem& item : items)
         entries.folded << TextSearch::fold(item.title + QLatin1Char(' ') + item.role + QLatin1Char(' ') + item.category);
+    if (!items.isEmpty() && !items.first().isCourse()) {
+        QList<CourseLesson> rows;
+        rows.reserve(items.size());
+        for (const CatalogItem& item : items)
+            rows << lessonRow(item);
+        entries.rows = std::make_shared<const QList<CourseLesson>>(std::move(rows));
+    }
     return entries;
 }
 
@@ -209,42 +292,34 @@ void DiscoverViewModel::catalogueArrived()
     });
 }
 
-DiscoverViewModel::States DiscoverViewModel::states() const
+std::shared_ptr<const DiscoverViewModel::States> DiscoverViewModel::states() const
 {
-    States out;
+    auto out = std::make_shared<States>();
     if (manager) {
         for (const DownloadTask& task : manager->tasks())
-            out.tasks.insert(task.uuid, task);
+            out->tasks.insert(task.uuid, task);
     }
     if (libraryStore && libraryStore->scan()) {
-        out.local = libraryStore->scan()->lessonsByItemId();
-        for (auto it = out.local.cbegin(); it != out.local.cend(); ++it)
-            out.onDisk.insert(it.key());
+        out->local = libraryStore->scan()->lessonsByItemId();
+        for (auto it = out->local.cbegin(); it != out->local.cend(); ++it)
+            out->onDisk.insert(it.key());
     }
     return out;
 }
 
-CourseLesson DiscoverViewModel::lessonRow(const CatalogItem& item, const States& states)
+CourseLesson DiscoverViewModel::lessonRow(const CatalogItem& item)
 {
-    const auto found = states.local.constFind(item.id);
-    std::optional<Lesson> local;
-    if (found != states.local.cend())
-        local = *found;
-    auto taskFor = [&states](const QString& uuid) -> std::optional<DownloadTask> {
-        const auto task = states.tasks.constFind(uuid);
-        return task == states.tasks.cend() ? std::nullopt : std::optional<DownloadTask>(*task);
-    };
     return CourseLesson{
         .id = item.id,
         .title = item.title,
         .index = std::nullopt,
-        .local = local,
-        .still = local ? std::optional<QUrl>(QUrl::fromLocalFile(local->url)) : std::nullopt,
+        .local = std::nullopt,
+        .still = std::nullopt,
         .remote = WebLink::url(item.thumb),
         .seconds = item.durationSec,
-        .bytes = local ? std::optional<qint64>(local->bytes) : std::nullopt,
-        .quality = local ? local->quality : std::nullopt,
-        .state = CatalogState::of(item.id, taskFor, states.onDisk),
+        .bytes = std::nullopt,
+        .quality = std::nullopt,
+        .state = rowState(RowState::Case::Remote),
         .progress = std::nullopt,
         .item = item,
         .note = item.role.isEmpty() ? std::nullopt : std::optional<QString>(Format::roleLabel(item.role)),
@@ -263,63 +338,75 @@ qint64 DiscoverViewModel::downloaded(const QStringList& ids, const States& state
 
 qint64 DiscoverViewModel::downloadedCount(const QStringList& ids) const
 {
-    return downloaded(ids, states());
+    return downloaded(ids, *states());
 }
 
-DiscoverViewModel::Lists DiscoverViewModel::build(const Entries& entries, bool courses, const QList<qsizetype>& kept, const States& states)
+DiscoverViewModel::Lists DiscoverViewModel::build(const Entries& entries, bool courses, QList<qsizetype> kept,
+                                                  std::shared_ptr<const States> states)
 {
     Lists lists;
     if (courses) {
         lists.courses.reserve(kept.size());
         for (const qsizetype i : kept) {
             const CatalogItem& item = entries.items[i];
-            lists.courses << CatalogueCourse{item, downloaded(item.lessonIds, states)};
+            lists.courses << CatalogueCourse{item, downloaded(item.lessonIds, *states)};
         }
     } else {
-        lists.lessons.reserve(kept.size());
-        for (const qsizetype i : kept)
-            lists.lessons << lessonRow(entries.items[i], states);
+        lists.lessons = std::move(kept);
+        lists.rows = entries.rows;
     }
+    lists.states = std::move(states);
     return lists;
 }
 
 void DiscoverViewModel::refresh()
 {
     const quint64 generation = ++builds;
-    if (!prepared) {
-        apply({});
-        return;
-    }
-    const auto found = prepared->byKind.constFind(chosenKind);
-    if (found == prepared->byKind.cend()) {
-        apply({});
+    const auto found = prepared ? prepared->byKind.constFind(chosenKind) : QHash<QString, Entries>::const_iterator();
+    if (!prepared || found == prepared->byKind.cend()) {
+        apply({.courses = {}, .lessons = {}, .rows = nullptr, .states = states(), .filter = filter()});
         return;
     }
     const bool courses = chosenKind == QLatin1String("course");
     if (found->items.size() <= buildAsideAbove) {
-        apply(build(*found, courses, matching(*found, search, chosenRole), states()));
+        Lists lists = build(*found, courses, matching(*found, search, chosenRole), states());
+        lists.filter = filter();
+        apply(lists);
         return;
     }
     // A big catalogue is searched aside; only the newest search reaches the lists.
     QPointer<DiscoverViewModel> guard(this);
-    QThreadPool::globalInstance()->start(
-        [guard, generation, ready = prepared, kind = chosenKind, courses, query = search, role = chosenRole, states = states()] {
-            const Entries& entries = ready->byKind[kind];
-            Lists lists = build(entries, courses, matching(entries, query, role), states);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, generation, lists = std::move(lists)] {
-                    if (guard && guard->builds == generation)
-                        guard->apply(lists);
-                },
-                Qt::QueuedConnection);
-        });
+    QThreadPool::globalInstance()->start([guard, generation, ready = prepared, kind = chosenKind, courses, query = search,
+                                          role = chosenRole, states = states(), filter = filter()] {
+        const Entries& entries = ready->byKind[kind];
+        Lists lists = build(entries, courses, matching(entries, query, role), states);
+        lists.filter = filter;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, generation, lists = std::move(lists)] {
+                if (guard && guard->builds == generation)
+                    guard->apply(lists);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void DiscoverViewModel::apply(const Lists& lists)
 {
-    courseRows->replace(lists.courses);
-    lessonRows->replace(lists.lessons);
+    // Another search starts the list over (at its top, as a new result should); the same search
+    // again (after a rescan) changes only the rows that differ, where they are.
+    const bool fresh = lists.filter != listedFilter;
+    listedFilter = lists.filter;
+    if (fresh) {
+        courseRows->reset(lists.courses);
+        lessonRows->show(lists.rows, lists.lessons, lists.states);
+    } else {
+        courseRows->replace(lists.courses);
+        if (lessonRows->positions() == lists.lessons)
+            lessonRows->restate(lists.states, std::nullopt);
+        else
+            lessonRows->show(lists.rows, lists.lessons, lists.states);
+    }
     layOut();
     emit contentChanged();
     emit listed();
@@ -331,26 +418,13 @@ void DiscoverViewModel::restate(const std::optional<QString>& only)
         return;
     // The queue never changes what is on disk (a rescan does, and searches again): only the
     // states are read anew, and only rows whose state changed are announced.
-    const States now = states();
-    auto taskFor = [&now](const QString& uuid) -> std::optional<DownloadTask> {
-        const auto task = now.tasks.constFind(uuid);
-        return task == now.tasks.cend() ? std::nullopt : std::optional<DownloadTask>(*task);
-    };
-    for (int i = 0; i < lessonRows->count(); ++i) {
-        const CourseLesson& row = *lessonRows->at(i);
-        if (only && row.id != *only)
-            continue;
-        if (const RowState state = CatalogState::of(row.id, taskFor, now.onDisk); !(state == row.state)) {
-            CourseLesson next = row;
-            next.state = state;
-            lessonRows->update(i, next);
-        }
-    }
+    const auto now = states();
+    lessonRows->restate(now, only);
     if (only)
         return;
     for (int i = 0; i < courseRows->count(); ++i) {
         CatalogueCourse next = *courseRows->at(i);
-        next.downloaded = downloaded(next.item.lessonIds, now);
+        next.downloaded = downloaded(next.item.lessonIds, *now);
         if (!(next == *courseRows->at(i)))
             courseRows->update(i, next);
     }
@@ -358,19 +432,13 @@ void DiscoverViewModel::restate(const std::optional<QString>& only)
 
 void DiscoverViewModel::layOut()
 {
-    QStringList ids;
-    ids.reserve(lessonRows->count());
-    for (const CourseLesson& row : lessonRows->all())
-        ids << row.id;
-    const bool videos = chosenKind == QLatin1String("video");
-    const bool commentaries = chosenKind == QLatin1String("commentary");
-    const BrowseRowsModel::Counts counts{.shelf = false,
-                                         .chips = !chips().isEmpty(),
-                                         .courses = courseRows->count(),
-                                         .videos = videos ? lessonRows->count() : 0,
-                                         .commentaries = commentaries ? lessonRows->count() : 0,
-                                         .nothingMatches = !nothingMatches().isEmpty()};
-    layoutRows->replace(BrowseRowsModel::layout(counts, cardColumns, videos ? ids : QStringList(), commentaries ? ids : QStringList()));
+    // The course grid: as many cards per row as the width holds. The lessons are their own list.
+    QList<BrowseRow> rows;
+    const int perRow = std::max(1, cardColumns);
+    for (int first = 0; first < courseRows->count(); first += perRow)
+        rows.append({QStringLiteral("courses:%1").arg(first / perRow), BrowseRow::Kind::Courses, first,
+                     std::min(perRow, courseRows->count() - first)});
+    layoutRows->replace(rows);
 }
 
 DiscoverViewModel::Content DiscoverViewModel::content() const
@@ -469,7 +537,7 @@ const CatalogIndex* DiscoverViewModel::catalog() const
 
 void DiscoverViewModel::act(int row)
 {
-    const CourseLesson* chosen = lessonRows->at(row);
+    const std::optional<CourseLesson> chosen = lessonRows->at(row);
     if (!chosen || !chosen->item)
         return;
     if (chosen->local) {
@@ -491,14 +559,14 @@ void DiscoverViewModel::queueCourse(const QString& courseId)
     const CatalogItem* course = catalogueStore->index().item(courseId);
     if (!course)
         return;
-    const States now = states();
+    const auto now = states();
     QList<DownloadRequest> requests;
     for (const QString& id : course->lessonIds) {
         const CatalogItem* lesson = catalogueStore->index().item(id);
-        if (!lesson || now.onDisk.contains(id))
+        if (!lesson || now->onDisk.contains(id))
             continue;
-        if (const auto task = now.tasks.constFind(id);
-            task != now.tasks.cend() && task->state != DownloadState::Failed && task->state != DownloadState::Cancelled)
+        if (const auto task = now->tasks.constFind(id);
+            task != now->tasks.cend() && task->state != DownloadState::Failed && task->state != DownloadState::Cancelled)
             continue; // queued, running or ready already
         requests << DownloadRequest::of(*lesson, course->title, *index);
     }

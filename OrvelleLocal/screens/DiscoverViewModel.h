@@ -57,6 +57,49 @@ protected:
     [[nodiscard]] QString keyOf(const CatalogueCourse& row) const override { return row.item.id; }
 };
 
+// What a catalogue row's state is read from: the queue's tasks and the library's lessons.
+struct CatalogueStates
+{
+    QHash<QString, DownloadTask> tasks;
+    QSet<QString> onDisk;
+    QHash<QString, Lesson> local;
+};
+
+// The lesson rows of a Discover search: the catalogue's rows (made once per catalogue and shared)
+// and the positions the search kept. A row is finished (its file, its download state) only when a
+// view reads it, so a search over 40,000 lessons hands over a list of numbers, not of rows.
+class CatalogueLessonsModel : public RowsModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the Discover model")
+public:
+    using RowsModel::RowsModel;
+    using Rows = std::shared_ptr<const QList<CourseLesson>>;
+    using States = std::shared_ptr<const CatalogueStates>;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(kept.size()); }
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override { return LessonListModel::roles(); }
+    [[nodiscard]] std::optional<CourseLesson> at(int row) const;
+    [[nodiscard]] const QList<qsizetype>& positions() const { return kept; }
+
+    // A new search: the views start over.
+    void show(Rows rows, QList<qsizetype> positions, States states);
+    // The queue or the library changed: rows whose state differs are announced, in place.
+    void restate(States states, const std::optional<QString>& only);
+
+    using TaskFor = std::function<std::optional<DownloadTask>(const QString&)>;
+    [[nodiscard]] static TaskFor tasksOf(const CatalogueStates& states);
+    // A catalogue row with the library's file and the queue's state of its lesson.
+    static void place(CourseLesson& row, const CatalogueStates& states, const TaskFor& taskFor);
+
+private:
+    Rows base;
+    QList<qsizetype> kept;
+    States current;
+};
+
 // The Discover tab: the site's catalogue by kind, role and search, with each lesson's download
 // state; a lesson row plays what is here or queues the lesson, a course opens its page.
 class DiscoverViewModel : public LibraryViewModel
@@ -84,7 +127,7 @@ class DiscoverViewModel : public LibraryViewModel
     Q_PROPERTY(orvelle::BrowseRowsModel* rows READ rows CONSTANT)
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
     Q_PROPERTY(orvelle::CatalogueCourseListModel* courses READ courses CONSTANT)
-    Q_PROPERTY(orvelle::LessonListModel* lessons READ lessons CONSTANT)
+    Q_PROPERTY(orvelle::CatalogueLessonsModel* lessons READ lessons CONSTANT)
 public:
     enum class Content
     {
@@ -119,7 +162,7 @@ public:
     [[nodiscard]] int columns() const { return cardColumns; }
     void setColumns(int columns);
     [[nodiscard]] CatalogueCourseListModel* courses() const { return courseRows; }
-    [[nodiscard]] LessonListModel* lessons() const { return lessonRows; }
+    [[nodiscard]] CatalogueLessonsModel* lessons() const { return lessonRows; }
 
     Q_INVOKABLE void load(bool force);
     // A lesson row: plays the lesson when the library has it, else queues it (unless it is ready).
@@ -134,6 +177,9 @@ public:
     {
         QList<CatalogItem> items;
         QStringList folded;
+        // The lessons' rows as far as the catalogue decides them, made once (addresses parsed,
+        // labels built); what the queue and the library say is added as they are shown.
+        CatalogueLessonsModel::Rows rows;
     };
     // The search and role filter over one kind's entries, in catalogue order.
     [[nodiscard]] static QList<qsizetype> matching(const Entries& entries, const QString& query, const QString& role);
@@ -153,22 +199,20 @@ protected:
     void refresh() override;
 
 private:
-    // What the rows' states are read from, copied for a build off the main thread.
-    struct States
-    {
-        QHash<QString, DownloadTask> tasks;
-        QSet<QString> onDisk;
-        QHash<QString, Lesson> local;
-    };
+    using States = CatalogueStates;
     struct Lists
     {
         QList<CatalogueCourse> courses;
-        QList<CourseLesson> lessons;
+        QList<qsizetype> lessons; // positions in the kind's rows
+        CatalogueLessonsModel::Rows rows;
+        std::shared_ptr<const States> states;
+        QString filter; // the kind, role and search they were made for
     };
-    [[nodiscard]] States states() const;
-    [[nodiscard]] static CourseLesson lessonRow(const CatalogItem& item, const States& states);
+    [[nodiscard]] QString filter() const { return chosenKind + QLatin1Char('\n') + chosenRole + QLatin1Char('\n') + search; }
+    [[nodiscard]] std::shared_ptr<const States> states() const;
+    [[nodiscard]] static CourseLesson lessonRow(const CatalogItem& item);
     [[nodiscard]] static qint64 downloaded(const QStringList& ids, const States& states);
-    [[nodiscard]] static Lists build(const Entries& entries, bool courses, const QList<qsizetype>& kept, const States& states);
+    [[nodiscard]] static Lists build(const Entries& entries, bool courses, QList<qsizetype> kept, std::shared_ptr<const States> states);
     void catalogueArrived();
     void apply(const Lists& lists);
     // The download queue changed: rows take their new state in place, without a new search.
@@ -190,12 +234,13 @@ private:
         QStringList roles;
     };
     std::shared_ptr<const Prepared> prepared;
+    QString listedFilter;
     quint64 preparations = 0;
     quint64 builds = 0;
     int cardColumns = 3;
     BrowseRowsModel* layoutRows;
     CatalogueCourseListModel* courseRows;
-    LessonListModel* lessonRows;
+    CatalogueLessonsModel* lessonRows;
     static constexpr qsizetype buildAsideAbove = 1500;
 };
 

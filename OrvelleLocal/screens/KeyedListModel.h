@@ -57,6 +57,15 @@ public:
         }
     }
 
+    // A new list that has little to do with the last (a new search): views start over at once
+    // instead of replaying thousands of changes.
+    void reset(const QList<Row>& next)
+    {
+        beginResetModel();
+        rows = next;
+        endResetModel();
+    }
+
     // One row changed in place (its key stays).
     void update(int row, const Row& value)
     {
@@ -81,7 +90,13 @@ private:
             nextKeys.insert(keyOf(next[i]));
         if (nextKeys.size() != nextEnd - head)
             return false;
-        // Rows that went, in contiguous blocks from the end.
+        // Rows that went, in contiguous blocks from the end; scattered over thousands of
+        // blocks (a list filtered anew) they are not worth announcing one block at a time.
+        qsizetype blocks = 0;
+        for (qsizetype i = head, last = rows.size() - tail; i < last; ++i) {
+            if (!nextKeys.contains(keyOf(rows[i])) && (i == head || nextKeys.contains(keyOf(rows[i - 1]))) && ++blocks > maxMoves)
+                return false;
+        }
         for (qsizetype end = rows.size() - tail - 1; end >= head;) {
             if (nextKeys.contains(keyOf(rows[end]))) {
                 --end;
@@ -142,8 +157,10 @@ private:
             while (end + 1 < nextEnd && !present.contains(keyOf(next[end + 1])))
                 ++end;
             beginInsertRows({}, int(i), int(end));
-            for (qsizetype k = i; k <= end; ++k)
-                rows.insert(k, next[k]);
+            // One shift of the rows after the block, not one per row: a list of thousands
+            // refilled after a search would otherwise move its tail once per new row.
+            rows.insert(i, end - i + 1, Row{});
+            std::copy(next.begin() + i, next.begin() + end + 1, rows.begin() + i);
             endInsertRows();
             i = end + 1;
         }

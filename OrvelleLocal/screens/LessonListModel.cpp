@@ -54,8 +54,12 @@ QString LessonListModel::stateIcon(const CourseLesson& row)
 QVariant LessonListModel::data(const QModelIndex& index, int role) const
 {
     const CourseLesson* row = at(index.row());
-    if (!row)
-        return {};
+    return row ? roleData(*row, role) : QVariant();
+}
+
+QVariant LessonListModel::roleData(const CourseLesson& lesson, int role)
+{
+    const CourseLesson* row = &lesson;
     switch (role) {
     case LessonIdRole:
         return row->id;
@@ -92,6 +96,11 @@ QVariant LessonListModel::data(const QModelIndex& index, int role) const
 }
 
 QHash<int, QByteArray> LessonListModel::roleNames() const
+{
+    return roles();
+}
+
+QHash<int, QByteArray> LessonListModel::roles()
 {
     return {{LessonIdRole, "lessonId"},   {TitleRole, "title"},           {IndexTextRole, "indexText"}, {DetailRole, "detail"},
             {CloudRole, "cloud"},         {ProgressRole, "progress"},     {PlayableRole, "playable"},   {BusyRole, "busy"},

@@ -35,6 +35,9 @@ public:
 
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    // A lesson's roles, for the lists that hold their rows otherwise.
+    [[nodiscard]] static QVariant roleData(const CourseLesson& row, int role);
+    [[nodiscard]] static QHash<int, QByteArray> roles();
     // The row's detail line: clock and size.
     [[nodiscard]] static QString detail(const CourseLesson& row);
     // The icon name of the trailing accessory.
