@@ -242,6 +242,9 @@ DownloadsViewModel::DownloadsViewModel(QObject* parent)
     // is noticed and followed again.
     connect(&watcher, &QFileSystemWatcher::fileChanged, this, [this] { readFile(); });
     connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this] { readFile(); });
+    pending.setSingleShot(true);
+    pending.setInterval(progressEvery);
+    connect(&pending, &QTimer::timeout, this, &DownloadsViewModel::rebuild);
     readFile();
 }
 
@@ -253,11 +256,13 @@ void DownloadsViewModel::setDownloads(DownloadManager* downloads)
         disconnect(manager, nullptr, this, nullptr);
     manager = downloads;
     if (manager) {
-        // Every change goes through the keyed list: a progress report updates its one row.
+        // Every change goes through the keyed list: a progress report updates its one row. Tasks
+        // that come, go or change state show at once; progress and speed at most every 100 ms
+        // (hundreds of reports a second on a fast link would each cost a frame).
         connect(manager, &DownloadManager::tasksChanged, this, &DownloadsViewModel::rebuild);
-        connect(manager, &DownloadManager::taskChanged, this, &DownloadsViewModel::rebuild);
-        connect(manager, &DownloadManager::bytesPerSecondChanged, this, &DownloadsViewModel::rebuild);
         connect(manager, &DownloadManager::activityTroubleChanged, this, &DownloadsViewModel::rebuild);
+        connect(manager, &DownloadManager::taskChanged, this, &DownloadsViewModel::soon);
+        connect(manager, &DownloadManager::bytesPerSecondChanged, this, &DownloadsViewModel::soon);
     }
     emit downloadsChanged();
     readFile();
@@ -302,8 +307,15 @@ void DownloadsViewModel::readFile()
     rebuild();
 }
 
+void DownloadsViewModel::soon()
+{
+    if (!pending.isActive())
+        pending.start();
+}
+
 void DownloadsViewModel::rebuild()
 {
+    pending.stop();
     const double speed = manager ? manager->bytesPerSecond() : 0;
     const std::optional<QString> trouble = manager ? manager->activityTrouble() : std::nullopt;
     model->replace(DownloadRow::rowsOf(tasks(), speed, trouble));

@@ -6,8 +6,10 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <optional>
 
 Q_MOC_INCLUDE("downloads/DownloadManager.h")
@@ -134,6 +136,7 @@ signals:
 private:
     [[nodiscard]] QList<DownloadTask> tasks() const;
     void rebuild();
+    void soon();
     void readFile();
     void play(const DownloadTask& task);
 
@@ -143,6 +146,8 @@ private:
     QString note;
     QList<DownloadTask> fromFile;
     QFileSystemWatcher watcher;
+    static constexpr std::chrono::milliseconds progressEvery{100};
+    QTimer pending;
     DownloadRowsModel* model;
 };
 
