@@ -32,26 +32,27 @@ QVariant CatalogueCourseListModel::data(const QModelIndex& index, int role) cons
     const CatalogueCourse* course = at(index.row());
     if (!course)
         return {};
+    using Roles = CourseListModel;
     switch (role) {
-    case CourseIdRole:
+    case Roles::CourseIdRole:
         return course->item.id;
     case Qt::DisplayRole:
-    case TitleRole:
-    case SeedRole:
+    case Roles::TitleRole:
+    case Roles::SeedRole:
         return course->item.title;
-    case RoleLabelRole:
+    case Roles::RoleLabelRole:
         return course->item.role.isEmpty() ? QString() : Format::roleLabel(course->item.role);
-    case LessonsLineRole:
+    case Roles::LessonsLineRole:
         return course->lessonsLine();
-    case RemoteRole: {
+    case Roles::RemoteRole: {
         const auto url = WebLink::url(course->item.thumb);
         return url ? url->toString() : QString();
     }
     case DownloadableRole:
         return course->downloaded < course->item.lessonIds.size();
-    case ArtRole:
-    case ExportLabelRole:
-    case DeleteLabelRole:
+    case Roles::ArtRole:
+    case Roles::ExportLabelRole:
+    case Roles::DeleteLabelRole:
         return QString();
     default:
         return {};
@@ -60,16 +61,9 @@ QVariant CatalogueCourseListModel::data(const QModelIndex& index, int role) cons
 
 QHash<int, QByteArray> CatalogueCourseListModel::roleNames() const
 {
-    return {{CourseIdRole, "courseId"},
-            {TitleRole, "title"},
-            {RoleLabelRole, "roleLabel"},
-            {LessonsLineRole, "lessonsLine"},
-            {ArtRole, "art"},
-            {RemoteRole, "remote"},
-            {SeedRole, "seed"},
-            {ExportLabelRole, "exportLabel"},
-            {DeleteLabelRole, "deleteLabel"},
-            {DownloadableRole, "downloadable"}};
+    QHash<int, QByteArray> names = CourseListModel::roles();
+    names.insert(DownloadableRole, "downloadable");
+    return names;
 }
 
 std::optional<CourseLesson> CatalogueLessonsModel::at(int row) const

@@ -35,19 +35,9 @@ class CatalogueCourseListModel : public KeyedListModel<CatalogueCourse>
     QML_ELEMENT
     QML_UNCREATABLE("made by the Discover model")
 public:
-    enum Role
-    {
-        CourseIdRole = Qt::UserRole + 1,
-        TitleRole,
-        RoleLabelRole,
-        LessonsLineRole,
-        ArtRole,
-        RemoteRole,
-        SeedRole,
-        ExportLabelRole,
-        DeleteLabelRole,
-        DownloadableRole, // some of its lessons are neither here nor downloaded
-    };
+    // The library's course cards' roles, and whether some of the course's lessons are neither here
+    // nor downloaded.
+    static constexpr int DownloadableRole = CourseListModel::DeleteLabelRole + 1;
     using KeyedListModel::KeyedListModel;
 
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;

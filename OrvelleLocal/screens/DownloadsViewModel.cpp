@@ -337,15 +337,18 @@ void DownloadsViewModel::perform(const QString& action, const QString& uuid)
     else if (action == QLatin1String("delete"))
         manager->removeFile(uuid);
     else if (action == QLatin1String("play")) {
-        if (const auto task = manager->task(uuid))
-            play(*task);
+        const auto task = manager->task(uuid);
+        if (const auto lesson = task ? lessonOf(*task) : std::nullopt; lesson && playerCoordinator) {
+            playerCoordinator->setQueue({*lesson});
+            playerCoordinator->setLesson(*lesson);
+        }
     }
 }
 
-void DownloadsViewModel::play(const DownloadTask& task)
+std::optional<Lesson> DownloadsViewModel::lessonOf(const DownloadTask& task)
 {
-    if (!task.path || !playerCoordinator)
-        return;
+    if (!task.path)
+        return std::nullopt;
     const QFileInfo info(*task.path);
     Lesson lesson;
     lesson.id = info.absoluteFilePath();
@@ -356,8 +359,7 @@ void DownloadsViewModel::play(const DownloadTask& task)
     lesson.seconds = task.durationSec;
     lesson.bytes = info.exists() ? info.size() : 0;
     lesson.itemId = task.uuid;
-    playerCoordinator->setQueue({lesson});
-    playerCoordinator->setLesson(lesson);
+    return lesson;
 }
 
 void DownloadsViewModel::clearFinished()

@@ -2,6 +2,7 @@
 
 #include "downloads/DownloadTask.h"
 #include "KeyedListModel.h"
+#include "library/Lesson.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -125,6 +126,9 @@ public:
     // A row's button: pause, resume, retry, cancel, play or delete of the task `uuid`.
     Q_INVOKABLE void perform(const QString& action, const QString& uuid);
     Q_INVOKABLE void clearFinished();
+    // The library lesson a finished task plays as: its file (read for its size, 0 when it is gone)
+    // with the task's title, role, quality and duration; none without a path.
+    [[nodiscard]] static std::optional<Lesson> lessonOf(const DownloadTask& task);
 
 signals:
     void downloadsChanged();
@@ -138,7 +142,6 @@ private:
     void rebuild();
     void soon();
     void readFile();
-    void play(const DownloadTask& task);
 
     QPointer<DownloadManager> manager;
     QPointer<PlayerCoordinator> playerCoordinator;

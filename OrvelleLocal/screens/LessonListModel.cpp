@@ -162,6 +162,11 @@ QVariant CourseListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> CourseListModel::roleNames() const
 {
+    return roles();
+}
+
+QHash<int, QByteArray> CourseListModel::roles()
+{
     return {{CourseIdRole, "courseId"},
             {TitleRole, "title"},
             {RoleLabelRole, "roleLabel"},

@@ -72,6 +72,8 @@ public:
 
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    // The card's role names, which the catalogue's course cards share.
+    [[nodiscard]] static QHash<int, QByteArray> roles();
     // "{n} lessons · size".
     [[nodiscard]] static QString lessonsLine(const Course& course);
     // The course actions' labels, "Export all {n} videos" and "Delete all {n} videos"; empty when

@@ -35,10 +35,7 @@ void SettingsViewModel::setApp(OrvelleLocalApp* app)
         auto followQueue = [this] {
             if (DownloadManager* manager = shell ? shell->downloads() : nullptr) {
                 connect(manager, &DownloadManager::tasksChanged, this, &SettingsViewModel::downloadsChanged, Qt::UniqueConnection);
-                connect(manager, &DownloadManager::activityTroubleChanged, this, [this] {
-                    report = readCard();
-                    emit reportChanged();
-                });
+                connect(manager, &DownloadManager::activityTroubleChanged, this, &SettingsViewModel::refreshCard, Qt::UniqueConnection);
             }
             emit downloadsChanged();
         };
@@ -250,12 +247,17 @@ LiveActivityReport SettingsViewModel::readCard() const
                                        QGuiApplication::desktopFileName());
 }
 
+void SettingsViewModel::refreshCard()
+{
+    report = readCard();
+    emit reportChanged();
+}
+
 void SettingsViewModel::startCardNow()
 {
     if (DownloadManager* manager = shell ? shell->downloads() : nullptr)
         manager->startActivityNow();
-    report = readCard();
-    emit reportChanged();
+    refreshCard();
 }
 
 DebugReport SettingsViewModel::debugReport(const QStringList& journalLines) const

@@ -1,9 +1,11 @@
+#include "BenchDump.h"
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
 #include "platform/ByteCount.h"
+#include "platform/LoopbackHttpServer.h"
 #include "playback/ProgressStore.h"
 #include "screens/DiscoverViewModel.h"
 #include "screens/DownloadsViewModel.h"
@@ -124,6 +126,47 @@ TEST(DiscoverViewModel, ListsTheDemoCatalogueAndKeepsItWhenARefreshFails)
     EXPECT_GT(vm.lessons()->count(), 0);
 }
 
+// The catalogue of the catalogue benchmark, 46,000 entries: every kind is listed whole, and a
+// search keeps exactly the lessons whose words it holds.
+TEST(DiscoverViewModel, ListsTheBenchmarksCatalogue)
+{
+    TempDir dir;
+    const QByteArray dump = makeDump(40000, 5000, 1000);
+    LoopbackHttpServer site([&dump](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
+        return {200, "application/json", dump, {}, false, false, {}};
+    });
+    LoopbackHttpServer lookup([&site](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
+        return {200,
+                "application/json",
+                R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})",
+                {},
+                false,
+                false,
+                {}};
+    });
+    CatalogueStore store(std::make_shared<CatalogService>(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
+                                                          lookup.base() + QStringLiteral("/firestore"), dir / QStringLiteral("c.json")));
+    DiscoverViewModel vm;
+    vm.setCatalogue(&store);
+    store.load(true);
+    ASSERT_TRUE(waitUntil([&] { return vm.courses()->count() == 1000; }, 60000));
+    EXPECT_TRUE(vm.summaryDetail().startsWith(QStringLiteral("46000 entries")) || vm.summaryDetail().startsWith(QStringLiteral("46,000")))
+        << vm.summaryDetail().toStdString();
+    vm.setKind(QStringLiteral("video"));
+    ASSERT_TRUE(waitUntil([&] { return vm.lessons()->count() == 40000; }));
+    qsizetype expected = 0;
+    for (int v = 0; v < 40000; ++v)
+        expected += QString::number(v).contains(QStringLiteral("1234")) ? 1 : 0;
+    vm.setQuery(QStringLiteral("WAVE lesson 1234"));
+    ASSERT_TRUE(waitUntil([&] { return vm.lessons()->count() == expected; }));
+    EXPECT_TRUE(vm.lessons()->at(0)->title.contains(QStringLiteral("1234")));
+    vm.setRole(QStringLiteral("top")); // video v has role v % 6 == 1
+    qsizetype top = 0;
+    for (int v = 0; v < 40000; ++v)
+        top += v % 6 == 1 && QString::number(v).contains(QStringLiteral("1234")) ? 1 : 0;
+    ASSERT_TRUE(waitUntil([&] { return vm.lessons()->count() == top; }));
+}
+
 TEST(DownloadRow, StatusDetailAndButtonsByState)
 {
     struct Case
@@ -222,6 +265,30 @@ TEST(ByteCount, KilobytesOrMegabytes)
     for (const Case& c : {Case{0, "0.00 KB"}, Case{950, "0.95 KB"}, Case{180'000, "180 KB"}, Case{999'499, "999 KB"},
                           Case{1'234'567, "1.2 MB"}, Case{123'456'789, "123 MB"}})
         EXPECT_EQ(ByteCount::kilobytesOrMegabytes(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+TEST(DownloadsViewModel, AFinishedLessonPlaysAsItsFileEvenWhenItIsGone)
+{
+    TempDir dir;
+    DownloadTask done = task("u1", DownloadState::Ready);
+    EXPECT_FALSE(DownloadsViewModel::lessonOf(done)) << "no path, nothing to play";
+    done.path = dir.write(QStringLiteral("Videos/top/Lesson.ts"), QByteArray(1234, 'x'));
+    done.role = QStringLiteral("top");
+    done.actualQuality = QStringLiteral("720p");
+    done.durationSec = 300;
+    auto lesson = DownloadsViewModel::lessonOf(done);
+    ASSERT_TRUE(lesson);
+    EXPECT_EQ(lesson->id, *done.path);
+    EXPECT_EQ(lesson->url, *done.path);
+    EXPECT_EQ(lesson->title, done.title);
+    EXPECT_EQ(lesson->quality, QStringLiteral("720p"));
+    EXPECT_EQ(lesson->seconds, 300);
+    EXPECT_EQ(lesson->bytes, 1234);
+    EXPECT_EQ(lesson->itemId, QStringLiteral("u1"));
+    EXPECT_FALSE(lesson->number);
+    EXPECT_FALSE(lesson->modified);
+    QFile::remove(*done.path);
+    EXPECT_EQ(DownloadsViewModel::lessonOf(done)->bytes, 0);
 }
 
 // Another process runs the queue: its file is shown as it changes, and nothing can be done to it.
