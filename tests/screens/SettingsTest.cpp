@@ -5,12 +5,19 @@
 #include "planning/QualityPlan.h"
 #include "screens/SettingsViewModel.h"
 
+#include "library/LibraryStore.h"
+#include "support/Wait.h"
+
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace orvelle;
+using orvelle::testing::waitUntil;
 
 TEST(LiveActivityReport, TheFirstRuleThatHoldsDecides)
 {
@@ -134,4 +141,22 @@ TEST(SettingsViewModel, JournalCopyLogsAndQuality)
     EXPECT_EQ(vm.version(), QStringLiteral("1.0 (1)"));
     EXPECT_FALSE(vm.showForget()) << "the app's own folder is the library";
     EXPECT_TRUE(vm.canChoose());
+
+    // While a chosen folder is examined: "Reading" with its name and no message, "Choose folder"
+    // disabled, "Back to the app's folder" not.
+    QTemporaryDir other;
+    QDir(other.path()).mkpath(QStringLiteral("Videos"));
+    app.open(other.path());
+    EXPECT_EQ(vm.statusLabel(), QStringLiteral("Reading"));
+    EXPECT_EQ(vm.statusValue(), QFileInfo(other.path()).fileName());
+    EXPECT_TRUE(vm.message().isEmpty());
+    EXPECT_FALSE(vm.canChoose());
+    EXPECT_TRUE(vm.canForget());
+    ASSERT_TRUE(waitUntil([&] { return !app.store()->preparing() && !app.store()->scanning(); }));
+    EXPECT_TRUE(vm.statusLabel().isEmpty());
+    EXPECT_TRUE(vm.canChoose());
+    EXPECT_TRUE(vm.showForget()) << "another folder than the app's own";
+    EXPECT_EQ(vm.folderName(), QFileInfo(other.path()).fileName());
+    EXPECT_TRUE(vm.hasScan());
+    EXPECT_EQ(vm.lessons(), QStringLiteral("0"));
 }
