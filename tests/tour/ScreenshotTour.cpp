@@ -385,6 +385,12 @@ int main(int argc, char** argv)
         }
         settle(30000, [&] { return downloads->activeCount() == 0; });
         tour.shoot(QStringLiteral("19b-downloads-done"));
+        tour.window->resize(520, 720);
+        tour.shoot(QStringLiteral("19c-downloads-narrow"));
+        root->setTab(orvelle::RootViewModel::Tab::Discover);
+        discover->setKind(QStringLiteral("course"));
+        tour.shoot(QStringLiteral("15g-discover-narrow"));
+        tour.window->resize(1000, 720);
     }
 
     // The settings sheet with the journal the downloads wrote, Copy logs, and the quality order.
