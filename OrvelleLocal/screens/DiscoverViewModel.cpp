@@ -96,13 +96,17 @@ void CatalogueLessonsModel::restate(States states, const std::optional<QString>&
     current = std::move(states);
     if (!base || !before || kept.isEmpty())
         return;
-    // Only lessons the queue knows (before or now) can have changed.
+    // Only lessons the queue or the library knows (before or now) can have changed.
     QSet<QString> ids;
     if (only) {
         ids.insert(*only);
     } else {
         for (const auto* tasks : {&before->tasks, &current->tasks}) {
             for (auto it = tasks->cbegin(); it != tasks->cend(); ++it)
+                ids.insert(it.key());
+        }
+        for (const auto* local : {&before->local, &current->local}) {
+            for (auto it = local->cbegin(); it != local->cend(); ++it)
                 ids.insert(it.key());
         }
     }

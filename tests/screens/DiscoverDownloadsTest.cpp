@@ -14,6 +14,8 @@
 #include "support/Wait.h"
 
 #include <QSaveFile>
+#include <QSettings>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,52 @@ TEST(DiscoverViewModel, ListsTheBenchmarksCatalogue)
     for (int v = 0; v < 40000; ++v)
         top += v % 6 == 1 && QString::number(v).contains(QStringLiteral("1234")) ? 1 : 0;
     ASSERT_TRUE(waitUntil([&] { return vm.lessons()->count() == top; }));
+}
+
+// A lesson that leaves the library (deleted by hand, no download involved) changes its row where
+// it stands: no longer playable, the list not started over.
+TEST(DiscoverViewModel, ALessonThatLeavesTheLibraryChangesItsRowInPlace)
+{
+    TempDir dir;
+    DemoSite site;
+    CatalogueStore catalogue(std::make_shared<CatalogService>(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
+                                                              site.settings().contentLocationUrl(), dir / QStringLiteral("c.json")));
+    // Where a download of "Short Trades" lands; the library knows it by the catalogue.
+    const QString file = dir.write(QStringLiteral("library/Videos/adc/Laning/01 - Short Trades 1080p.ts"), QByteArray(2000, 'x'));
+    QDir().mkpath(dir / QStringLiteral("documents"));
+    QSettings defaults(dir / QStringLiteral("defaults.ini"), QSettings::IniFormat);
+    LibraryStore store(defaults, dir / QStringLiteral("documents"));
+    store.open(dir / QStringLiteral("library"));
+    ASSERT_TRUE(waitUntil([&] { return !store.preparing() && !store.scanning() && store.scan() && store.scan()->lessonCount() == 1; }));
+
+    DiscoverViewModel vm;
+    vm.setStore(&store);
+    vm.setCatalogue(&catalogue);
+    vm.setKind(QStringLiteral("video"));
+    QObject::connect(&catalogue, &CatalogueStore::catalogChanged, &store, [&] { store.adopt(catalogue.index()); });
+    catalogue.load(true);
+    ASSERT_TRUE(waitUntil([&] {
+        return vm.lessons()->count() == 7 && !store.scanning() &&
+               store.scan()->lessonsByItemId().contains(QStringLiteral("demo-vid-trade"));
+    }));
+    int row = -1;
+    for (int i = 0; i < vm.lessons()->count(); ++i) {
+        if (vm.lessons()->at(i)->id == QLatin1String("demo-vid-trade"))
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(vm.lessons()->at(row)->local) << "the library's file plays";
+    EXPECT_EQ(vm.lessons()->get(row).value(QStringLiteral("playable")), true);
+
+    QSignalSpy resets(vm.lessons(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(vm.lessons(), &QAbstractItemModel::dataChanged);
+    ASSERT_TRUE(QFile::remove(file));
+    store.rescan();
+    ASSERT_TRUE(waitUntil([&] { return !store.scanning() && store.scan()->lessonCount() == 0 && !vm.lessons()->at(row)->local; }));
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_GE(changes.count(), 1);
+    EXPECT_EQ(changes.first().at(0).value<QModelIndex>().row(), row);
+    EXPECT_EQ(vm.lessons()->at(row)->state.kind, RowState::Case::Remote);
 }
 
 TEST(DownloadRow, StatusDetailAndButtonsByState)
