@@ -1,5 +1,6 @@
 #pragma once
 
+#include "downloads/DownloadManager.h"
 #include "downloads/DownloadTask.h"
 #include "KeyedListModel.h"
 #include "library/Lesson.h"
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <optional>
 
-Q_MOC_INCLUDE("downloads/DownloadManager.h")
 Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
 
 namespace orvelle {
@@ -110,6 +110,8 @@ class DownloadsViewModel : public QObject
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY downloadsChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY rowsChanged)
     Q_PROPERTY(bool canClear READ canClear NOTIFY rowsChanged)
+    // The active lessons, this process's or the queue file's (the tab's badge).
+    Q_PROPERTY(int activeCount READ activeCount NOTIFY rowsChanged)
     Q_PROPERTY(orvelle::DownloadRowsModel* rows READ rows CONSTANT)
 public:
     explicit DownloadsViewModel(QObject* parent = nullptr);
@@ -121,6 +123,7 @@ public:
     [[nodiscard]] bool readOnly() const { return manager == nullptr; }
     [[nodiscard]] bool empty() const { return tasks().isEmpty(); }
     [[nodiscard]] bool canClear() const;
+    [[nodiscard]] int activeCount() const { return int(DownloadManager::activeCount(tasks())); }
     [[nodiscard]] DownloadRowsModel* rows() const { return model; }
 
     // A row's button: pause, resume, retry, cancel, play or delete of the task `uuid`.

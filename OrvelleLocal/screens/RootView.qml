@@ -52,6 +52,8 @@ FocusScope {
             id: tabs
             Layout.fillWidth: true
             model: root
+            // Also while `orvelle download` runs the queue: the Downloads screen follows its file.
+            downloadsBadge: rootView.downloads ? rootView.downloads.model.activeCount : root.badge
         }
 
         StackLayout {

@@ -7,6 +7,8 @@ import OrvelleLocal.Screens
 Rectangle {
     id: strip
     required property RootViewModel model
+    // The Downloads tab's badge: the active lessons of whichever process runs the queue.
+    property int downloadsBadge: model.badge
     implicitHeight: 48
     color: Theme.bg
 
@@ -34,7 +36,7 @@ Rectangle {
                 id: tabButton
                 required property var modelData
                 readonly property bool selected: strip.model.tab === modelData.tab
-                readonly property int badge: modelData.tab === RootViewModel.Downloads ? strip.model.badge : 0
+                readonly property int badge: modelData.tab === RootViewModel.Downloads ? strip.downloadsBadge : 0
                 objectName: "tab" + modelData.label
                 checkable: false
                 Accessible.role: Accessible.PageTab

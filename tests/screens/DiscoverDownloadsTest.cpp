@@ -366,6 +366,7 @@ TEST(DownloadsViewModel, FollowsAnotherProcesssQueueFileReadOnly)
     write({progressed, task("b", DownloadState::Ready, 1)});
     ASSERT_TRUE(waitUntil([&] { return vm.rows()->count() == 5; }, 5000));
     EXPECT_EQ(vm.rows()->at(1)->status(), QStringLiteral("50%"));
+    EXPECT_EQ(vm.activeCount(), 1) << "the tab's badge counts the other process's lessons";
     write({progressed});
     ASSERT_TRUE(waitUntil([&] { return vm.rows()->count() == 2; }, 5000)) << "the file is still followed after a replacement";
     vm.perform(QStringLiteral("cancel"), QStringLiteral("a")); // no manager: nothing happens
