@@ -12,6 +12,7 @@
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
 #include "platform/InProcessActivityService.h"
+#include "platform/LauncherEntry.h"
 #include "platform/Logging.h"
 #include "platform/QtScheduler.h"
 #include "platform/SiteSettings.h"
@@ -107,6 +108,10 @@ bool OrvelleLocalApp::takeQueue()
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });
     connect(libraryStore, &LibraryStore::rootURLChanged, manager.get(), [this] { sync(); });
+    launcher = std::make_unique<LauncherEntry>(QGuiApplication::desktopFileName().isEmpty() ? QStringLiteral("com.quellin.orvellelocal")
+                                                                                            : QGuiApplication::desktopFileName());
+    connect(manager.get(), &DownloadManager::tasksChanged, this, &OrvelleLocalApp::showOnLauncher);
+    connect(manager.get(), &DownloadManager::taskChanged, this, &OrvelleLocalApp::showOnLauncher);
     if (!queueRefusal.isEmpty()) {
         queueRefusal.clear();
         emit downloadsNoteChanged();
@@ -114,6 +119,17 @@ bool OrvelleLocalApp::takeQueue()
     sync();
     emit downloadsChanged();
     return true;
+}
+
+void OrvelleLocalApp::showOnLauncher()
+{
+    if (!launcher || !manager) // the app is ending
+        return;
+    const auto summary = QueueSummary::of(manager->tasks());
+    std::optional<double> progress;
+    if (summary && summary->segmentsTotal > 0)
+        progress = double(summary->segmentsDone) / double(summary->segmentsTotal);
+    launcher->show(summary ? progress.value_or(0) : std::optional<double>(), summary ? summary->lessonsLeft : 0);
 }
 
 void OrvelleLocalApp::installMoveHooks()

@@ -29,6 +29,7 @@ class PlayerCoordinator;
 class PreferencesStore;
 class ProgressStore;
 class DownloadManager;
+class LauncherEntry;
 class ActivityService;
 class InProcessActivityService;
 class QueueOwner;
@@ -108,6 +109,9 @@ private:
     std::unique_ptr<InProcessActivityService> activities;
     std::unique_ptr<SegmentDownloader> downloader;
     std::unique_ptr<DownloadManager> manager;
+    std::unique_ptr<LauncherEntry> launcher;
+    // The queue's progress and lessons left on the app's task-bar entry.
+    void showOnLauncher();
     QString cdnBase;
     std::optional<bool> windowShown;
     // Runs the download queue if no other process does; false (and the owner's sentence as
