@@ -5,12 +5,14 @@
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
+#include "downloads/QueueRun.h"
 #include "library/LibraryLocator.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "planning/DownloadName.h"
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/InProcessActivityService.h"
 #include "platform/LauncherEntry.h"
 #include "platform/Logging.h"
@@ -20,6 +22,7 @@
 #include "playback/ProgressStore.h"
 #include "screens/ShareDialog.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -111,6 +114,12 @@ bool OrvelleLocalApp::takeQueue()
     launcher = std::make_unique<LauncherEntry>(QGuiApplication::desktopFileName().isEmpty() ? QStringLiteral("com.quellin.orvellelocal")
                                                                                             : QGuiApplication::desktopFileName());
     connect(manager.get(), &DownloadManager::tasksChanged, this, &OrvelleLocalApp::showOnLauncher);
+    queueRun = std::make_unique<QueueRun>();
+    notifier = new DesktopNotifier(QGuiApplication::desktopFileName().isEmpty() ? QStringLiteral("com.quellin.orvellelocal")
+                                                                                : QGuiApplication::desktopFileName(),
+                                   QDBusConnection::sessionBus(), this);
+    connect(notifier, &DesktopNotifier::openRequested, this, &OrvelleLocalApp::openRequested);
+    connect(manager.get(), &DownloadManager::tasksChanged, this, &OrvelleLocalApp::tellQueueEnd);
     connect(manager.get(), &DownloadManager::taskChanged, this, &OrvelleLocalApp::showOnLauncher);
     if (!queueRefusal.isEmpty()) {
         queueRefusal.clear();
@@ -130,6 +139,15 @@ void OrvelleLocalApp::showOnLauncher()
     if (summary && summary->segmentsTotal > 0)
         progress = double(summary->segmentsDone) / double(summary->segmentsTotal);
     launcher->show(summary ? progress.value_or(0) : std::optional<double>(), summary ? summary->lessonsLeft : 0);
+}
+
+void OrvelleLocalApp::tellQueueEnd()
+{
+    if (!queueRun || !manager)
+        return;
+    const auto ending = queueRun->update(manager->tasks());
+    if (ending && QGuiApplication::applicationState() != Qt::ApplicationActive)
+        notifier->notify(ending->summary, ending->body);
 }
 
 void OrvelleLocalApp::installMoveHooks()

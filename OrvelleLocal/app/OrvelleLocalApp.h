@@ -30,6 +30,8 @@ class PreferencesStore;
 class ProgressStore;
 class DownloadManager;
 class LauncherEntry;
+class DesktopNotifier;
+class QueueRun;
 class ActivityService;
 class InProcessActivityService;
 class QueueOwner;
@@ -93,6 +95,8 @@ public:
 
 signals:
     void downloadsChanged();
+    // The user asked to see the app (a notification's "Open").
+    void openRequested();
     void downloadsNoteChanged();
 
 private:
@@ -110,6 +114,10 @@ private:
     std::unique_ptr<SegmentDownloader> downloader;
     std::unique_ptr<DownloadManager> manager;
     std::unique_ptr<LauncherEntry> launcher;
+    std::unique_ptr<QueueRun> queueRun;
+    DesktopNotifier* notifier = nullptr;
+    // When a run of the queue ends, the desktop is told (unless the app is in front).
+    void tellQueueEnd();
     // The queue's progress and lessons left on the app's task-bar entry.
     void showOnLauncher();
     QString cdnBase;

@@ -157,6 +157,7 @@ int main(int argc, char** argv)
     };
     if (!printing) {
         orvelle::Mpris::shared().raise = [&show] { show(); };
+        QObject::connect(&shell, &orvelle::OrvelleLocalApp::openRequested, &shell, [&show] { show(); });
         instance.listen();
         QObject::connect(&instance, &orvelle::SingleInstance::requested, &shell, [&](const orvelle::SingleInstance::Request& request) {
             if (!request.folder.isEmpty())

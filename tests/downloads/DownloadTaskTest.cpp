@@ -1,4 +1,5 @@
 #include "downloads/DownloadTask.h"
+#include "downloads/QueueRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,51 @@ TEST(DownloadRequest, FromACatalogueEntry)
     EXPECT_EQ(request.number, (FileNumber{2, 2}));
     item.courseTitle = QStringLiteral("Own Course");
     EXPECT_EQ(DownloadRequest::of(item, QStringLiteral("Page Course"), index).courseTitle, QStringLiteral("Own Course"));
+}
+
+TEST(QueueRun, SaysHowARunEndedOnceNoLessonIsActive)
+{
+    auto task = [](const char* uuid, DownloadState state, std::optional<QString> error = std::nullopt) {
+        DownloadTask made;
+        made.uuid = QString::fromLatin1(uuid);
+        made.title = QStringLiteral("Lesson ") + made.uuid;
+        made.state = state;
+        made.error = std::move(error);
+        return made;
+    };
+    QueueRun run;
+    const DownloadTask before = task("old", DownloadState::Ready); // finished in an earlier run
+    EXPECT_FALSE(run.update({before}));
+    EXPECT_FALSE(run.update({before, task("a", DownloadState::Queued)}));
+    EXPECT_FALSE(run.update({before, task("a", DownloadState::Downloading)}));
+    EXPECT_EQ(run.update({before, task("a", DownloadState::Ready)}),
+              (QueueRun::Ending{QStringLiteral("1 lesson downloaded"), QStringLiteral("Lesson a")}));
+    EXPECT_FALSE(run.update({before, task("a", DownloadState::Ready)})) << "told once";
+
+    // A paused lesson keeps the run going; failures are told first, with their sentence.
+    EXPECT_FALSE(run.update({task("b", DownloadState::Paused), task("c", DownloadState::Downloading)}));
+    EXPECT_FALSE(run.update({task("b", DownloadState::Paused), task("c", DownloadState::Ready)}));
+    EXPECT_EQ(run.update({task("b", DownloadState::Failed, QStringLiteral("Part 2 failed (HTTP 500).")), task("c", DownloadState::Ready),
+                          task("d", DownloadState::Failed)}),
+              (QueueRun::Ending{QStringLiteral("\u201cLesson b\u201d could not be downloaded"),
+                                QStringLiteral("Part 2 failed (HTTP 500). 1 lesson downloaded.")}))
+        << "d was never active in this run";
+    EXPECT_FALSE(run.update({task("e", DownloadState::Queued), task("f", DownloadState::Queued)}));
+    EXPECT_EQ(run.update({task("e", DownloadState::Failed), task("f", DownloadState::Failed)}),
+              (QueueRun::Ending{QStringLiteral("\u201cLesson e\u201d could not be downloaded"),
+                                QStringLiteral("The download failed. 1 other lesson failed too.")}));
+
+    // Five done: three named. A run whose lessons were all cancelled says nothing.
+    QList<DownloadTask> five;
+    for (const char* uuid : {"1", "2", "3", "4", "5"})
+        five << task(uuid, DownloadState::Queued);
+    EXPECT_FALSE(run.update(five));
+    for (DownloadTask& t : five)
+        t.state = DownloadState::Ready;
+    EXPECT_EQ(run.update(five),
+              (QueueRun::Ending{QStringLiteral("5 lessons downloaded"), QStringLiteral("Lesson 1, Lesson 2, Lesson 3 and 2 more")}));
+    EXPECT_FALSE(run.update({task("x", DownloadState::Queued)}));
+    EXPECT_FALSE(run.update({}));
 }
 
 } // namespace
