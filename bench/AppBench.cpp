@@ -19,7 +19,6 @@
 #include "catalogue/PosterStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
-#include "platform/LoopbackHttpServer.h"
 #include "platform/MemoryArenas.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
@@ -242,20 +241,8 @@ int stalls(const QString& given)
 int search(int videos)
 {
     const QByteArray dump = makeDump(videos, videos / 8, videos / 40);
-    orvelle::LoopbackHttpServer site([&dump](const orvelle::LoopbackHttpServer::Request&) -> orvelle::LoopbackHttpServer::Reply {
-        return {200, "application/json", dump, {}, false, false, {}};
-    });
-    // The content-location document points at the dump server.
-    orvelle::LoopbackHttpServer lookup([&site](const orvelle::LoopbackHttpServer::Request&) -> orvelle::LoopbackHttpServer::Reply {
-        return {200,
-                "application/json",
-                R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})",
-                {},
-                false,
-                false,
-                {}};
-    });
-    qputenv("ORVELLE_FIRESTORE_ENDPOINT", (lookup.base() + QStringLiteral("/firestore")).toUtf8());
+    const DumpSite site(dump);
+    qputenv("ORVELLE_FIRESTORE_ENDPOINT", site.endpoint().toUtf8());
     qputenv("ORVELLE_API_KEY", "bench");
     orvelle::OrvelleLocalApp app;
     Window ui(app);

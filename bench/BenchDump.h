@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/LoopbackHttpServer.h"
+
 #include <QByteArray>
+#include <QString>
 
 #include <algorithm>
 
@@ -43,3 +46,32 @@ inline QByteArray makeDump(int videos, int commentaries, int courses)
     }
     return d + "}}";
 }
+
+// A dump served as the site serves it, on loopback: the content-location document points at the
+// dump's own server.
+class DumpSite
+{
+public:
+    explicit DumpSite(QByteArray dump)
+        : body(std::move(dump)), site([this](const orvelle::LoopbackHttpServer::Request&) -> orvelle::LoopbackHttpServer::Reply {
+              return {200, "application/json", body, {}, false, false, {}};
+          }),
+          lookup([this](const orvelle::LoopbackHttpServer::Request&) -> orvelle::LoopbackHttpServer::Reply {
+              return {200,
+                      "application/json",
+                      R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})",
+                      {},
+                      false,
+                      false,
+                      {}};
+          })
+    {
+    }
+    // The document database endpoint; its content-location address is what a catalogue service asks.
+    [[nodiscard]] QString endpoint() const { return lookup.base() + QStringLiteral("/firestore"); }
+
+private:
+    QByteArray body;
+    orvelle::LoopbackHttpServer site;
+    orvelle::LoopbackHttpServer lookup;
+};

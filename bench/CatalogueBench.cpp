@@ -20,22 +20,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int videos = argc > 1 ? atoi(argv[1]) : 40000;
     const QByteArray dump = makeDump(videos, videos / 8, videos / 40);
-    LoopbackHttpServer site([&dump](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
-        return {200, "application/json", dump, {}, false, false, {}};
-    });
+    const DumpSite site(dump);
     QTemporaryDir dir;
-    // The content-location document points at the dump server.
-    LoopbackHttpServer lookup([&site](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
-        return {200,
-                "application/json",
-                R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})",
-                {},
-                false,
-                false,
-                {}};
-    });
     CatalogService service(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
-                           lookup.base() + QStringLiteral("/firestore/lookup"), dir.path() + QStringLiteral("/remote-catalog.json"));
+                           site.endpoint() + QStringLiteral("/lookup"), dir.path() + QStringLiteral("/remote-catalog.json"));
 
     QElapsedTimer total;
     total.start();

@@ -134,20 +134,9 @@ TEST(DiscoverViewModel, ListsTheBenchmarksCatalogue)
 {
     TempDir dir;
     const QByteArray dump = makeDump(40000, 5000, 1000);
-    LoopbackHttpServer site([&dump](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
-        return {200, "application/json", dump, {}, false, false, {}};
-    });
-    LoopbackHttpServer lookup([&site](const LoopbackHttpServer::Request&) -> LoopbackHttpServer::Reply {
-        return {200,
-                "application/json",
-                R"({"fields":{"dumpUrl":{"stringValue":")" + site.base().toUtf8() + R"(/dump.json"}}})",
-                {},
-                false,
-                false,
-                {}};
-    });
+    const DumpSite site(dump);
     CatalogueStore store(std::make_shared<CatalogService>(HttpClient::shared(), SystemClock::shared(), CatalogService::realSleep(),
-                                                          lookup.base() + QStringLiteral("/firestore"), dir / QStringLiteral("c.json")));
+                                                          site.endpoint(), dir / QStringLiteral("c.json")));
     DiscoverViewModel vm;
     vm.setCatalogue(&store);
     store.load(true);
