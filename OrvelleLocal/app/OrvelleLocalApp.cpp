@@ -111,13 +111,13 @@ bool OrvelleLocalApp::takeQueue()
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });
     connect(libraryStore, &LibraryStore::rootURLChanged, manager.get(), [this] { sync(); });
-    launcher = std::make_unique<LauncherEntry>(QGuiApplication::desktopFileName().isEmpty() ? QStringLiteral("com.quellin.orvellelocal")
-                                                                                            : QGuiApplication::desktopFileName());
+    // The desktop knows the app by its desktop entry (absent in tests: the installed one's name).
+    const QString desktopId =
+        QGuiApplication::desktopFileName().isEmpty() ? QStringLiteral("com.quellin.orvellelocal") : QGuiApplication::desktopFileName();
+    launcher = std::make_unique<LauncherEntry>(desktopId);
     connect(manager.get(), &DownloadManager::tasksChanged, this, &OrvelleLocalApp::showOnLauncher);
     queueRun = std::make_unique<QueueRun>();
-    notifier = new DesktopNotifier(QGuiApplication::desktopFileName().isEmpty() ? QStringLiteral("com.quellin.orvellelocal")
-                                                                                : QGuiApplication::desktopFileName(),
-                                   QDBusConnection::sessionBus(), this);
+    notifier = new DesktopNotifier(desktopId, QDBusConnection::sessionBus(), this);
     connect(notifier, &DesktopNotifier::openRequested, this, &OrvelleLocalApp::openRequested);
     connect(manager.get(), &DownloadManager::tasksChanged, this, &OrvelleLocalApp::tellQueueEnd);
     connect(manager.get(), &DownloadManager::taskChanged, this, &OrvelleLocalApp::showOnLauncher);

@@ -28,6 +28,15 @@ QHash<int, QByteArray> BrowseRowsModel::roleNames() const
     return {{KindRole, "kind"}, {FirstRole, "first"}, {CountRole, "count"}};
 }
 
+QList<BrowseRow> BrowseRowsModel::courseRows(int count, int columns)
+{
+    QList<BrowseRow> rows;
+    const int perRow = std::max(1, columns);
+    for (int first = 0; first < count; first += perRow)
+        rows.append({QStringLiteral("courses:%1").arg(first / perRow), BrowseRow::Kind::Courses, first, std::min(perRow, count - first)});
+    return rows;
+}
+
 QList<BrowseRow> BrowseRowsModel::layout(const Counts& counts, int columns, const QStringList& videoIds, const QStringList& commentaryIds)
 {
     using Kind = BrowseRow::Kind;
@@ -38,9 +47,7 @@ QList<BrowseRow> BrowseRowsModel::layout(const Counts& counts, int columns, cons
         rows.append({QStringLiteral("chips"), Kind::Chips, 0, 0});
     if (counts.courses > 0) {
         rows.append({QStringLiteral("courses"), Kind::CoursesHeader, 0, 0});
-        const int perRow = std::max(1, columns);
-        for (int first = 0; first < counts.courses; first += perRow)
-            rows.append({QStringLiteral("courses:%1").arg(first / perRow), Kind::Courses, first, std::min(perRow, counts.courses - first)});
+        rows.append(courseRows(counts.courses, columns));
     }
     if (counts.videos > 0) {
         rows.append({QStringLiteral("videos"), Kind::VideosHeader, 0, 0});

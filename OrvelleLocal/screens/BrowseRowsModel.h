@@ -60,6 +60,8 @@ public:
     };
     // The rows for these counts with `columns` cards per course row; lesson rows are keyed by the
     // lesson, so a rescan that keeps a lesson keeps its row.
+    // The rows of `count` course cards, `columns` to a row.
+    [[nodiscard]] static QList<BrowseRow> courseRows(int count, int columns);
     [[nodiscard]] static QList<BrowseRow> layout(const Counts& counts, int columns, const QStringList& videoIds,
                                                  const QStringList& commentaryIds);
 

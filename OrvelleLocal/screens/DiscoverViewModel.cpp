@@ -334,11 +334,6 @@ qint64 DiscoverViewModel::downloaded(const QStringList& ids, const States& state
     });
 }
 
-qint64 DiscoverViewModel::downloadedCount(const QStringList& ids) const
-{
-    return downloaded(ids, *states());
-}
-
 DiscoverViewModel::Lists DiscoverViewModel::build(const Entries& entries, bool courses, QList<qsizetype> kept,
                                                   std::shared_ptr<const States> states)
 {
@@ -431,12 +426,7 @@ void DiscoverViewModel::restate(const std::optional<QString>& only)
 void DiscoverViewModel::layOut()
 {
     // The course grid: as many cards per row as the width holds. The lessons are their own list.
-    QList<BrowseRow> rows;
-    const int perRow = std::max(1, cardColumns);
-    for (int first = 0; first < courseRows->count(); first += perRow)
-        rows.append({QStringLiteral("courses:%1").arg(first / perRow), BrowseRow::Kind::Courses, first,
-                     std::min(perRow, courseRows->count() - first)});
-    layoutRows->replace(rows);
+    layoutRows->replace(BrowseRowsModel::courseRows(courseRows->count(), cardColumns));
 }
 
 DiscoverViewModel::Content DiscoverViewModel::content() const

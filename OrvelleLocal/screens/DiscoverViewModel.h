@@ -159,8 +159,6 @@ public:
     Q_INVOKABLE void act(int row);
     // A course card's download button: queues the course's lessons that are neither here nor queued.
     Q_INVOKABLE void queueCourse(const QString& courseId);
-    // How many of `ids` are on disk or downloaded.
-    [[nodiscard]] qint64 downloadedCount(const QStringList& ids) const;
 
     // Items in the search's shape: the text every query piece is looked for in, folded once.
     struct Entries

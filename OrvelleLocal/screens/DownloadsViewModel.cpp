@@ -245,7 +245,6 @@ DownloadsViewModel::DownloadsViewModel(QObject* parent)
     pending.setSingleShot(true);
     pending.setInterval(progressEvery);
     connect(&pending, &QTimer::timeout, this, &DownloadsViewModel::rebuild);
-    readFile();
 }
 
 void DownloadsViewModel::setDownloads(DownloadManager* downloads)
@@ -289,6 +288,8 @@ bool DownloadsViewModel::canClear() const
 
 void DownloadsViewModel::readFile()
 {
+    if (building)
+        return;
     if (!watcher.files().isEmpty())
         watcher.removePaths(watcher.files());
     if (!watcher.directories().isEmpty())

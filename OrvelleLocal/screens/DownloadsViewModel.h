@@ -8,6 +8,7 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -98,9 +99,10 @@ protected:
 // The Downloads tab: the queue, what failed and what is on disk, live from the download manager,
 // with each row's actions. While another process runs the queue, its queue file is shown as it
 // changes, and nothing can be acted on.
-class DownloadsViewModel : public QObject
+class DownloadsViewModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(orvelle::DownloadManager* downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged)
     Q_PROPERTY(orvelle::PlayerCoordinator* player MEMBER playerCoordinator NOTIFY playerChanged)
@@ -129,6 +131,15 @@ public:
     // A row's button: pause, resume, retry, cancel, play or delete of the task `uuid`.
     Q_INVOKABLE void perform(const QString& action, const QString& uuid);
     Q_INVOKABLE void clearFinished();
+
+    // Made by QML: the queue file is read once, when it is known whether this process runs the
+    // queue (then the file is not read at all).
+    void classBegin() override { building = true; }
+    void componentComplete() override
+    {
+        building = false;
+        readFile();
+    }
     // The library lesson a finished task plays as: its file (read for its size, 0 when it is gone)
     // with the task's title, role, quality and duration; none without a path.
     [[nodiscard]] static std::optional<Lesson> lessonOf(const DownloadTask& task);
@@ -150,6 +161,7 @@ private:
     QPointer<PlayerCoordinator> playerCoordinator;
     QString file;
     QString note;
+    bool building = false;
     QList<DownloadTask> fromFile;
     QFileSystemWatcher watcher;
     static constexpr std::chrono::milliseconds progressEvery{100};

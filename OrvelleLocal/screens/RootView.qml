@@ -18,7 +18,6 @@ FocusScope {
     }
 
     property Item discoverStackItem: null
-    readonly property Item discoverStack: discoverStackItem
     // The Discover screen and the Downloads screen while they are made.
     property Item discover: null
     property Item downloads: null

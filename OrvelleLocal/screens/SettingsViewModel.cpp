@@ -128,10 +128,15 @@ QString SettingsViewModel::quality() const
     return order.isEmpty() ? QStringLiteral("\u2014") : order.first();
 }
 
-QString SettingsViewModel::inQueue() const
+qint64 SettingsViewModel::queued() const
 {
     DownloadManager* manager = shell ? shell->downloads() : nullptr;
-    return QString::number(manager ? manager->activeCount() : 0);
+    return manager ? manager->activeCount() : 0;
+}
+
+QString SettingsViewModel::inQueue() const
+{
+    return QString::number(queued());
 }
 
 QString SettingsViewModel::onDisk() const
@@ -265,7 +270,7 @@ DebugReport SettingsViewModel::debugReport(const QStringList& journalLines) cons
     return DebugReport{.app = version(),
                        .folder = filesLocation(),
                        .source = source(),
-                       .queued = inQueue().toLongLong(),
+                       .queued = queued(),
                        .onDisk = onDisk(),
                        .activity = readCard(),
                        .journal = journalLines,

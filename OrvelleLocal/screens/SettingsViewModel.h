@@ -124,6 +124,7 @@ signals:
 
 private:
     [[nodiscard]] LiveActivityReport readCard() const;
+    [[nodiscard]] qint64 queued() const;
     void refreshCard();
     QPointer<OrvelleLocalApp> shell;
     bool isPicking = false;
