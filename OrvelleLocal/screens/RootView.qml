@@ -60,13 +60,15 @@ FocusScope {
             Layout.fillHeight: true
             currentIndex: root.tab === RootViewModel.Library ? 0 : root.tab === RootViewModel.Discover ? 1 : 2
 
-            // Library
-            ColumnLayout {
-                spacing: 0
+            // Library. Anchors and a column rather than a ColumnLayout: a layout that was hidden
+            // (another tab in front) while the window was resized kept the bars where they were.
+            Item {
                 StackView {
                     id: libraryStack
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: bars.top
                     initialItem: libraryHome
                     // A page pushed takes the keyboard (Escape goes back from a course page).
                     onCurrentItemChanged: Qt.callLater(() => {
@@ -74,26 +76,32 @@ FocusScope {
                             currentItem.forceActiveFocus()
                     })
                 }
-                MoveQuestionBar {
-                    Layout.fillWidth: true
-                    app: rootView.app
-                    question: root.moveQuestion
-                }
-                ReadBanner {
-                    Layout.fillWidth: true
-                    visible: root.banner === RootViewModel.Read
-                    text: root.readingText
-                    onStop: root.stopReading()
-                }
-                MoveBanner {
-                    Layout.fillWidth: true
-                    visible: root.banner === RootViewModel.Move
-                    text: root.moveText
-                    detail: root.moveDetail
-                }
-                NoteBar {
-                    Layout.fillWidth: true
-                    text: rootView.app.downloadsNote
+                Column {
+                    id: bars
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    MoveQuestionBar {
+                        width: parent.width
+                        app: rootView.app
+                        question: root.moveQuestion
+                    }
+                    ReadBanner {
+                        width: parent.width
+                        visible: root.banner === RootViewModel.Read
+                        text: root.readingText
+                        onStop: root.stopReading()
+                    }
+                    MoveBanner {
+                        width: parent.width
+                        visible: root.banner === RootViewModel.Move
+                        text: root.moveText
+                        detail: root.moveDetail
+                    }
+                    NoteBar {
+                        width: parent.width
+                        text: rootView.app.downloadsNote
+                    }
                 }
             }
 

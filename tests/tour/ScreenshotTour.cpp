@@ -144,9 +144,15 @@ int main(int argc, char** argv)
         }
     }
 
-    orvelle::OrvelleLocalApp app(true);
-    // The first catalogue load fails (a site that is down): Discover shows its error.
-    app.demo()->setCatalogueFailing(true);
+    // The demo site, run here so it is down before the app first asks it for the catalogue:
+    // Discover shows its error, then the catalogue.
+    orvelle::DemoSite site;
+    site.setCatalogueFailing(true);
+    const orvelle::SiteSettings settings = site.settings();
+    qputenv("ORVELLE_FIRESTORE_ENDPOINT", settings.firestoreEndpoint.toUtf8());
+    qputenv("ORVELLE_API_KEY", settings.apiKey.toUtf8());
+    qputenv("ORVELLE_CDN_BASE", settings.cdnBase.toUtf8());
+    orvelle::OrvelleLocalApp app;
     Tour tour(out);
     if (!tour.start(app))
         return 1;
@@ -166,13 +172,13 @@ int main(int argc, char** argv)
         return discover && discover->content() == orvelle::DiscoverViewModel::Content::Failed;
     });
     tour.shoot(QStringLiteral("15a-discover-error"));
-    app.demo()->setCatalogueFailing(false);
-    app.demo()->setCatalogueDelay(std::chrono::milliseconds(2500));
+    site.setCatalogueFailing(false);
+    site.setCatalogueDelay(std::chrono::milliseconds(2500));
     tour.find<orvelle::DiscoverViewModel>()->load(true);
     settle(300);
     tour.shoot(QStringLiteral("15b-discover-loading"), false);
     settle(8000, [&] { return tour.find<orvelle::DiscoverViewModel>()->content() == orvelle::DiscoverViewModel::Content::Listed; });
-    app.demo()->setCatalogueDelay(std::chrono::milliseconds(0));
+    site.setCatalogueDelay(std::chrono::milliseconds(0));
     root->setTab(orvelle::RootViewModel::Tab::Downloads);
     tour.shoot(QStringLiteral("19a-downloads-empty"));
     root->setTab(orvelle::RootViewModel::Tab::Library);
@@ -353,8 +359,8 @@ int main(int argc, char** argv)
 
     // Downloads: a course queued on a slow site, one lesson paused, one failing, one done.
     if (orvelle::DownloadManager* downloads = app.downloads()) {
-        app.demo()->setPartDelay(std::chrono::milliseconds(1500));
-        app.demo()->failParts(QStringLiteral("demo-vid-ward"));
+        site.setPartDelay(std::chrono::milliseconds(1500));
+        site.failParts(QStringLiteral("demo-vid-ward"));
         const auto& index = app.catalogue()->index();
         if (const auto* failing = index.item(QStringLiteral("demo-vid-ward")))
             downloads->enqueue({orvelle::DownloadRequest::of(*failing, std::nullopt, index)});
@@ -378,7 +384,7 @@ int main(int argc, char** argv)
         tour.shoot(QStringLiteral("15f-discover-states"));
         root->setTab(orvelle::RootViewModel::Tab::Downloads);
         tour.shoot(QStringLiteral("19-downloads-running"));
-        app.demo()->setPartDelay(std::chrono::milliseconds(0));
+        site.setPartDelay(std::chrono::milliseconds(0));
         for (const auto& task : downloads->queue()) {
             if (task.state == orvelle::DownloadState::Paused)
                 downloads->resume(task.uuid);
