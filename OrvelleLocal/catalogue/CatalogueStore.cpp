@@ -67,3 +67,5 @@ void CatalogueStore::load(bool force)
 }
 
 } // namespace orvelle
+
+#include "moc_CatalogueStore.cpp"

@@ -698,3 +698,5 @@ void DownloadManager::stopWaiting(const QString& uuid, qint64 seconds, bool givi
 }
 
 } // namespace orvelle
+
+#include "moc_DownloadManager.cpp"

@@ -112,3 +112,5 @@ void LessonRunner::shutdown()
 }
 
 } // namespace orvelle
+
+#include "moc_LessonRunner.cpp"

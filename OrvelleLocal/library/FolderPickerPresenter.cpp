@@ -82,3 +82,5 @@ void FolderPickerPresenter::nothingToPresent()
 }
 
 } // namespace orvelle
+
+#include "moc_FolderPickerPresenter.cpp"

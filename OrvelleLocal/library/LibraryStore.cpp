@@ -579,3 +579,5 @@ void LibraryStore::adopt(const CatalogIndex& catalog)
 }
 
 } // namespace orvelle
+
+#include "moc_LibraryStore.cpp"

@@ -189,3 +189,5 @@ void LessonExport::share(const QList<Lesson>& lessons, bool converting)
 }
 
 } // namespace orvelle
+
+#include "moc_LessonExport.cpp"

@@ -109,3 +109,5 @@ void PreferencesStore::save() const
 }
 
 } // namespace orvelle
+
+#include "moc_PreferencesStore.cpp"

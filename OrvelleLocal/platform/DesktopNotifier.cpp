@@ -45,3 +45,5 @@ void DesktopNotifier::actionInvoked(uint id, const QString& action)
 }
 
 } // namespace orvelle
+
+#include "moc_DesktopNotifier.cpp"

@@ -1,10 +1,6 @@
 #include "Mp4Writer.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mathematics.h>
-}
+#include "Ffmpeg.h"
 
 #include <cstring>
 #include <limits>
@@ -13,10 +9,15 @@ namespace orvelle {
 
 namespace {
 
+const Ffmpeg& ff()
+{
+    return Ffmpeg::api();
+}
+
 QString describe(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff().av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
 }
 
@@ -174,7 +175,7 @@ std::optional<QByteArray> descriptor(QByteArrayView data, int tag)
 
 void setExtradata(AVCodecParameters* par, const QByteArray& bytes)
 {
-    par->extradata = static_cast<uint8_t*>(av_mallocz(std::size_t(bytes.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+    par->extradata = static_cast<uint8_t*>(ff().av_mallocz(std::size_t(bytes.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
     std::memcpy(par->extradata, bytes.constData(), std::size_t(bytes.size()));
     par->extradata_size = int(bytes.size());
 }
@@ -201,20 +202,23 @@ std::optional<Mp4Writer::AudioFormat> Mp4Writer::audioFormat(int sampleRate, int
 
 std::variant<std::unique_ptr<Mp4Writer>, QString> Mp4Writer::create(const QString& path)
 {
+    QString missing;
+    if (!Ffmpeg::load(&missing))
+        return missing;
     // libavformat's notes ("moving the moov atom…") are not for the user; its errors come back here.
     static const bool quiet = [] {
-        av_log_set_level(AV_LOG_QUIET);
+        ff().av_log_set_level(AV_LOG_QUIET);
         return true;
     }();
     (void)quiet;
     AVFormatContext* context = nullptr;
     const QByteArray native = path.toUtf8();
-    int code = avformat_alloc_output_context2(&context, nullptr, "mp4", native.constData());
+    int code = ff().avformat_alloc_output_context2(&context, nullptr, "mp4", native.constData());
     if (code < 0 || !context)
         return describe(code);
-    code = avio_open(&context->pb, native.constData(), AVIO_FLAG_WRITE);
+    code = ff().avio_open(&context->pb, native.constData(), AVIO_FLAG_WRITE);
     if (code < 0) {
-        avformat_free_context(context);
+        ff().avformat_free_context(context);
         return describe(code);
     }
     return std::unique_ptr<Mp4Writer>(new Mp4Writer(context));
@@ -225,8 +229,8 @@ Mp4Writer::Mp4Writer(AVFormatContext* context) : context(context) {}
 Mp4Writer::~Mp4Writer()
 {
     if (context) {
-        avio_closep(&context->pb);
-        avformat_free_context(context);
+        ff().avio_closep(&context->pb);
+        ff().avformat_free_context(context);
     }
 }
 
@@ -234,7 +238,7 @@ AVStream* Mp4Writer::newStream(int timescale)
 {
     if (state != Status::Unknown)
         return nullptr;
-    AVStream* stream = avformat_new_stream(context, nullptr);
+    AVStream* stream = ff().avformat_new_stream(context, nullptr);
     if (!stream)
         return nullptr;
     stream->time_base = AVRational{1, timescale};
@@ -279,7 +283,7 @@ int Mp4Writer::addInput(const AudioFormat& format)
     par->codec_type = AVMEDIA_TYPE_AUDIO;
     par->codec_id = AV_CODEC_ID_AAC;
     par->sample_rate = format.sampleRate;
-    av_channel_layout_default(&par->ch_layout, format.channels);
+    ff().av_channel_layout_default(&par->ch_layout, format.channels);
     par->frame_size = 1024;
     setExtradata(par, format.audioSpecificConfig);
     return stream->index;
@@ -297,9 +301,9 @@ bool Mp4Writer::startWriting()
         return false;
     AVDictionary* options = nullptr;
     // moov first: a shared file plays from its first bytes in browsers and on phones.
-    av_dict_set(&options, "movflags", "+faststart", 0);
-    const int code = avformat_write_header(context, &options);
-    av_dict_free(&options);
+    ff().av_dict_set(&options, "movflags", "+faststart", 0);
+    const int code = ff().avformat_write_header(context, &options);
+    ff().av_dict_free(&options);
     if (code < 0) {
         fail(describe(code));
         return false;
@@ -318,14 +322,14 @@ bool Mp4Writer::append(int input, const Sample& sample)
     if (!isReadyForMoreMediaData(input))
         return false;
     AVStream* stream = context->streams[input];
-    AVPacket* packet = av_packet_alloc();
-    if (!packet || av_new_packet(packet, int(sample.payload.size())) < 0) {
-        av_packet_free(&packet);
+    AVPacket* packet = ff().av_packet_alloc();
+    if (!packet || ff().av_new_packet(packet, int(sample.payload.size())) < 0) {
+        ff().av_packet_free(&packet);
         fail(QStringLiteral("out of memory"));
         return false;
     }
     std::memcpy(packet->data, sample.payload.constData(), std::size_t(sample.payload.size()));
-    auto rescale = [stream](const Time& t) { return av_rescale_q(t.value, AVRational{1, int(t.timescale)}, stream->time_base); };
+    auto rescale = [stream](const Time& t) { return ff().av_rescale_q(t.value, AVRational{1, int(t.timescale)}, stream->time_base); };
     qint64 dts = rescale(sample.dts);
     qint64 pts = rescale(sample.pts);
     // MP4 needs strictly increasing decode times per track; equal ones move on by one tick.
@@ -339,8 +343,8 @@ bool Mp4Writer::append(int input, const Sample& sample)
     packet->stream_index = input;
     if (sample.sync)
         packet->flags |= AV_PKT_FLAG_KEY;
-    const int code = av_interleaved_write_frame(context, packet);
-    av_packet_free(&packet);
+    const int code = ff().av_interleaved_write_frame(context, packet);
+    ff().av_packet_free(&packet);
     if (code < 0) {
         fail(describe(code));
         return false;
@@ -358,8 +362,8 @@ bool Mp4Writer::finishWriting()
 {
     if (state != Status::Writing)
         return false;
-    int code = av_write_trailer(context);
-    const int closed = avio_closep(&context->pb);
+    int code = ff().av_write_trailer(context);
+    const int closed = ff().avio_closep(&context->pb);
     if (code >= 0)
         code = closed;
     if (code < 0) {
@@ -374,7 +378,7 @@ void Mp4Writer::cancelWriting()
 {
     if (state == Status::Completed)
         return;
-    avio_closep(&context->pb);
+    ff().avio_closep(&context->pb);
     state = Status::Cancelled;
 }
 

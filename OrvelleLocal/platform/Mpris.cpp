@@ -319,3 +319,5 @@ void Mpris::changed(const QString& interface, const QVariantMap& properties)
 } // namespace orvelle
 
 #include "Mpris.moc"
+
+#include "moc_Mpris.cpp"

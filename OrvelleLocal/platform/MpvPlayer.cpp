@@ -323,3 +323,5 @@ void MpvPlayer::drain()
 }
 
 } // namespace orvelle
+
+#include "moc_MpvPlayer.cpp"

@@ -47,3 +47,5 @@ QtScheduler& QtScheduler::main()
 }
 
 } // namespace orvelle
+
+#include "moc_QtScheduler.cpp"

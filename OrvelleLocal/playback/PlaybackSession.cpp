@@ -347,3 +347,5 @@ void PlaybackSession::finish()
 }
 
 } // namespace orvelle
+
+#include "moc_PlaybackSession.cpp"

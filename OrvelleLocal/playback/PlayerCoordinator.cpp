@@ -42,3 +42,5 @@ void PlayerCoordinator::setLesson(const std::optional<Lesson>& lesson)
 }
 
 } // namespace orvelle
+
+#include "moc_PlayerCoordinator.cpp"

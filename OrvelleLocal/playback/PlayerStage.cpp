@@ -233,3 +233,5 @@ void PlayerStage::setDrag(Drag kind)
 }
 
 } // namespace orvelle
+
+#include "moc_PlayerStage.cpp"

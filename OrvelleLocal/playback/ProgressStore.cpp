@@ -152,3 +152,5 @@ void ProgressStore::scheduleSave()
 }
 
 } // namespace orvelle
+
+#include "moc_ProgressStore.cpp"

@@ -135,3 +135,5 @@ void RemoteControls::detach()
 }
 
 } // namespace orvelle
+
+#include "moc_RemoteControls.cpp"

@@ -1,0 +1,3 @@
+#include "MediaPlayer.h"
+
+#include "moc_MediaPlayer.cpp"
