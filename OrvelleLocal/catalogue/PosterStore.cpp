@@ -11,7 +11,6 @@
 
 #include <cmath>
 
-
 namespace orvelle {
 
 namespace {
@@ -64,7 +63,7 @@ QImage toImage(const AVFrame* frame, int width)
     const int targetHeight = std::max(1, int(std::lround(double(frame->height) * targetWidth / (frame->width * aspect))));
     QImage image(targetWidth, targetHeight, QImage::Format_RGB32);
     Scaler scaler{ff().sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), targetWidth, targetHeight, AV_PIX_FMT_BGRA,
-                                 SWS_BILINEAR, nullptr, nullptr, nullptr)};
+                                      SWS_BILINEAR, nullptr, nullptr, nullptr)};
     if (!scaler.ptr)
         return {};
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};

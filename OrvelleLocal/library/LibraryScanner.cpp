@@ -31,29 +31,28 @@ struct CourseMeta
 
 struct Group
 {
+    QString key;
     QList<Lesson> lessons;
     QSet<QString> courseIds;
     const CatalogItem* courseItem = nullptr;
     CourseMeta meta;
 };
 
-// Runs body(0..count-1) on up to four threads; small scans stay on the calling thread.
-void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body)
+// Runs body(start, end) over chunks of 0..count-1 on up to four threads; small scans stay on the
+// calling thread.
+void parallelFor(std::size_t count, const std::function<void(std::size_t, std::size_t)>& body)
 {
     constexpr std::size_t chunk = 256;
     const std::size_t threads =
         std::min<std::size_t>({std::size_t(std::max(1, QThread::idealThreadCount())), 4, (count + chunk - 1) / chunk});
     if (threads <= 1) {
-        for (std::size_t i = 0; i < count; ++i)
-            body(i);
+        body(0, count);
         return;
     }
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t start; (start = next.fetch_add(chunk)) < count;) {
-            for (std::size_t i = start; i < std::min(start + chunk, count); ++i)
-                body(i);
-        }
+        for (std::size_t start; (start = next.fetch_add(chunk)) < count;)
+            body(start, std::min(start + chunk, count));
     };
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
@@ -124,16 +123,19 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         QString key; // rel joined by "/", for catalogue look-ups
         // Three components or more decide the bucket whatever the file name.
         std::optional<Bucket> bucket;
+        QByteArray native; // path as the file system holds it
     };
     struct Candidate
     {
         std::size_t folder;
         QString fileName; // for a placeholder, the name of the file it stands for
-        QString placeholderName;
+        Bucket where;
+        qsizetype native; // offset of the entry's own name (a placeholder's, not its file's) in `names`
         bool placeholder;
     };
     std::vector<Folder> folders;
     std::vector<Candidate> candidates;
+    std::string names;
     auto descend = [](const DirectoryWalker::Entry& folder) { return !folder.name().startsWith(QLatin1Char('.')); };
     auto visit = [&](const DirectoryWalker::Entry& entry) {
         const QString target = placeholderTarget(entry.name());
@@ -143,76 +145,92 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         if (fileName.startsWith(QLatin1Char('.')) || !DownloadName::isPlayable(fileName))
             return;
         if (folders.empty() || folders.back().path != entry.folderPath()) {
-            Folder folder{entry.relative().first(entry.relative().size() - 1), entry.folderPath(), {}, {}};
+            Folder folder{entry.relative().first(entry.relative().size() - 1), entry.folderPath(), {}, {}, {}};
+            folder.native = QFile::encodeName(folder.path);
             folder.key = folder.rel.join(QLatin1Char('/'));
             if (folder.rel.size() >= 3)
                 folder.bucket = bucket(folder.rel + QStringList{fileName});
             folders.push_back(std::move(folder));
         }
-        candidates.push_back({folders.size() - 1, fileName, placeholder ? entry.name() : QString(), placeholder});
+        const Folder& folder = folders.back();
+        candidates.push_back({folders.size() - 1, fileName, folder.bucket ? *folder.bucket : bucket(folder.rel + QStringList{fileName}),
+                              qsizetype(names.size()), placeholder});
+        names.append(entry.nativeName());
+        names.push_back('\0');
     };
     QElapsedTimer phase;
     phase.start();
     DirectoryWalker::walk(rootPath, descend, visit);
     const qint64 walkMs = phase.restart();
 
-    // 2. Read every file's properties and name; independent per file, so spread over the cores.
+    // 2. Read every file's properties, name it and find its catalogue record; independent per
+    // file, so spread over the cores.
     struct Found
     {
         std::optional<Lesson> lesson;
         const CatalogItem* item = nullptr;
     };
-    auto bucketOf = [&folders](const Candidate& candidate) {
-        const Folder& folder = folders[candidate.folder];
-        return folder.bucket ? *folder.bucket : bucket(folder.rel + QStringList{candidate.fileName});
-    };
-    std::vector<Found> found(candidates.size());
-    parallelFor(candidates.size(), [&](std::size_t i) {
-        const Candidate& candidate = candidates[i];
+    auto make = [&](const Candidate& candidate, const DirectoryWalker::FileInfo& info) {
         const Folder& folder = folders[candidate.folder];
         const QString& fileName = candidate.fileName;
         const QString url = folder.path + QLatin1Char('/') + fileName;
-        // The placeholder's own properties count, not those of the file it stands for.
-        const auto info = DirectoryWalker::infoAt(candidate.placeholder ? folder.path + QLatin1Char('/') + candidate.placeholderName : url);
-        if (!info || !info->isRegular)
-            return;
-        const QString id = url.mid(rootPrefix);
         const DownloadName name = DownloadName::parse(fileName);
         const CatalogItem* item = name.id ? catalog.item(*name.id) : nullptr;
         if (!item && !catalog.isEmpty())
             item = catalog.locate(folder.key, name.title);
-        Found& out = found[i];
+        Found out;
         out.item = item;
-
         Lesson& lesson = out.lesson.emplace();
-        lesson.id = id;
+        lesson.id = url.mid(rootPrefix);
         lesson.url = url;
         lesson.title = item && !item->title.isEmpty() ? item->title : name.title;
-        lesson.role = item && !item->role.isEmpty() ? item->role : bucketOf(candidate).role;
+        lesson.role = item && !item->role.isEmpty() ? item->role : candidate.where.role;
         lesson.quality = name.quality;
         lesson.number = name.number;
         lesson.itemId = name.id ? name.id : item ? std::optional<QString>(item->id) : std::nullopt;
         lesson.seconds = item ? item->durationSec : 0;
-        lesson.bytes = candidate.placeholder ? 0 : info->size;
-        lesson.modified = QDateTime::fromMSecsSinceEpoch(info->modifiedMs, Qt::UTC);
+        lesson.bytes = candidate.placeholder ? 0 : info.size;
+        lesson.modified = QDateTime::fromMSecsSinceEpoch(info.modifiedMs, Qt::UTC);
         // Files on this platform are always local; only a placeholder's content is elsewhere.
         lesson.needsDownload = candidate.placeholder;
         lesson.thumb = item ? item->thumb : QString();
+        return out;
+    };
+    std::vector<Found> found(candidates.size());
+    parallelFor(candidates.size(), [&](std::size_t start, std::size_t end) {
+        // Properties are read beside the folder's handle: one name to look up per file.
+        int open = -1;
+        std::size_t openFolder = std::numeric_limits<std::size_t>::max();
+        for (std::size_t i = start; i < end; ++i) {
+            const Candidate& candidate = candidates[i];
+            if (candidate.folder != openFolder) {
+                DirectoryWalker::closeFolder(open);
+                open = DirectoryWalker::openFolder(folders[candidate.folder].native);
+                openFolder = candidate.folder;
+            }
+            const auto info = open >= 0 ? DirectoryWalker::infoAt(open, names.data() + candidate.native) : std::nullopt;
+            if (info && info->isRegular)
+                found[i] = make(candidate, *info);
+        }
+        DirectoryWalker::closeFolder(open);
     });
 
     const qint64 readMs = phase.restart();
 
     // 3. Place the lessons in walk order, so "first met" rules do not depend on threads.
-    QHash<QString, Group> groups;
-    QStringList groupOrder;
+    std::vector<Group> groups;
+    QHash<QString, std::size_t> groupAt;
     QList<Lesson> videos;
     QList<Lesson> commentaries;
+    // Lessons of one folder mostly share a role, so the group found for the last one is tried first.
+    std::size_t lastFolder = std::numeric_limits<std::size_t>::max(), lastGroup = 0;
+    QString lastRole;
     for (std::size_t i = 0; i < found.size(); ++i) {
         Found& f = found[i];
         if (!f.lesson)
             continue;
         Lesson& lesson = *f.lesson;
-        const Bucket where = bucketOf(candidates[i]);
+        const Bucket& where = candidates[i].where;
         const CatalogItem* item = f.item;
         switch (where.kind) {
         case BucketKind::Video:
@@ -224,35 +242,41 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         case BucketKind::Course:
             break;
         }
-        const QString key = QStringLiteral("folder:") + lesson.role + QLatin1Char('|') + where.folder.toLower();
         const CatalogItem* courseItem = nullptr;
         if (item) {
             const auto course = catalog.courseByLesson().constFind(item->id);
             if (course != catalog.courseByLesson().cend())
                 courseItem = catalog.item(course.value());
         }
-        auto group = groups.find(key);
-        if (group == groups.end()) {
-            groupOrder.append(key);
-            group = groups.insert(key, Group{});
-            group->meta.title = item && item->courseTitle && !item->courseTitle->isEmpty() ? *item->courseTitle : where.folder;
-            group->meta.role = courseItem ? courseItem->role : lesson.role;
-            group->meta.date = courseItem && courseItem->date ? courseItem->date : lesson.modified;
+        if (candidates[i].folder != lastFolder || lesson.role != lastRole) {
+            const QString key = QStringLiteral("folder:") + lesson.role + QLatin1Char('|') + where.folder.toLower();
+            auto at = groupAt.constFind(key);
+            if (at == groupAt.cend()) {
+                at = groupAt.insert(key, groups.size());
+                Group& group = groups.emplace_back();
+                group.key = key;
+                group.meta.title = item && item->courseTitle && !item->courseTitle->isEmpty() ? *item->courseTitle : where.folder;
+                group.meta.role = courseItem ? courseItem->role : lesson.role;
+                group.meta.date = courseItem && courseItem->date ? courseItem->date : lesson.modified;
+            }
+            lastFolder = candidates[i].folder;
+            lastRole = lesson.role;
+            lastGroup = at.value();
         }
+        Group& group = groups[lastGroup];
         if (courseItem) {
-            group->courseIds.insert(courseItem->id);
-            if (!group->courseItem)
-                group->courseItem = courseItem;
+            group.courseIds.insert(courseItem->id);
+            if (!group.courseItem)
+                group.courseItem = courseItem;
         }
-        group->lessons.append(std::move(lesson));
+        group.lessons.append(std::move(lesson));
     }
 
     const qint64 placeMs = phase.restart();
     const TitleOrder titleOrder;
     LibraryScan scan;
-    scan.courses.reserve(groupOrder.size());
-    for (const QString& key : std::as_const(groupOrder)) {
-        Group& group = groups[key];
+    scan.courses.reserve(qsizetype(groups.size()));
+    for (Group& group : groups) {
         const CatalogItem* groupItem = group.courseIds.size() == 1 ? group.courseItem : nullptr;
         const CatalogIndex::LessonPositions* positions = nullptr;
         if (groupItem) {
@@ -278,7 +302,7 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         });
 
         Course course;
-        course.id = key;
+        course.id = group.key;
         course.title = groupItem && !groupItem->title.isEmpty() ? groupItem->title
                        : !group.meta.title.isEmpty()            ? group.meta.title
                                                                 : QStringLiteral("Untitled course");

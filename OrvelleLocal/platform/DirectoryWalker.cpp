@@ -54,12 +54,28 @@ std::optional<DirectoryWalker::FileInfo> statAt(int dirFd, const char* name)
 
 std::optional<DirectoryWalker::FileInfo> DirectoryWalker::Entry::info() const
 {
-    return statAt(dirFd, nativeName);
+    return statAt(dirFd, native);
 }
 
 std::optional<DirectoryWalker::FileInfo> DirectoryWalker::infoAt(const QString& path)
 {
     return statAt(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+std::optional<DirectoryWalker::FileInfo> DirectoryWalker::infoAt(int folder, const char* name)
+{
+    return statAt(folder, name);
+}
+
+int DirectoryWalker::openFolder(const QByteArray& nativePath)
+{
+    return open(nativePath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void DirectoryWalker::closeFolder(int folder)
+{
+    if (folder >= 0)
+        close(folder);
 }
 
 void DirectoryWalker::walkFolder(int fd, Entry& entry, const QString& folderPath, const std::function<bool(const Entry&)>& descend,
@@ -97,7 +113,7 @@ void DirectoryWalker::walkFolder(int fd, Entry& entry, const QString& folderPath
         }
         entry.rel.append(item.name);
         entry.dirFd = dfd;
-        entry.nativeName = nativeName;
+        entry.native = nativeName;
         entry.folderNames = &listed;
         if (type == DT_DIR) {
             if (depth < maximumDepth && descend(entry)) {

@@ -43,11 +43,13 @@ public:
         [[nodiscard]] bool folderHas(const QString& sibling) const;
         // Reads the file's properties; absent when it cannot be read (vanished, permission).
         [[nodiscard]] std::optional<FileInfo> info() const;
+        // The name as the file system holds it; valid during the visit.
+        [[nodiscard]] const char* nativeName() const { return native; }
 
     private:
         friend class DirectoryWalker;
         int dirFd = -1;
-        const char* nativeName = nullptr;
+        const char* native = nullptr;
         QStringList rel;
         QString folder;
         const std::vector<Listed>* folderNames = nullptr;
@@ -55,6 +57,12 @@ public:
 
     // Properties of the file at `path`, following symbolic links; absent when it cannot be read.
     [[nodiscard]] static std::optional<FileInfo> infoAt(const QString& path);
+    // The same for `name` in a folder opened with openFolder: one name to look up, where a full
+    // path costs one look-up per component.
+    [[nodiscard]] static std::optional<FileInfo> infoAt(int folder, const char* name);
+    // -1 when the folder cannot be opened.
+    [[nodiscard]] static int openFolder(const QByteArray& nativePath);
+    static void closeFolder(int folder);
 
     // `descend` decides for every sub-folder whether to walk it; `visit` gets every non-folder entry.
     static void walk(const QString& root, const std::function<bool(const Entry&)>& descend, const std::function<void(const Entry&)>& visit);

@@ -7,9 +7,7 @@ extern "C" {
 #include <libswscale/version_major.h>
 }
 
-#include <dlfcn.h>
-
-#include <mutex>
+#include "LateBinding.h"
 
 namespace orvelle {
 
@@ -28,38 +26,14 @@ struct Loaded
 Loaded loadAll()
 {
     Loaded loaded;
-    // Dependencies first, so each library finds what it needs already there.
-    static const char* const names[] = {
-        ORVELLE_SONAME(libavutil, LIBAVUTIL_VERSION_MAJOR),
-        ORVELLE_SONAME(libswscale, LIBSWSCALE_VERSION_MAJOR),
-        ORVELLE_SONAME(libavcodec, LIBAVCODEC_VERSION_MAJOR),
-        ORVELLE_SONAME(libavformat, LIBAVFORMAT_VERSION_MAJOR),
-    };
-    void* handles[std::size(names)] = {};
-    for (std::size_t i = 0; i < std::size(names); ++i) {
-        // Never closed: the functions stay in use for the process's life.
-        handles[i] = ::dlopen(names[i], RTLD_NOW | RTLD_GLOBAL);
-        if (!handles[i]) {
-            loaded.error = QStringLiteral("FFmpeg's library %1 could not be loaded: %2")
-                               .arg(QString::fromLatin1(names[i]), QString::fromLocal8Bit(::dlerror()));
-            return loaded;
-        }
-    }
-    auto find = [&](const char* name) -> void* {
-        for (void* handle : handles)
-            if (void* symbol = ::dlsym(handle, name))
-                return symbol;
-        return nullptr;
-    };
-#define ORVELLE_FFMPEG_RESOLVE(name)                                                                                                      \
-    loaded.functions.name = reinterpret_cast<decltype(&::name)>(find(#name));                                                          \
-    if (!loaded.functions.name) {                                                                                                         \
-        loaded.error = QStringLiteral("FFmpeg's function %1 is missing from the installed libraries.").arg(QLatin1StringView(#name));   \
-        return loaded;                                                                                                                    \
-    }
-    ORVELLE_FFMPEG_FUNCTIONS(ORVELLE_FFMPEG_RESOLVE)
-#undef ORVELLE_FFMPEG_RESOLVE
-    loaded.ok = true;
+#define ORVELLE_FFMPEG_SYMBOL(name) LateBinding::Symbol{#name, reinterpret_cast<void**>(&loaded.functions.name)},
+    const auto failed =
+        LateBinding::bind({ORVELLE_SONAME(libavformat, LIBAVFORMAT_VERSION_MAJOR), ORVELLE_SONAME(libavcodec, LIBAVCODEC_VERSION_MAJOR),
+                           ORVELLE_SONAME(libswscale, LIBSWSCALE_VERSION_MAJOR), ORVELLE_SONAME(libavutil, LIBAVUTIL_VERSION_MAJOR)},
+                          {ORVELLE_FFMPEG_FUNCTIONS(ORVELLE_FFMPEG_SYMBOL)});
+#undef ORVELLE_FFMPEG_SYMBOL
+    loaded.ok = !failed;
+    loaded.error = failed ? QStringLiteral("FFmpeg is not usable: %1.").arg(*failed) : QString();
     return loaded;
 }
 

@@ -1,10 +1,17 @@
 #include "HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "Curl.h"
 
 namespace orvelle {
+
+namespace {
+
+const Curl& cu()
+{
+    return Curl::api();
+}
+
+} // namespace
 
 namespace {
 
@@ -56,47 +63,45 @@ HttpClient& HttpClient::shared()
 
 std::variant<HttpResponse, HttpError> HttpClient::send(const HttpRequest& request, std::stop_token stop)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = cu().curl_easy_init();
     if (!curl)
         return HttpError{QStringLiteral("The network could not be used.")};
     Transfer transfer{{}, stop};
     const QByteArray url = request.url.toUtf8();
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers)
-        headers = curl_slist_append(headers, (name + ": " + value).constData());
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout.count()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::min<qint64>(request.timeout.count(), 15'000)));
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+        headers = cu().curl_slist_append(headers, (name + ": " + value).constData());
+    cu().curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    cu().curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    cu().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    cu().curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    cu().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    cu().curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    cu().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    cu().curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeout.count()));
+    cu().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::min<qint64>(request.timeout.count(), 15'000)));
+    cu().curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    cu().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    cu().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    cu().curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    cu().curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    cu().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    cu().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    cu().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     if (request.method == "HEAD")
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        cu().curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = cu().curl_easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    cu().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    cu().curl_slist_free_all(headers);
+    cu().curl_easy_cleanup(curl);
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return HttpError{QStringLiteral("The request was cancelled."), true};
     if (code != CURLE_OK) {
         // libcurl's own words; they never carry the address (which may hold a key).
-        return HttpError{QString::fromUtf8(curl_easy_strerror(code)) + QLatin1Char('.')};
+        return HttpError{QString::fromUtf8(cu().curl_easy_strerror(code)) + QLatin1Char('.')};
     }
     transfer.response.status = status;
     return std::move(transfer.response);

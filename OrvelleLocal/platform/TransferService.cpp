@@ -10,12 +10,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <curl/curl.h>
+#include "Curl.h"
 
 #include <chrono>
 #include <cstdio>
 
 namespace orvelle {
+
+namespace {
+
+const Curl& cu()
+{
+    return Curl::api();
+}
+
+} // namespace
 
 struct TransferService::Transfer
 {
@@ -44,11 +53,9 @@ size_t onData(char* data, size_t size, size_t count, void* user)
 TransferService::TransferService(QString folder, Delegate delegate, QList<QPair<QByteArray, QByteArray>> headers)
     : folder(std::move(folder)), delegate(std::move(delegate)), headers(std::move(headers))
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     QDir().mkpath(this->folder);
-    multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, maxHostConnections);
+    multi = cu().curl_multi_init();
+    cu().curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, maxHostConnections);
 
     // Transfers a previous process left pending start again under their old identifiers.
     QJsonParseError error{};
@@ -86,7 +93,7 @@ TransferService::~TransferService()
         std::lock_guard guard(lock);
         stopping = true;
     }
-    curl_multi_wakeup(multi);
+    cu().curl_multi_wakeup(multi);
     engineThread.join();
     {
         std::lock_guard guard(delegateLock);
@@ -94,7 +101,7 @@ TransferService::~TransferService()
     }
     delegateWake.notify_all();
     delegateThread.join();
-    curl_multi_cleanup(multi);
+    cu().curl_multi_cleanup(multi);
 }
 
 void TransferService::saveTable()
@@ -131,7 +138,7 @@ TransferService::TaskId TransferService::start(const QString& url, const QString
         toStart.push_back(transfer);
         tableDirty = true;
     }
-    curl_multi_wakeup(multi);
+    cu().curl_multi_wakeup(multi);
     return transfer->task.id;
 }
 
@@ -141,7 +148,7 @@ void TransferService::cancel(TaskId id)
         std::lock_guard guard(lock);
         toCancel.push_back(id);
     }
-    curl_multi_wakeup(multi);
+    cu().curl_multi_wakeup(multi);
 }
 
 std::optional<qint64> TransferService::bytesReceived(TaskId id) const
@@ -206,10 +213,10 @@ void TransferService::engine()
 
     auto finish = [&](const std::shared_ptr<Transfer>& t, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headerList);
+        cu().curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        cu().curl_multi_remove_handle(multi, t->easy);
+        cu().curl_easy_cleanup(t->easy);
+        cu().curl_slist_free_all(t->headerList);
         sinks.erase(t->easy);
         running.erase(t->easy);
         t->easy = nullptr;
@@ -223,7 +230,7 @@ void TransferService::engine()
         const bool cancelled = t->cancelled;
         const QString error = code == CURLE_OK                   ? QString()
                               : code == CURLE_OPERATION_TIMEDOUT ? timedOut()
-                                                                 : QString::fromUtf8(curl_easy_strerror(code)) + QLatin1Char('.');
+                                                                 : QString::fromUtf8(cu().curl_easy_strerror(code)) + QLatin1Char('.');
         post([this, t, status, cancelled, error] {
             if (!cancelled && error.isEmpty() && delegate.downloaded)
                 delegate.downloaded(t->task, status, t->path);
@@ -258,26 +265,26 @@ void TransferService::engine()
                 });
                 continue;
             }
-            CURL* easy = curl_easy_init();
+            CURL* easy = cu().curl_easy_init();
             t->easy = easy;
             for (const auto& [name, value] : headers)
-                t->headerList = curl_slist_append(t->headerList, (name + ": " + value).constData());
+                t->headerList = cu().curl_slist_append(t->headerList, (name + ": " + value).constData());
             const QByteArray url = t->task.url.toUtf8();
             sinks[easy] = {t->file, &t->received};
-            curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            cu().curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+            cu().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+            cu().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            cu().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            cu().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             // No bytes for this long ends the request, like the platform session's request time-out.
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, requestTimeoutSeconds);
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, requestTimeoutSeconds);
-            curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024); // parts are hundreds of KB: fewer, larger writes
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sinks[easy]);
+            cu().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            cu().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, requestTimeoutSeconds);
+            cu().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, requestTimeoutSeconds);
+            cu().curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024); // parts are hundreds of KB: fewer, larger writes
+            cu().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+            cu().curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sinks[easy]);
             running[easy] = t;
-            curl_multi_add_handle(multi, easy);
+            cu().curl_multi_add_handle(multi, easy);
         }
         for (const TaskId id : cancelling) {
             for (const auto& [easy, t] : running) {
@@ -289,9 +296,9 @@ void TransferService::engine()
             }
         }
         int active = 0;
-        curl_multi_perform(multi, &active);
+        cu().curl_multi_perform(multi, &active);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = cu().curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             const auto it = running.find(message->easy_handle);
@@ -304,13 +311,13 @@ void TransferService::engine()
             saveTable();
             savedAt = now;
         }
-        curl_multi_poll(multi, nullptr, 0, 500, nullptr);
+        cu().curl_multi_poll(multi, nullptr, 0, 500, nullptr);
     }
     saveTable();
     for (auto& [easy, t] : std::map<CURL*, std::shared_ptr<Transfer>>(running)) {
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(t->headerList);
+        cu().curl_multi_remove_handle(multi, easy);
+        cu().curl_easy_cleanup(easy);
+        cu().curl_slist_free_all(t->headerList);
         std::fclose(t->file);
         QFile::remove(t->path);
     }
