@@ -13,9 +13,12 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace orvelle {
@@ -37,30 +40,6 @@ struct Group
     const CatalogItem* courseItem = nullptr;
     CourseMeta meta;
 };
-
-// Runs body(start, end) over chunks of 0..count-1 on up to four threads; small scans stay on the
-// calling thread.
-void parallelFor(std::size_t count, const std::function<void(std::size_t, std::size_t)>& body)
-{
-    constexpr std::size_t chunk = 256;
-    const std::size_t threads =
-        std::min<std::size_t>({std::size_t(std::max(1, QThread::idealThreadCount())), 4, (count + chunk - 1) / chunk});
-    if (threads <= 1) {
-        body(0, count);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t start; (start = next.fetch_add(chunk)) < count;)
-            body(start, std::min(start + chunk, count));
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (auto& helper : helpers)
-        helper.join();
-}
 
 qint64 dateKey(const std::optional<QDateTime>& date)
 {
@@ -115,7 +94,9 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
     // Lesson identifiers are the file paths with the root and its slash cut off.
     const qsizetype rootPrefix = rootPath == QLatin1String("/") ? 1 : rootPath.size() + 1;
 
-    // 1. Walk: names only, in a fixed order. Folder data is kept once per folder, not per file.
+    // 1 and 2. The walk lists names in a fixed order on this thread and hands them over in
+    // batches; other threads read each file's properties, name it and find its catalogue record
+    // meanwhile (independent per file), and this one joins them once the walk is over.
     struct Folder
     {
         QStringList rel; // components below the root
@@ -127,51 +108,27 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
     };
     struct Candidate
     {
-        std::size_t folder;
+        const Folder* folder;
         QString fileName; // for a placeholder, the name of the file it stands for
         Bucket where;
-        qsizetype native; // offset of the entry's own name (a placeholder's, not its file's) in `names`
+        std::size_t native; // offset of the entry's own name (a placeholder's, not its file's) in the batch's names
         bool placeholder;
     };
-    std::vector<Folder> folders;
-    std::vector<Candidate> candidates;
-    std::string names;
-    auto descend = [](const DirectoryWalker::Entry& folder) { return !folder.name().startsWith(QLatin1Char('.')); };
-    auto visit = [&](const DirectoryWalker::Entry& entry) {
-        const QString target = placeholderTarget(entry.name());
-        const bool placeholder = !target.isEmpty() && !entry.folderHas(target);
-        const QString& fileName = placeholder ? target : entry.name();
-        // Folders starting with "." are never descended into, so only the name can be hidden here.
-        if (fileName.startsWith(QLatin1Char('.')) || !DownloadName::isPlayable(fileName))
-            return;
-        if (folders.empty() || folders.back().path != entry.folderPath()) {
-            Folder folder{entry.relative().first(entry.relative().size() - 1), entry.folderPath(), {}, {}, {}};
-            folder.native = QFile::encodeName(folder.path);
-            folder.key = folder.rel.join(QLatin1Char('/'));
-            if (folder.rel.size() >= 3)
-                folder.bucket = bucket(folder.rel + QStringList{fileName});
-            folders.push_back(std::move(folder));
-        }
-        const Folder& folder = folders.back();
-        candidates.push_back({folders.size() - 1, fileName, folder.bucket ? *folder.bucket : bucket(folder.rel + QStringList{fileName}),
-                              qsizetype(names.size()), placeholder});
-        names.append(entry.nativeName());
-        names.push_back('\0');
-    };
-    QElapsedTimer phase;
-    phase.start();
-    DirectoryWalker::walk(rootPath, descend, visit);
-    const qint64 walkMs = phase.restart();
-
-    // 2. Read every file's properties, name it and find its catalogue record; independent per
-    // file, so spread over the cores.
     struct Found
     {
         std::optional<Lesson> lesson;
         const CatalogItem* item = nullptr;
     };
+    struct Batch
+    {
+        std::vector<Candidate> candidates;
+        std::string names;
+        std::vector<Found> found;
+    };
+    static constexpr std::size_t batchSize = 256;
+
     auto make = [&](const Candidate& candidate, const DirectoryWalker::FileInfo& info) {
-        const Folder& folder = folders[candidate.folder];
+        const Folder& folder = *candidate.folder;
         const QString& fileName = candidate.fileName;
         const QString url = folder.path + QLatin1Char('/') + fileName;
         const DownloadName name = DownloadName::parse(fileName);
@@ -196,25 +153,109 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         lesson.thumb = item ? item->thumb : QString();
         return out;
     };
-    std::vector<Found> found(candidates.size());
-    parallelFor(candidates.size(), [&](std::size_t start, std::size_t end) {
-        // Properties are read beside the folder's handle: one name to look up per file.
+    auto read = [&](Batch& batch) {
+        batch.found.resize(batch.candidates.size());
+        // Properties are read beside the folder's handle: one name to look up per file, where a
+        // full path costs one per component.
         int open = -1;
-        std::size_t openFolder = std::numeric_limits<std::size_t>::max();
-        for (std::size_t i = start; i < end; ++i) {
-            const Candidate& candidate = candidates[i];
+        const Folder* openFolder = nullptr;
+        for (std::size_t i = 0; i < batch.candidates.size(); ++i) {
+            const Candidate& candidate = batch.candidates[i];
             if (candidate.folder != openFolder) {
                 DirectoryWalker::closeFolder(open);
-                open = DirectoryWalker::openFolder(folders[candidate.folder].native);
+                open = DirectoryWalker::openFolder(candidate.folder->native);
                 openFolder = candidate.folder;
             }
-            const auto info = open >= 0 ? DirectoryWalker::infoAt(open, names.data() + candidate.native) : std::nullopt;
+            const auto info = open >= 0 ? DirectoryWalker::infoAt(open, batch.names.data() + candidate.native) : std::nullopt;
             if (info && info->isRegular)
-                found[i] = make(candidate, *info);
+                batch.found[i] = make(candidate, *info);
         }
         DirectoryWalker::closeFolder(open);
-    });
+    };
 
+    std::deque<Folder> folders; // grows while other threads read earlier entries: never moves them
+    std::vector<std::unique_ptr<Batch>> batches;
+    std::mutex queueLock;
+    std::condition_variable queued;
+    std::deque<Batch*> queue;
+    bool walked = false;
+    std::vector<std::thread> readers;
+    auto readQueued = [&] {
+        for (;;) {
+            Batch* batch = nullptr;
+            {
+                std::unique_lock guard(queueLock);
+                queued.wait(guard, [&] { return !queue.empty() || walked; });
+                if (queue.empty())
+                    return;
+                batch = queue.front();
+                queue.pop_front();
+            }
+            read(*batch);
+        }
+    };
+    auto handOver = [&] {
+        if (batches.empty() || batches.back()->candidates.empty())
+            return;
+        {
+            std::lock_guard guard(queueLock);
+            queue.push_back(batches.back().get());
+        }
+        queued.notify_one();
+        // Threads start with the first full batch: a small library is read on this thread alone.
+        if (readers.empty()) {
+            const int helpers = std::clamp(QThread::idealThreadCount() - 1, 1, 3);
+            for (int i = 0; i < helpers; ++i)
+                readers.emplace_back(readQueued);
+        }
+    };
+
+    auto descend = [](const DirectoryWalker::Entry& folder) { return !folder.name().startsWith(QLatin1Char('.')); };
+    auto visit = [&](const DirectoryWalker::Entry& entry) {
+        const QString target = placeholderTarget(entry.name());
+        const bool placeholder = !target.isEmpty() && !entry.folderHas(target);
+        const QString& fileName = placeholder ? target : entry.name();
+        // Folders starting with "." are never descended into, so only the name can be hidden here.
+        if (fileName.startsWith(QLatin1Char('.')) || !DownloadName::isPlayable(fileName))
+            return;
+        if (folders.empty() || folders.back().path != entry.folderPath()) {
+            Folder folder{entry.relative().first(entry.relative().size() - 1), entry.folderPath(), {}, {}, {}};
+            folder.native = QFile::encodeName(folder.path);
+            folder.key = folder.rel.join(QLatin1Char('/'));
+            if (folder.rel.size() >= 3)
+                folder.bucket = bucket(folder.rel + QStringList{fileName});
+            folders.push_back(std::move(folder));
+        }
+        if (batches.empty() || batches.back()->candidates.size() == batchSize) {
+            handOver();
+            batches.push_back(std::make_unique<Batch>());
+            batches.back()->candidates.reserve(batchSize);
+        }
+        Batch& batch = *batches.back();
+        const Folder& folder = folders.back();
+        batch.candidates.push_back({&folder, fileName, folder.bucket ? *folder.bucket : bucket(folder.rel + QStringList{fileName}),
+                                    batch.names.size(), placeholder});
+        batch.names.append(entry.nativeName());
+        batch.names.push_back('\0');
+    };
+    QElapsedTimer phase;
+    phase.start();
+    DirectoryWalker::walk(rootPath, descend, visit);
+    const qint64 walkMs = phase.restart();
+    if (readers.empty()) {
+        if (!batches.empty())
+            read(*batches.back());
+    } else {
+        handOver();
+        {
+            std::lock_guard guard(queueLock);
+            walked = true;
+        }
+        queued.notify_all();
+        readQueued();
+        for (auto& reader : readers)
+            reader.join();
+    }
     const qint64 readMs = phase.restart();
 
     // 3. Place the lessons in walk order, so "first met" rules do not depend on threads.
@@ -223,53 +264,57 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
     QList<Lesson> videos;
     QList<Lesson> commentaries;
     // Lessons of one folder mostly share a role, so the group found for the last one is tried first.
-    std::size_t lastFolder = std::numeric_limits<std::size_t>::max(), lastGroup = 0;
+    const Folder* lastFolder = nullptr;
+    std::size_t lastGroup = 0;
     QString lastRole;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        Found& f = found[i];
-        if (!f.lesson)
-            continue;
-        Lesson& lesson = *f.lesson;
-        const Bucket& where = candidates[i].where;
-        const CatalogItem* item = f.item;
-        switch (where.kind) {
-        case BucketKind::Video:
-            videos.append(std::move(lesson));
-            continue;
-        case BucketKind::Commentary:
-            commentaries.append(std::move(lesson));
-            continue;
-        case BucketKind::Course:
-            break;
-        }
-        const CatalogItem* courseItem = nullptr;
-        if (item) {
-            const auto course = catalog.courseByLesson().constFind(item->id);
-            if (course != catalog.courseByLesson().cend())
-                courseItem = catalog.item(course.value());
-        }
-        if (candidates[i].folder != lastFolder || lesson.role != lastRole) {
-            const QString key = QStringLiteral("folder:") + lesson.role + QLatin1Char('|') + where.folder.toLower();
-            auto at = groupAt.constFind(key);
-            if (at == groupAt.cend()) {
-                at = groupAt.insert(key, groups.size());
-                Group& group = groups.emplace_back();
-                group.key = key;
-                group.meta.title = item && item->courseTitle && !item->courseTitle->isEmpty() ? *item->courseTitle : where.folder;
-                group.meta.role = courseItem ? courseItem->role : lesson.role;
-                group.meta.date = courseItem && courseItem->date ? courseItem->date : lesson.modified;
+    for (const auto& batch : batches) {
+        for (std::size_t i = 0; i < batch->found.size(); ++i) {
+            Found& f = batch->found[i];
+            if (!f.lesson)
+                continue;
+            Lesson& lesson = *f.lesson;
+            const Candidate& candidate = batch->candidates[i];
+            const Bucket& where = candidate.where;
+            const CatalogItem* item = f.item;
+            switch (where.kind) {
+            case BucketKind::Video:
+                videos.append(std::move(lesson));
+                continue;
+            case BucketKind::Commentary:
+                commentaries.append(std::move(lesson));
+                continue;
+            case BucketKind::Course:
+                break;
             }
-            lastFolder = candidates[i].folder;
-            lastRole = lesson.role;
-            lastGroup = at.value();
+            const CatalogItem* courseItem = nullptr;
+            if (item) {
+                const auto course = catalog.courseByLesson().constFind(item->id);
+                if (course != catalog.courseByLesson().cend())
+                    courseItem = catalog.item(course.value());
+            }
+            if (candidate.folder != lastFolder || lesson.role != lastRole) {
+                const QString key = QStringLiteral("folder:") + lesson.role + QLatin1Char('|') + where.folder.toLower();
+                auto at = groupAt.constFind(key);
+                if (at == groupAt.cend()) {
+                    at = groupAt.insert(key, groups.size());
+                    Group& group = groups.emplace_back();
+                    group.key = key;
+                    group.meta.title = item && item->courseTitle && !item->courseTitle->isEmpty() ? *item->courseTitle : where.folder;
+                    group.meta.role = courseItem ? courseItem->role : lesson.role;
+                    group.meta.date = courseItem && courseItem->date ? courseItem->date : lesson.modified;
+                }
+                lastFolder = candidate.folder;
+                lastRole = lesson.role;
+                lastGroup = at.value();
+            }
+            Group& group = groups[lastGroup];
+            if (courseItem) {
+                group.courseIds.insert(courseItem->id);
+                if (!group.courseItem)
+                    group.courseItem = courseItem;
+            }
+            group.lessons.append(std::move(lesson));
         }
-        Group& group = groups[lastGroup];
-        if (courseItem) {
-            group.courseIds.insert(courseItem->id);
-            if (!group.courseItem)
-                group.courseItem = courseItem;
-        }
-        group.lessons.append(std::move(lesson));
     }
 
     const qint64 placeMs = phase.restart();

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvelle {
 
 QByteArray JsonWriter::take()
@@ -142,6 +146,22 @@ JsonWriter& JsonWriter::value(const QString& text)
     const char16_t* end = u + text.size();
     static constexpr char hex[] = "0123456789abcdef";
     while (u < end) {
+#if defined(__SSE2__)
+        // Eight units at a time while they are printable ASCII with nothing to escape, as most
+        // names and paths are.
+        if (end - u >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
+            const __m128i escaped =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F))),
+                             _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))));
+            if (_mm_movemask_epi8(escaped) == 0) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+                p += 8;
+                u += 8;
+                continue;
+            }
+        }
+#endif
         char32_t c = *u++;
         if (c < 0x80) {
             if (c >= 0x20 && c != '"' && c != '\\') {

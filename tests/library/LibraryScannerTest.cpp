@@ -229,3 +229,51 @@ TEST(LibraryScanner, CoursesNewestFirstThenByTitle)
 }
 
 } // namespace
+
+// A library larger than one hand-over batch is read on several threads while it is walked: every
+// lesson is found once, with its own properties, and the lists come out as a single-threaded read
+// would order them.
+TEST(LibraryScanner, ALargeLibraryReadOnThreadsKeepsEveryLessonAndItsOrder)
+{
+    TempDir dir;
+    const QDateTime t0(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    qint64 bytes = 0;
+    for (int n = 1; n <= 300; ++n) {
+        dir.write(QStringLiteral("Courses/mid/Big Course/%1 - Lesson %1 1080p.ts").arg(n, 3, 10, QLatin1Char('0')), QByteArray(n, 'x'));
+        bytes += n;
+    }
+    for (int n = 1; n <= 450; ++n) {
+        // Two folders, modification times interleaved across them.
+        dir.write(QStringLiteral("Videos/%1/Video %2 720p.mp4").arg(n % 2 ? QStringLiteral("top") : QStringLiteral("jungle")).arg(n),
+                  t0.addSecs(n), QByteArray(1000 + n, 'v'));
+        bytes += 1000 + n;
+    }
+    // A link to nothing cannot be read: it is no lesson, and the files around it still are.
+    ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/nowhere.ts"), dir.path() + QStringLiteral("/Videos/top/Broken 720p.ts")));
+
+    const LibraryScan scan = LibraryScanner::scan(dir.path(), CatalogIndex::empty());
+    ASSERT_EQ(scan.courses.size(), 1);
+    const Course& course = scan.courses.front();
+    ASSERT_EQ(course.lessons.size(), 300);
+    for (int n = 1; n <= 300; ++n) {
+        const Lesson& lesson = course.lessons[n - 1];
+        EXPECT_EQ(lesson.number, n);
+        EXPECT_EQ(lesson.bytes, n);
+        EXPECT_EQ(lesson.id, QStringLiteral("Courses/mid/Big Course/%1 - Lesson %1 1080p.ts").arg(n, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(lesson.url, dir.path() + QLatin1Char('/') + lesson.id);
+    }
+    ASSERT_EQ(scan.videos.size(), 450);
+    for (int i = 0; i < 450; ++i) {
+        const int n = 450 - i; // newest first
+        const Lesson& video = scan.videos[i];
+        EXPECT_EQ(video.title, QStringLiteral("Video %1 720p").arg(n)); // no number: the label stays in the title
+        EXPECT_EQ(video.bytes, 1000 + n);
+        EXPECT_EQ(video.modified, t0.addSecs(n));
+        EXPECT_EQ(video.role, n % 2 ? QStringLiteral("top") : QStringLiteral("jungle"));
+    }
+    EXPECT_EQ(scan.totalBytes, bytes);
+    // The same tree scanned again gives the same lists.
+    const LibraryScan again = LibraryScanner::scan(dir.path(), CatalogIndex::empty());
+    EXPECT_EQ(again.courses.front().lessons, course.lessons);
+    EXPECT_EQ(again.videos, scan.videos);
+}

@@ -45,6 +45,31 @@ TEST(JsonWriter, KeepsKeyOrderAndEscapesText)
     EXPECT_EQ(back.value(QLatin1String("half")).toDouble(), 0.5);
 }
 
+// Plain text goes out in blocks of eight units: a unit that needs escaping or encoding must be
+// caught at any offset, at a block's edge as well as inside one and in the tail.
+TEST(JsonWriter, EscapesAUnitAtAnyOffsetOfALongText)
+{
+    const QString plain = QStringLiteral("Courses/mid/Course 399 - Wave Control/01 lesson");
+    for (const QString& special :
+         {QStringLiteral("\""), QStringLiteral("\\"), QStringLiteral("\n"), QStringLiteral("\x1f"), QStringLiteral("\x7f"),
+          QStringLiteral("é"), QStringLiteral("€"), QStringLiteral("😀"), QString(QChar(0xD800))}) {
+        for (qsizetype at = 0; at <= plain.size(); ++at) {
+            QString text = plain;
+            text.insert(at, special);
+            JsonWriter json;
+            json.beginArray().value(text).endArray();
+            const QByteArray out = json.take();
+            const QJsonArray back = QJsonDocument::fromJson(out).array();
+            // A lone surrogate cannot be written as UTF-8: it becomes U+FFFD.
+            const QString expected = special.front().isSurrogate() && special.size() == 1
+                                         ? QString(text).replace(QChar(0xD800), QChar(QChar::ReplacementCharacter))
+                                         : text;
+            ASSERT_EQ(back.size(), 1) << out.constData();
+            EXPECT_EQ(back.at(0).toString(), expected) << "offset " << at << ": " << out.constData();
+        }
+    }
+}
+
 TEST(JsonWriter, WritesMillisecondsAsSeconds)
 {
     struct Case
