@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times `orvelle scan --json` on a synthetic library against `find -printf` over the same tree,
-# alternating the two, warm cache, and prints the medians and their ratio (goal: at most 2x).
+# alternating the two, warm cache, and prints the medians and their ratio (goal: at most 2x), and
+# the scan's peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files="${FILES:-20000}"
@@ -24,5 +25,6 @@ for _ in $(seq "$runs"); do
 done
 scan=$(printf '%s\n' "${scan_times[@]}" | median)
 find=$(printf '%s\n' "${find_times[@]}" | median)
-awk -v s="$scan" -v f="$find" -v n="$files" 'BEGIN {
-  printf "files %d: orvelle scan --json %.1f ms, find -printf %.1f ms, ratio %.2fx (goal <= 2x)\n", n, s/1e6, f/1e6, s/f }'
+rss=$(/usr/bin/time -f %M "$build/OrvelleLocal/cli/orvelle" scan "$lib" --json 2>&1 >/dev/null | tail -1)
+awk -v s="$scan" -v f="$find" -v n="$files" -v rss="$rss" 'BEGIN {
+  printf "files %d: orvelle scan --json %.1f ms, find -printf %.1f ms, ratio %.2fx (goal <= 2x, aim <= 1.3x); peak RSS %.0f MB\n", n, s/1e6, f/1e6, s/f, rss/1024 }'

@@ -1,5 +1,6 @@
 #include "SegmentDownloader.h"
 
+#include "LessonJoin.h"
 #include "TransferWatchdog.h"
 
 #include "planning/DownloadPlan.h"
@@ -14,22 +15,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <thread>
-#include <unistd.h>
 
 namespace orvelle {
 
 namespace {
-
-QString partFile(const QString& jobDir, qint64 n)
-{
-    return jobDir + QLatin1Char('/') + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')) + QStringLiteral(".ts");
-}
 
 qint64 sizeOf(const QString& path)
 {
@@ -204,17 +196,14 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::partSize(qin
 }
 
 std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(const QString& uuid, qint64 qualityId, qint64 total,
-                                                                               const QString& jobDir,
+                                                                               const QString& jobDir, LessonJoin& join,
                                                                                const std::function<void(const Progress&)>& onProgress,
                                                                                std::stop_token stop)
 {
-    qint64 bytes = 0;
+    qint64 bytes = join.presentBytes();
     std::deque<qint64> missing;
     for (qint64 n = 1; n <= total; ++n) {
-        const qint64 size = sizeOf(partFile(jobDir, n));
-        if (size >= 1)
-            bytes += size;
-        else
+        if (!join.present(n))
             missing.push_back(n);
     }
     const qint64 missingCount = qint64(missing.size());
@@ -316,6 +305,11 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
             failed = *f;
             break;
         }
+        // Joined as it arrives, while the other parts are still on their way.
+        if (auto f = join.arrived(y.n, stop)) {
+            failed = std::move(*f);
+            break;
+        }
         ++done;
         bytes += std::get<qint64>(y.result);
         if (timings.size() < 6)
@@ -338,60 +332,6 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
                        .arg(peak)
                        .arg(timings.join(QLatin1Char('/'))));
     return bytes;
-}
-
-std::optional<SegmentDownloader::Failure> SegmentDownloader::merge(qint64 total, const QString& jobDir, const QString& merged,
-                                                                   std::stop_token stop)
-{
-    const QString temporary = merged + QStringLiteral(".part");
-    QFile::remove(temporary);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly))
-        return error(DownloadError::Kind::Storage);
-    auto abandon = [&](Failure why) {
-        out.close();
-        QFile::remove(temporary);
-        return why;
-    };
-    qint64 written = 0, startedBack = 0;
-    QByteArray chunk(1024 * 1024, Qt::Uninitialized);
-    for (qint64 n = 1; n <= total; ++n) {
-        if (hooks.joining)
-            hooks.joining(n);
-        // A stopped join leaves nothing behind: the next attempt joins again from the parts.
-        if (stop.stop_requested())
-            return abandon(error(DownloadError::Kind::Cancelled));
-        QFile in(partFile(jobDir, n));
-        if (!in.open(QIODevice::ReadOnly))
-            return abandon(error(DownloadError::Kind::Segment, n, 0));
-        for (qint64 got; (got = in.read(chunk.data(), chunk.size())) > 0;) {
-            if (out.write(chunk.constData(), got) != got)
-                return abandon(Failure{std::nullopt, out.errorString()});
-            written += got;
-            // Start writing back what is joined so far, so the flush at the end waits only for
-            // the tail instead of the whole lesson.
-            if (written - startedBack >= 8 * chunk.size() && out.flush()) {
-                ::sync_file_range(out.handle(), startedBack, written - startedBack, SYNC_FILE_RANGE_WRITE);
-                startedBack = written;
-            }
-        }
-    }
-    if (!out.flush() || ::fsync(out.handle()) != 0) {
-        const QString why = out.error() != QFileDevice::NoError ? out.errorString() : QString::fromLocal8Bit(std::strerror(errno));
-        return abandon(Failure{std::nullopt, why});
-    }
-    if (stop.stop_requested())
-        return abandon(error(DownloadError::Kind::Cancelled));
-    out.close();
-    if (written == 0) {
-        QFile::remove(temporary);
-        return error(DownloadError::Kind::NoSegments);
-    }
-    if (!FileMove::move(temporary, merged, FileMove::Existing::Replace)) {
-        QFile::remove(temporary);
-        return Failure{std::nullopt, QStringLiteral("The joined lesson could not be kept.")};
-    }
-    return std::nullopt;
 }
 
 void SegmentDownloader::keepOnlyRendition(const QString& jobDir, qint64 qualityId)
@@ -465,15 +405,22 @@ SegmentDownloader::download(const DownloadRequest& request, const std::optional<
         report(Progress::Phase::Downloading, sizeOf(merged));
         report(Progress::Phase::Remuxing, sizeOf(merged));
     } else {
-        const auto fetched = fetchParts(request.uuid, tier->id, total, jobDir, onProgress, stop);
+        LessonJoin join(jobDir, total, clock);
+        join.beforeAppend = hooks.joining;
+        join.beforeFlush = hooks.flushing;
+        if (const auto f = join.open(stop))
+            return *f;
+        if (const auto from = join.rebuiltFrom())
+            journal.record(QStringLiteral("part %1 did not match what was joined of it: joined again from it").arg(*from));
+        if (join.joined() > 0)
+            journal.record(QStringLiteral("resumed with %1 of %2 parts joined").arg(join.joined()).arg(total));
+        const auto fetched = fetchParts(request.uuid, tier->id, total, jobDir, join, onProgress, stop);
         if (const auto* f = std::get_if<Failure>(&fetched))
             return *f;
         const qint64 bytes = std::get<qint64>(fetched);
         report(Progress::Phase::Remuxing, bytes);
-        if (const auto f = merge(total, jobDir, merged, stop))
+        if (const auto f = join.finish(merged, stop))
             return *f;
-        for (qint64 n = 1; n <= total; ++n)
-            QFile::remove(partFile(jobDir, n));
         report(Progress::Phase::Remuxing, bytes);
     }
 

@@ -20,9 +20,12 @@
 
 namespace orvelle {
 
+class LessonJoin;
+
 // Fetches one lesson from the CDN into the library: picks the rendition by the user's order, finds
 // its part count, fetches the missing parts eight at a time through the background transfer
-// service (parts on disk from an earlier attempt are reused), joins them and places the file.
+// service (parts on disk from an earlier attempt are reused), joins them as they arrive and places
+// the file.
 // Blocking; call it off the main thread. A stop request cancels it.
 class SegmentDownloader
 {
@@ -66,6 +69,7 @@ public:
     struct Hooks
     {
         std::function<void(qint64 part)> joining; // before part `part` is appended
+        std::function<void()> flushing;           // every part joined, before the final flush
         std::function<void(const QString& path)> placed;
     };
 
@@ -100,11 +104,10 @@ public:
     static void discardStaleSiblings(const QString& destination);
 
 private:
-    std::variant<qint64, Failure> fetchParts(const QString& uuid, qint64 qualityId, qint64 total, const QString& jobDir,
+    std::variant<qint64, Failure> fetchParts(const QString& uuid, qint64 qualityId, qint64 total, const QString& jobDir, LessonJoin& join,
                                              const std::function<void(const Progress&)>& onProgress, std::stop_token stop);
     std::variant<qint64, Failure> partSize(qint64 n, BackgroundTransfer::Id task, const QString& uuid, qint64 qualityId,
                                            const QString& jobDir, std::stop_token stop);
-    std::optional<Failure> merge(qint64 total, const QString& jobDir, const QString& merged, std::stop_token stop);
     // Parts of another rendition than `qualityId` are dropped before they could be joined in.
     static void keepOnlyRendition(const QString& jobDir, qint64 qualityId);
     template <typename T> struct Cached

@@ -537,17 +537,14 @@ TEST_F(DownloadManagerTest, TheCardFollowsTheQueue)
     EXPECT_EQ(manager->activityTrouble(), DownloadActivityController::offText());
 }
 
-// One fetch of a lesson at a time. Paused and resumed while it is being joined, the lesson waits for
-// the stopped join to return before it starts again: the stopped join removes its temporary file and
-// places nothing, the next one places the whole lesson.
+// One fetch of a lesson at a time. Paused and resumed while it is being finished (every part
+// joined, the flush to come), the lesson waits for the stopped fetch to return before it starts
+// again: the stopped one places nothing, the next one places the whole lesson from what is on disk.
 TEST_F(DownloadManagerTest, PauseAndResumeDuringTheJoinRunOneFetchAtATime)
 {
     cdn.parts[QStringLiteral("A")] = 3;
     Gate gate;
-    downloader.hooks.joining = [&](qint64 part) {
-        if (part == 2)
-            gate.pass();
-    };
+    downloader.hooks.flushing = [&] { gate.pass(); };
     make();
     enqueue({"A"});
     ASSERT_TRUE(waitUntil([&] { return gate.passed() == 1; }));
@@ -562,7 +559,8 @@ TEST_F(DownloadManagerTest, PauseAndResumeDuringTheJoinRunOneFetchAtATime)
     QFile placed(*a.path);
     ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
     EXPECT_EQ(placed.readAll(), LessonCdn::bytesOf(QStringLiteral("A"), 3));
-    EXPECT_EQ(gate.passed(), 2) << "joined twice, one after the other";
+    EXPECT_EQ(gate.passed(), 2) << "finished twice, one after the other";
+    EXPECT_EQ(cdn.count(QStringLiteral("GET /cdn/A/HIDDEN2500-")), 3) << "no part fetched again";
     EXPECT_FALSE(QFileInfo::exists(dir / QStringLiteral("scratch/A"))) << "nothing is left of either join";
 }
 
@@ -572,8 +570,8 @@ TEST_F(DownloadManagerTest, AStallRestartDuringAJoinWaitsForIt)
 {
     cdn.parts[QStringLiteral("A")] = 3;
     Gate gate;
-    downloader.hooks.joining = [&](qint64 part) {
-        if (part == 2 && gate.passed() == 0)
+    downloader.hooks.flushing = [&] {
+        if (gate.passed() == 0)
             gate.pass();
     };
     make();
@@ -598,10 +596,7 @@ TEST_F(DownloadManagerTest, AMoveWaitsForAPausedLessonStillJoining)
 {
     cdn.parts[QStringLiteral("A")] = 3;
     Gate gate;
-    downloader.hooks.joining = [&](qint64 part) {
-        if (part == 2)
-            gate.pass();
-    };
+    downloader.hooks.flushing = [&] { gate.pass(); };
     const QString oldRoot = dir / QStringLiteral("library");
     const auto owned = libraryWithTheQueue(oldRoot);
     ASSERT_TRUE(owned);

@@ -1,0 +1,232 @@
+#include "downloads/LessonJoin.h"
+#include "platform/Clock.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace orvelle;
+using namespace std::chrono_literals;
+using orvelle::testing::TempDir;
+
+namespace {
+
+QByteArray partBytes(qint64 n)
+{
+    return "part " + QByteArray::number(n) + ';' + QByteArray(int(100 + 7 * n), char('a' + n % 26));
+}
+
+QByteArray lessonBytes(qint64 total)
+{
+    QByteArray all;
+    for (qint64 n = 1; n <= total; ++n)
+        all += partBytes(n);
+    return all;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// A part lands in the job folder as the transfer service leaves it, then the join hears of it.
+std::optional<LessonJoin::Failure> deliver(LessonJoin& join, const QString& job, qint64 n)
+{
+    writeFile(LessonJoin::partPath(job, n), partBytes(n));
+    return join.arrived(n);
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+}
+
+// Delivers every part the join does not hold and finishes it; the placed bytes.
+QByteArray completed(LessonJoin& join, const QString& job, qint64 total, const QString& merged)
+{
+    for (qint64 n = 1; n <= total; ++n) {
+        if (!join.present(n)) {
+            if (const auto f = deliver(join, job, n))
+                return "failed: " + f->description().toUtf8();
+        }
+    }
+    if (const auto f = join.finish(merged))
+        return "failed: " + f->description().toUtf8();
+    return readAll(merged);
+}
+
+TEST(LessonJoin, JoinsPartsInOrderWhateverOrderTheyArriveIn)
+{
+    TempDir dir;
+    const QString job = dir / QStringLiteral("job");
+    QDir().mkpath(job);
+    LessonJoin join(job, 6);
+    ASSERT_EQ(join.open(), std::nullopt);
+    ASSERT_EQ(deliver(join, job, 3), std::nullopt);
+    EXPECT_EQ(join.joined(), 0);
+    EXPECT_TRUE(join.present(3));
+    EXPECT_TRUE(QFile::exists(LessonJoin::partPath(job, 3))) << "a part ahead of a gap waits as its file";
+    ASSERT_EQ(deliver(join, job, 1), std::nullopt);
+    EXPECT_EQ(join.joined(), 1);
+    ASSERT_EQ(deliver(join, job, 2), std::nullopt);
+    EXPECT_EQ(join.joined(), 3) << "the gap filled: the waiting part follows";
+    EXPECT_EQ(join.joinedBytes(), (partBytes(1) + partBytes(2) + partBytes(3)).size());
+    for (const qint64 n : {6, 4, 5})
+        ASSERT_EQ(deliver(join, job, n), std::nullopt);
+    EXPECT_EQ(join.presentParts(), 6);
+    EXPECT_EQ(join.presentBytes(), lessonBytes(6).size());
+    const QString merged = job + QStringLiteral("/merged-6.ts");
+    ASSERT_EQ(join.finish(merged), std::nullopt);
+    EXPECT_EQ(readAll(merged), lessonBytes(6));
+    EXPECT_EQ(QDir(job).entryList(QDir::Files), QStringList{QStringLiteral("merged-6.ts")}) << "no part, record or partial file left";
+}
+
+// A kill can come at any moment: the job folder is copied as it stands before every append and
+// before the final flush (what a kill leaves, the page cache being the files), and each copy is
+// resumed. Every part that had arrived is still there to join, so none is fetched again, and each
+// resumed lesson is the parts in order. Records are written as time passes, so some copies hold a
+// record and have had the part files it covers removed.
+TEST(LessonJoin, ResumesFromWhatAKillAtAnyMomentLeft)
+{
+    TempDir dir;
+    const QString job = dir / QStringLiteral("job");
+    QDir().mkpath(job);
+    const qint64 total = 12;
+    ManualClock clock;
+    struct Snapshot
+    {
+        QString folder;
+        std::set<qint64> arrived;
+    };
+    std::vector<Snapshot> snapshots;
+    std::set<qint64> arrived;
+    auto snapshot = [&] {
+        const QString to = dir / QStringLiteral("kill-%1").arg(snapshots.size());
+        copyFolder(job, to);
+        snapshots.push_back({to, arrived});
+    };
+    {
+        LessonJoin join(job, total, clock);
+        join.beforeAppend = [&](qint64) { snapshot(); };
+        join.beforeFlush = snapshot;
+        ASSERT_EQ(join.open(), std::nullopt);
+        for (const qint64 n : {2, 1, 3, 5, 4, 6, 8, 7, 9, 10, 12, 11}) {
+            clock.advance(4s); // a record about every third part
+            arrived.insert(n);
+            ASSERT_EQ(deliver(join, job, n), std::nullopt);
+        }
+        ASSERT_EQ(join.finish(job + QStringLiteral("/merged-12.ts")), std::nullopt);
+        EXPECT_EQ(readAll(job + QStringLiteral("/merged-12.ts")), lessonBytes(total));
+    }
+    int withRecord = 0;
+    for (const Snapshot& s : snapshots) {
+        const bool recorded = QFile::exists(s.folder + QStringLiteral("/merged-12.ts.joined"));
+        withRecord += recorded && !QFile::exists(LessonJoin::partPath(s.folder, 1));
+        LessonJoin resumed(s.folder, total, clock);
+        ASSERT_EQ(resumed.open(), std::nullopt) << s.folder.toStdString();
+        EXPECT_EQ(resumed.rebuiltFrom(), std::nullopt);
+        for (const qint64 n : s.arrived)
+            EXPECT_TRUE(resumed.present(n)) << "part " << n << " would be fetched again, " << s.folder.toStdString();
+        EXPECT_EQ(completed(resumed, s.folder, total, s.folder + QStringLiteral("/merged-12.ts")), lessonBytes(total))
+            << s.folder.toStdString();
+    }
+    EXPECT_GE(withRecord, 3) << "some kills came after a record had removed the parts it covers";
+}
+
+// What a resume finds can disagree with its record (a corrupted or half-lost state): the join keeps
+// only what it can vouch for, fetches again the part in doubt and rebuilds from it, and never
+// places a lesson that differs from its parts.
+TEST(LessonJoin, RebuildsFromTheFirstPartInDoubt)
+{
+    const qint64 total = 6;
+    auto prefix = [](qint64 parts) { return lessonBytes(parts).size(); };
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString& job)> damage;
+        qint64 joined;
+        std::optional<qint64> rebuiltFrom;
+    };
+    const QString record = QStringLiteral("/merged-6.ts.joined");
+    const QString joinedFile = QStringLiteral("/merged-6.ts.part");
+    const std::vector<Case> cases{
+        {"nothing damaged", [](const QString&) {}, 6, std::nullopt},
+        {"the joined file lost its end mid-part", [&](const QString& job) { QFile::resize(job + joinedFile, prefix(4) + 10); }, 4,
+         std::nullopt},
+        {"a joined part's file is back with another size",
+         [](const QString& job) { writeFile(LessonJoin::partPath(job, 3), partBytes(3) + "more"); }, 2, 3},
+        {"a joined part's file was left with its size", [](const QString& job) { writeFile(LessonJoin::partPath(job, 3), partBytes(3)); },
+         6, std::nullopt},
+        {"the record is not JSON", [&](const QString& job) { writeFile(job + record, "{\"parts\":"); }, 0, std::nullopt},
+        {"the record's sizes do not add up to its length",
+         [&](const QString& job) {
+             QByteArray text = readAll(job + record);
+             text.replace("\"length\":", "\"length\":1");
+             writeFile(job + record, text);
+         },
+         0, std::nullopt},
+        {"the record claims more parts than the lesson has",
+         [&](const QString& job) { writeFile(job + record, "{\"parts\":7,\"length\":7,\"sizes\":[1,1,1,1,1,1,1]}"); }, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const QString job = dir / QStringLiteral("job");
+        QDir().mkpath(job);
+        ManualClock clock;
+        {
+            // Every part joined and recorded (a record after each), then the process dies.
+            LessonJoin join(job, total, clock);
+            ASSERT_EQ(join.open(), std::nullopt);
+            for (qint64 n = 1; n <= total; ++n) {
+                clock.advance(LessonJoin::recordAfter);
+                ASSERT_EQ(deliver(join, job, n), std::nullopt);
+            }
+        }
+        ASSERT_TRUE(QFile::exists(job + record));
+        ASSERT_FALSE(QFile::exists(LessonJoin::partPath(job, 1)));
+        c.damage(job);
+        LessonJoin resumed(job, total, clock);
+        ASSERT_EQ(resumed.open(), std::nullopt) << c.what;
+        EXPECT_EQ(resumed.joined(), c.joined) << c.what;
+        EXPECT_EQ(resumed.joinedBytes(), prefix(c.joined)) << c.what;
+        EXPECT_EQ(resumed.rebuiltFrom(), c.rebuiltFrom) << c.what;
+        EXPECT_EQ(resumed.presentParts(), c.joined) << c.what << ": only what is vouched for counts";
+        EXPECT_EQ(completed(resumed, job, total, job + QStringLiteral("/merged-6.ts")), lessonBytes(total)) << c.what;
+    }
+}
+
+// A part that is gone when its turn comes fails the lesson as "part n failed (HTTP 0)", and
+// nothing of it is in the joined file.
+TEST(LessonJoin, APartGoneBeforeItsTurnFailsTheLesson)
+{
+    TempDir dir;
+    const QString job = dir / QStringLiteral("job");
+    QDir().mkpath(job);
+    LessonJoin join(job, 3);
+    ASSERT_EQ(join.open(), std::nullopt);
+    ASSERT_EQ(deliver(join, job, 2), std::nullopt);
+    QFile::remove(LessonJoin::partPath(job, 2));
+    const auto failed = deliver(join, job, 1);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->description(), QStringLiteral("Part 2 failed (HTTP 0)."));
+    EXPECT_EQ(join.joined(), 1);
+    EXPECT_FALSE(join.present(2)) << "fetched again by the next attempt";
+    EXPECT_EQ(readAll(job + QStringLiteral("/merged-3.ts.part")), partBytes(1));
+}
+
+} // namespace
