@@ -3,6 +3,8 @@
 
 #include "platform/JsonWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -30,6 +32,30 @@ std::optional<BackgroundSegment> BackgroundSegment::decode(const QString& text)
     if (!uuid.isString() || !folder.isString() || !number)
         return std::nullopt;
     return BackgroundSegment{uuid.toString(), folder.toString(), *number};
+}
+
+bool BackgroundSegment::joined() const
+{
+    // The join's record ("parts") and size log (a line "part size" per appended part) say how far
+    // its file got; a part up to there needs no transfer. Unreadable means not joined: at worst
+    // the part is fetched again.
+    const QDir folder(jobFolder);
+    for (const QString& name : folder.entryList({QStringLiteral("merged-*.ts.joined")}, QDir::Files)) {
+        QFile record(folder.filePath(name));
+        if (record.open(QIODevice::ReadOnly) &&
+            index <= QJsonDocument::fromJson(record.read(1 << 22)).object().value(QLatin1String("parts")).toInteger())
+            return true;
+    }
+    for (const QString& name : folder.entryList({QStringLiteral("merged-*.ts.log")}, QDir::Files)) {
+        QFile log(folder.filePath(name));
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            if (line.split(' ').first().toLongLong() == index)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString BackgroundSegment::partPath() const

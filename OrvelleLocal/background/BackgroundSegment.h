@@ -22,6 +22,9 @@ struct BackgroundSegment
     [[nodiscard]] static std::optional<BackgroundSegment> decode(const QString& text);
     // Where the part lands: the job folder / the index in five digits + ".ts".
     [[nodiscard]] QString partPath() const;
+    // Whether the lesson's joined file already holds the part (parts that come in order never
+    // land as files).
+    [[nodiscard]] bool joined() const;
     // Held while a part is placed in a job folder and while a job folder is cleared or removed,
     // so a part never lands in a folder half cleared or brings a removed one back.
     static std::mutex& jobFolderLock();

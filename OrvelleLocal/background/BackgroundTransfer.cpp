@@ -20,14 +20,14 @@ BackgroundTransfer::BackgroundTransfer(QString folder, BackgroundJournal& journa
     service = std::make_unique<TransferService>(
         std::move(folder),
         TransferService::Delegate{
-            [this](const TransferService::Task& t, long status, const QString& file) { downloaded(t, status, file); },
+            [this](const TransferService::Task& t, long status, TransferService::Body& body) { downloaded(t, status, body); },
             [this](const TransferService::Task& t, const QString& error, bool cancelled) { completed(t, error, cancelled); },
             // The table may list a part that landed just before the process
             // ended, or one whose lesson was placed or cancelled since: it is
             // not fetched again.
             [](const TransferService::Task& t) {
                 const auto part = BackgroundSegment::decode(t.description);
-                return !part || (QFileInfo(part->jobFolder).isDir() && QFileInfo(part->partPath()).size() < 1);
+                return !part || (QFileInfo(part->jobFolder).isDir() && QFileInfo(part->partPath()).size() < 1 && !part->joined());
             }},
         QList<QPair<QByteArray, QByteArray>>{HttpClient::userAgent()});
 }
@@ -227,28 +227,40 @@ bool BackgroundTransfer::ofJobRendition(const BackgroundSegment& part, const QSt
     return url.contains(QStringLiteral("/HIDDEN") + QString::fromLatin1(id) + QLatin1Char('-'));
 }
 
-void BackgroundTransfer::downloaded(const TransferService::Task& task, long status, const QString& file)
+void BackgroundTransfer::downloaded(const TransferService::Task& task, long status, TransferService::Body& body)
 {
     const auto part = BackgroundSegment::decode(task.description);
     if (!part) {
-        QFile::remove(file);
         settle(task.id, {Outcome::Kind::Download, 0, {DownloadError::Kind::Storage, 0, 0}, {}});
         return;
     }
     if (status < 200 || status > 299) {
-        QFile::remove(file);
         settle(task.id, {Outcome::Kind::Download, 0, {DownloadError::Kind::Segment, part->index, status}, {}});
         return;
     }
-    const qint64 size = QFileInfo(file).size();
+    const qint64 size = body.inFile() ? QFileInfo(body.file).size() : body.bytes.size();
     if (size <= 0) {
-        QFile::remove(file);
         settle(task.id, {Outcome::Kind::Download, 0, {DownloadError::Kind::EmptySegment, part->index, 0}, {}});
         return;
     }
     // A part whose lesson was placed or cancelled meanwhile, or that belongs to a rendition the
     // lesson no longer fetches, is dropped: it must neither bring back the job folder nor be
     // joined with parts of another rendition.
+    auto wanted = [&] { return QFileInfo(part->jobFolder).isDir() && ofJobRendition(*part, task.url); };
+    bool joined = false;
+    if (!body.inFile()) {
+        std::lock_guard guard(joinerLock);
+        const auto joiner = joiners.find(part->jobFolder);
+        if (joiner != joiners.end()) {
+            bool ofThisJob = false;
+            {
+                std::lock_guard folders(BackgroundSegment::jobFolderLock());
+                ofThisJob = wanted();
+            }
+            // The lesson's join takes the part straight from memory when it is the next one.
+            joined = ofThisJob && joiner->second(part->index, body.bytes);
+        }
+    }
     enum class Placed
     {
         Yes,
@@ -256,14 +268,13 @@ void BackgroundTransfer::downloaded(const TransferService::Task& task, long stat
         Failed
     };
     Placed placed = Placed::Yes;
-    {
+    if (!joined) {
         std::lock_guard guard(BackgroundSegment::jobFolderLock());
-        if (!QFileInfo(part->jobFolder).isDir() || !ofJobRendition(*part, task.url)) {
-            QFile::remove(file);
+        if (!wanted())
             placed = Placed::Unwanted;
-        } else if (!FileMove::move(file, part->partPath(), FileMove::Existing::Replace, FileMove::Durability::Cached)) {
+        else if (body.inFile() ? !FileMove::move(body.file, part->partPath(), FileMove::Existing::Replace, FileMove::Durability::Cached)
+                               : !writePart(body.bytes, part->partPath()))
             placed = Placed::Failed;
-        }
     }
     if (placed == Placed::Unwanted) {
         settle(task.id, {Outcome::Kind::Failed, 0, {}, QStringLiteral("The part's lesson no longer wants it.")});
@@ -274,6 +285,34 @@ void BackgroundTransfer::downloaded(const TransferService::Task& task, long stat
         return;
     }
     settle(task.id, {Outcome::Kind::Bytes, size, {}, {}});
+}
+
+bool BackgroundTransfer::writePart(const QByteArray& bytes, const QString& path)
+{
+    // Whole or not at all: a part file is taken as fetched by its presence and size. Left to the
+    // page cache, as a moved part file is; a crash that loses it costs a fetch.
+    const QString landing = path + QStringLiteral(".landing");
+    QFile file(landing);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        file.close();
+        QFile::remove(landing);
+        return false;
+    }
+    file.close();
+    if (!FileMove::move(landing, path, FileMove::Existing::Replace, FileMove::Durability::Cached)) {
+        QFile::remove(landing);
+        return false;
+    }
+    return true;
+}
+
+void BackgroundTransfer::setJoiner(const QString& jobFolder, Joiner joiner)
+{
+    std::lock_guard guard(joinerLock);
+    if (joiner)
+        joiners[jobFolder] = std::move(joiner);
+    else
+        joiners.erase(jobFolder);
 }
 
 void BackgroundTransfer::completed(const TransferService::Task& task, const QString& error, bool cancelled)

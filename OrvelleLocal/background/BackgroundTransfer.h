@@ -66,6 +66,12 @@ public:
     // Desktop processes are not relaunched for transfer events: a handler is called at once.
     void store(std::function<void()> eventsCompletion);
 
+    // Offered each part of the job folder's lesson as it arrives, from memory, before it is
+    // written as a part file: true when it took the part (joined it). Called on the delegate
+    // thread; setting an empty one waits for a call under way, so the joiner can go after.
+    using Joiner = std::function<bool(qint64 index, const QByteArray& bytes)>;
+    void setJoiner(const QString& jobFolder, Joiner joiner);
+
     // Called on the delegate thread: a part landed that nobody in this process waits for; the last
     // transfer this process waits for ended. Safe to set while transfers run.
     void setOnUnattendedPart(std::function<void()> call);
@@ -78,7 +84,8 @@ private:
         std::condition_variable_any ready;
         std::optional<Outcome> result;
     };
-    void downloaded(const TransferService::Task& task, long status, const QString& file);
+    void downloaded(const TransferService::Task& task, long status, TransferService::Body& body);
+    static bool writePart(const QByteArray& bytes, const QString& path);
     // Whether a part fetched from `url` is of the rendition its job folder notes.
     static bool ofJobRendition(const BackgroundSegment& part, const QString& url);
     void completed(const TransferService::Task& task, const QString& error, bool cancelled);
@@ -96,6 +103,8 @@ private:
     std::map<Id, BackgroundSegment> parts;
     std::function<void()> onUnattendedPart; // under `lock`
     std::function<void()> onWentIdle;       // under `lock`
+    std::mutex joinerLock;
+    std::map<QString, Joiner> joiners; // by job folder, under `joinerLock`
     struct Watch
     {
         double limit = 0;

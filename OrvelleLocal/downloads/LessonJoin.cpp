@@ -94,6 +94,8 @@ LessonJoin::~LessonJoin()
 {
     if (fd >= 0)
         ::close(fd);
+    if (logFd >= 0)
+        ::close(logFd);
 }
 
 QString LessonJoin::partPath(const QString& jobDir, qint64 n)
@@ -111,22 +113,56 @@ QString LessonJoin::recordPath() const
     return jobDir + QStringLiteral("/merged-%1.ts.joined").arg(total);
 }
 
+QString LessonJoin::logPath() const
+{
+    return jobDir + QStringLiteral("/merged-%1.ts.log").arg(total);
+}
+
 bool LessonJoin::present(qint64 n) const
 {
-    return n <= joined() || waiting.count(n) > 0;
+    std::lock_guard guard(lock);
+    return n <= joinedParts() || waiting.count(n) > 0;
+}
+
+qint64 LessonJoin::presentParts() const
+{
+    std::lock_guard guard(lock);
+    return joinedParts() + qint64(waiting.size());
 }
 
 qint64 LessonJoin::presentBytes() const
 {
+    std::lock_guard guard(lock);
     qint64 bytes = length;
     for (const auto& [n, size] : waiting)
         bytes += size;
     return bytes;
 }
 
-LessonJoin::Failure LessonJoin::storageFailure(const QString& what) const
+qint64 LessonJoin::joined() const
 {
-    return Failure{std::nullopt, what};
+    std::lock_guard guard(lock);
+    return joinedParts();
+}
+
+qint64 LessonJoin::joinedBytes() const
+{
+    std::lock_guard guard(lock);
+    return length;
+}
+
+std::optional<qint64> LessonJoin::rebuiltFrom() const
+{
+    std::lock_guard guard(lock);
+    return rebuilt;
+}
+
+void LessonJoin::drop(qint64 fromPart)
+{
+    while (joinedParts() >= fromPart) {
+        length -= sizes.back();
+        sizes.pop_back();
+    }
 }
 
 void LessonJoin::readRecord()
@@ -159,42 +195,73 @@ void LessonJoin::readRecord()
     length = sum;
 }
 
+void LessonJoin::readLog(qint64 fileLength)
+{
+    QFile file(logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // Lines "part size", in the order the parts were appended; parts the record lists come first
+    // when a kill came between a record and the log's truncation. The first line that does not
+    // continue the join (torn, out of order, past the file's end) ends what is believed.
+    for (const QByteArray& line : file.read(qint64(total + 1) * 48).split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        bool okPart = false, okSize = false;
+        const qint64 n = fields.size() == 2 ? fields[0].toLongLong(&okPart) : 0;
+        const qint64 size = fields.size() == 2 ? fields[1].toLongLong(&okSize) : 0;
+        if (!okPart || !okSize || size < 1)
+            return;
+        if (n <= joinedParts())
+            continue;
+        if (n != joinedParts() + 1 || length + size > fileLength)
+            return;
+        sizes.push_back(size);
+        length += size;
+    }
+}
+
 std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
 {
-    // Joined files and records for another part count belong to an earlier listing of the lesson.
+    std::lock_guard guard(lock);
+    // Joined files, records and logs for another part count belong to an earlier listing of the lesson.
     const QDir folder(jobDir);
-    for (const QString& name : folder.entryList({QStringLiteral("merged-*.ts.part"), QStringLiteral("merged-*.ts.joined")}, QDir::Files)) {
+    for (const QString& name : folder.entryList(
+             {QStringLiteral("merged-*.ts.part"), QStringLiteral("merged-*.ts.joined"), QStringLiteral("merged-*.ts.log")}, QDir::Files)) {
         const QString path = folder.filePath(name);
-        if (path != joinedPath() && path != recordPath())
+        if (path != joinedPath() && path != recordPath() && path != logPath())
             QFile::remove(path);
     }
-    readRecord();
-    const qint64 recordSaid = joined();
     {
         // Created under the job folders' lock, as parts are placed: a cancel that removes the
         // folder meanwhile is not undone by a file made in it.
-        std::lock_guard guard(BackgroundSegment::jobFolderLock());
+        std::lock_guard folders(BackgroundSegment::jobFolderLock());
         if (stop.stop_requested())
             return error(DownloadError::Kind::Cancelled);
         fd = ::open(QFile::encodeName(joinedPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            logFd = ::open(QFile::encodeName(logPath()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     }
-    if (fd < 0)
+    if (fd < 0 || logFd < 0)
         return error(DownloadError::Kind::Storage);
     struct stat st
     {
     };
     if (::fstat(fd, &st) != 0)
-        return storageFailure(systemError());
+        return Failure{std::nullopt, systemError()};
+    const qint64 fileLength = qint64(st.st_size);
+    readRecord();
+    const qint64 recordSaid = joinedParts();
     // A joined file shorter than its record lost its end (a power cut before the disk had it):
     // the whole parts it still holds stay.
-    while (!sizes.empty() && length > qint64(st.st_size)) {
+    while (!sizes.empty() && length > fileLength) {
         length -= sizes.back();
         sizes.pop_back();
     }
+    const qint64 recordKept = joinedParts();
+    readLog(fileLength);
     // A joined part whose file is still there (a kill before it was removed) must have the size it
     // was appended with. The first that does not is fetched again, and the lesson is joined again
     // from it: which of the two is wrong cannot be told.
-    for (qint64 n = 1; n <= joined(); ++n) {
+    for (qint64 n = 1; n <= joinedParts(); ++n) {
         const QString path = partPath(jobDir, n);
         const qint64 onDisk = sizeOf(path);
         if (onDisk == 0)
@@ -202,31 +269,30 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
         QFile::remove(path);
         if (onDisk != sizes[std::size_t(n - 1)]) {
             rebuilt = n;
-            while (joined() >= n) {
-                length -= sizes.back();
-                sizes.pop_back();
-            }
+            drop(n);
             break;
         }
     }
     if (::ftruncate(fd, off_t(length)) != 0)
-        return storageFailure(systemError());
+        return Failure{std::nullopt, systemError()};
     writtenBack = length;
-    // The record must never vouch for more than the file now holds: what is appended from here on
-    // would otherwise be read with the old part boundaries.
-    recordedParts = std::min(recordSaid, joined());
     recordedLength = length;
     recordedAt = clock.monotonic();
-    if (joined() == 0)
+    // The record and the log now say exactly what is kept, so what is appended from here on is
+    // never read with boundaries of an earlier attempt.
+    if (joinedParts() == 0) {
         QFile::remove(recordPath());
-    else if (joined() != recordSaid) {
+        (void)::ftruncate(logFd, 0);
+    } else if (joinedParts() != recordSaid || joinedParts() != recordKept) {
         if (const auto f = record())
             return f;
+    } else {
+        (void)::ftruncate(logFd, 0);
     }
     for (const QString& name : folder.entryList({QStringLiteral("*.ts")}, QDir::Files)) {
         bool ok = false;
         const qint64 n = QStringView(name).chopped(3).toLongLong(&ok);
-        if (!ok || n <= joined() || n > total || name != QFileInfo(partPath(jobDir, n)).fileName())
+        if (!ok || n <= joinedParts() || n > total || name != QFileInfo(partPath(jobDir, n)).fileName())
             continue;
         if (const qint64 size = sizeOf(folder.filePath(name)); size >= 1)
             waiting.emplace(n, size);
@@ -236,22 +302,48 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
 
 std::optional<LessonJoin::Failure> LessonJoin::arrived(qint64 n, std::stop_token stop)
 {
-    if (n <= joined())
-        return std::nullopt;
-    waiting[n] = sizeOf(partPath(jobDir, n));
+    std::lock_guard guard(lock);
+    if (n > joinedParts())
+        waiting[n] = sizeOf(partPath(jobDir, n));
     return appendWaiting(stop);
+}
+
+bool LessonJoin::take(qint64 n, const QByteArray& bytes)
+{
+    std::lock_guard guard(lock);
+    if (fd < 0 || n != joinedParts() + 1 || bytes.isEmpty())
+        return false;
+    if (beforeAppend)
+        beforeAppend(n);
+    qint64 put = 0;
+    while (put < bytes.size()) {
+        const ssize_t w = ::pwrite(fd, bytes.constData() + put, std::size_t(bytes.size() - put), off_t(length + put));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            // Left to the part file's way, which reports the failure in its own words.
+            (void)::ftruncate(fd, off_t(length));
+            return false;
+        }
+        put += w;
+    }
+    appended(bytes.size());
+    // A copy of the part that came another way (a transfer of an earlier process) is not needed.
+    if (waiting.erase(n) > 0)
+        QFile::remove(partPath(jobDir, n));
+    return true;
 }
 
 std::optional<LessonJoin::Failure> LessonJoin::appendWaiting(std::stop_token stop)
 {
-    for (auto next = waiting.find(joined() + 1); next != waiting.end(); next = waiting.find(joined() + 1)) {
+    for (auto next = waiting.find(joinedParts() + 1); next != waiting.end(); next = waiting.find(joinedParts() + 1)) {
         if (stop.stop_requested())
             return error(DownloadError::Kind::Cancelled);
         if (const auto f = append(next->first))
             return f;
     }
     const auto since = clock.monotonic() - recordedAt;
-    if (joined() > recordedParts && (length - recordedLength >= recordEvery || since >= recordAfter))
+    if (length > recordedLength && (length - recordedLength >= recordEvery || since >= recordAfter))
         return record();
     return std::nullopt;
 }
@@ -260,7 +352,8 @@ std::optional<LessonJoin::Failure> LessonJoin::append(qint64 n)
 {
     if (beforeAppend)
         beforeAppend(n);
-    const int in = ::open(QFile::encodeName(partPath(jobDir, n)).constData(), O_RDONLY | O_CLOEXEC);
+    const QString path = partPath(jobDir, n);
+    const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         waiting.erase(n);
         return error(DownloadError::Kind::Segment, n, 0);
@@ -278,80 +371,90 @@ std::optional<LessonJoin::Failure> LessonJoin::append(qint64 n)
             waiting.erase(n);
             return error(DownloadError::Kind::Segment, n, 0);
         }
-        return storageFailure(why);
+        return Failure{std::nullopt, why};
     }
     waiting.erase(n);
-    sizes.push_back(qint64(st.st_size));
-    length += qint64(st.st_size);
+    appended(qint64(st.st_size));
+    // The log now answers for the part: its file goes before the system would write it back.
+    QFile::remove(path);
+    return std::nullopt;
+}
+
+void LessonJoin::appended(qint64 size)
+{
+    sizes.push_back(size);
+    length += size;
+    const QByteArray line = QByteArray::number(joinedParts()) + ' ' + QByteArray::number(size) + '\n';
+    // Not flushed: it answers for a kill, the record for a power cut. A line that could not be
+    // written costs, after a kill, the fetch of the parts after it.
+    (void)!::write(logFd, line.constData(), std::size_t(line.size()));
     // Start writing back what is joined so far: the flush of the next record, and the final one,
     // then wait only for what came since.
     if (length - writtenBack >= writeBackEvery) {
         ::sync_file_range(fd, off_t(writtenBack), off_t(length - writtenBack), SYNC_FILE_RANGE_WRITE);
         writtenBack = length;
     }
-    return std::nullopt;
 }
 
 std::optional<LessonJoin::Failure> LessonJoin::record()
 {
     // The record vouches only for what is on the disk.
     if (::fdatasync(fd) != 0)
-        return storageFailure(systemError());
+        return Failure{std::nullopt, systemError()};
     JsonWriter json;
-    json.beginObject().field("parts", joined()).field("length", length).key("sizes").beginArray();
+    json.beginObject().field("parts", joinedParts()).field("length", length).key("sizes").beginArray();
     for (const qint64 size : sizes)
         json.value(size);
     json.endArray().endObject();
     recordedAt = clock.monotonic();
     {
         // Never in a folder a cancel has removed meanwhile (a save would make it again). A record
-        // that could not be written keeps the part files it would have covered; the next one
-        // tries again.
+        // that could not be written is tried again by the next one; the log still answers.
         std::lock_guard guard(BackgroundSegment::jobFolderLock());
         QSaveFile file(recordPath());
         const QByteArray text = json.take();
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
             return std::nullopt;
     }
-    for (qint64 n = recordedParts + 1; n <= joined(); ++n)
-        QFile::remove(partPath(jobDir, n));
-    recordedParts = joined();
+    // What the log said is in the record now.
+    (void)::ftruncate(logFd, 0);
     recordedLength = length;
     return std::nullopt;
 }
 
 std::optional<LessonJoin::Failure> LessonJoin::finish(const QString& merged, std::stop_token stop)
 {
-    if (joined() < total) // the next part was never on disk
-        return error(DownloadError::Kind::Segment, joined() + 1, 0);
+    std::lock_guard guard(lock);
+    if (joinedParts() < total) // the next part was never on disk
+        return error(DownloadError::Kind::Segment, joinedParts() + 1, 0);
     if (beforeFlush)
         beforeFlush();
     if (stop.stop_requested())
         return error(DownloadError::Kind::Cancelled);
     if (::fdatasync(fd) != 0)
-        return storageFailure(systemError());
+        return Failure{std::nullopt, systemError()};
     struct stat st
     {
     };
     if (::fstat(fd, &st) != 0)
-        return storageFailure(systemError());
+        return Failure{std::nullopt, systemError()};
     if (qint64(st.st_size) != length) {
         // Changed from outside: never placed; the next attempt joins the lesson again.
         ::close(fd);
         fd = -1;
         QFile::remove(joinedPath());
         QFile::remove(recordPath());
-        return storageFailure(QStringLiteral("The joined lesson did not match its parts."));
+        QFile::remove(logPath());
+        return Failure{std::nullopt, QStringLiteral("The joined lesson did not match its parts.")};
     }
     ::close(fd);
     fd = -1;
     if (length == 0)
         return error(DownloadError::Kind::NoSegments);
     if (!FileMove::move(joinedPath(), merged, FileMove::Existing::Replace))
-        return storageFailure(QStringLiteral("The joined lesson could not be kept."));
+        return Failure{std::nullopt, QStringLiteral("The joined lesson could not be kept.")};
     QFile::remove(recordPath());
-    for (qint64 n = recordedParts + 1; n <= total; ++n)
-        QFile::remove(partPath(jobDir, n));
+    QFile::remove(logPath());
     return std::nullopt;
 }
 

@@ -3,33 +3,40 @@
 #include "platform/Clock.h"
 #include "SegmentDownloader.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <vector>
 
 namespace orvelle {
 
-// A lesson's joined file, built while its parts arrive so each byte is written once: a part that
-// comes in order is appended at once, a part ahead of a gap waits as a part file until the gap
-// fills. What is joined is recorded (the part it ends at, its length, each part's size) only once
-// it is on the disk, and a part file is removed only once the record covers it; a later attempt
-// keeps what the record vouches for, drops the rest and appends again from the part files still
-// there, so a kill at any moment costs no part that was whole on disk.
+// A lesson's joined file, built while its parts arrive so each byte is written once: the part
+// that is next is appended at once (straight from memory when the transfer hands it over), a part
+// ahead of a gap waits as a part file until the gap fills and is removed once appended.
 //
-// Files in the job folder: "merged-{total}.ts.part" (the joined file while it grows) and
-// "merged-{total}.ts.joined" (its record). Used by one thread.
+// What is on disk says how far the join got. Each append adds a line to a size log (part, size),
+// which a later attempt reads back: after a kill every logged part is whole in the joined file.
+// Every so often the file is flushed and a record written (the part it ends at, its length, each
+// part's size): what the record lists is on the disk even after a power cut, and the log beyond it
+// is believed only as far as the file's length reaches (file systems lengthen a file on the disk
+// only once its data is there). A part file that is still there for a joined part must have the
+// size it was appended with; the first that does not is fetched again and the join rebuilt from it.
+//
+// Files in the job folder: "merged-{total}.ts.part" (the joined file while it grows),
+// "merged-{total}.ts.joined" (the record) and "merged-{total}.ts.log" (the size log).
+// Safe to use from two threads: the fetch's, and the transfers' delegate that calls take().
 class LessonJoin
 {
 public:
     using Failure = SegmentDownloader::Failure;
     // Write-back of the joined file starts every this many bytes, so a flush waits only for what
     // came since. A record (each waits for a flush) is written every this many bytes, or this long
-    // after the last one: part files it covers go before the system writes them back on its own
-    // (after 30 s), so on a slow line too their bytes reach the disk only in the joined file.
+    // after the last one, which bounds what a power cut can cost.
     static constexpr qint64 writeBackEvery = 8 << 20;
     static constexpr qint64 recordEvery = 32 << 20;
     static constexpr std::chrono::seconds recordAfter{10};
@@ -42,45 +49,54 @@ public:
     [[nodiscard]] static QString partPath(const QString& jobDir, qint64 n);
     [[nodiscard]] QString joinedPath() const;
     [[nodiscard]] QString recordPath() const;
+    [[nodiscard]] QString logPath() const;
 
-    // Opens the joined file: keeps the prefix its record vouches for, rebuilds from the first part
-    // whose record and file disagree, and appends the parts already waiting on disk after it.
+    // Opens the joined file: keeps the prefix the record and the log vouch for, rebuilds from the
+    // first part in doubt, and appends the parts already waiting on disk after it.
     std::optional<Failure> open(std::stop_token stop = {});
-    // Part `n` lies in the job folder: appended now if it is next, with the waiting parts after it.
+    // Part `n` lies in the job folder (or was taken): appended now if it is next, with the waiting
+    // parts after it.
     std::optional<Failure> arrived(qint64 n, std::stop_token stop = {});
+    // Part `n`'s bytes, from memory: appended if it is the next part (true), else left to be
+    // written as a part file (false).
+    bool take(qint64 n, const QByteArray& bytes);
     // Every part joined: flushes the tail, checks the length against the parts and moves the file
-    // to `merged`; the record and the part files go.
+    // to `merged`; the record, the log and the part files go.
     std::optional<Failure> finish(const QString& merged, std::stop_token stop = {});
 
-    // The first part joined again because its record and its file disagreed, if any.
-    [[nodiscard]] std::optional<qint64> rebuiltFrom() const { return rebuilt; }
     // Parts present (joined or waiting) and their bytes.
     [[nodiscard]] bool present(qint64 n) const;
-    [[nodiscard]] qint64 presentParts() const { return joined() + qint64(waiting.size()); }
+    [[nodiscard]] qint64 presentParts() const;
     [[nodiscard]] qint64 presentBytes() const;
-    [[nodiscard]] qint64 joined() const { return qint64(sizes.size()); }
-    [[nodiscard]] qint64 joinedBytes() const { return length; }
+    [[nodiscard]] qint64 joined() const;
+    [[nodiscard]] qint64 joinedBytes() const;
+    // The first part joined again because its record and its file disagreed, if any.
+    [[nodiscard]] std::optional<qint64> rebuiltFrom() const;
 
-    // Called before part `n` is appended (a test holds the join there).
+    // Called before part `n` is appended (a test holds the join there, or copies its folder).
     std::function<void(qint64 n)> beforeAppend;
     // Called before the joined file's final flush.
     std::function<void()> beforeFlush;
 
 private:
+    [[nodiscard]] qint64 joinedParts() const { return qint64(sizes.size()); }
     std::optional<Failure> appendWaiting(std::stop_token stop);
     std::optional<Failure> append(qint64 n);
+    void appended(qint64 size);
     std::optional<Failure> record();
     void readRecord();
-    [[nodiscard]] Failure storageFailure(const QString& what) const;
+    void readLog(qint64 fileLength);
+    void drop(qint64 fromPart);
 
     const QString jobDir;
     const qint64 total;
     const Clock& clock;
+    mutable std::mutex lock;
     int fd = -1;
+    int logFd = -1;
     std::vector<qint64> sizes;        // of the joined parts, in order
     qint64 length = 0;                // of the joined file: the sum of `sizes`
     std::map<qint64, qint64> waiting; // parts on disk ahead of the joined ones, with their sizes
-    qint64 recordedParts = 0;         // the record covers this many parts
     qint64 recordedLength = 0;
     std::chrono::milliseconds recordedAt{0};
     qint64 writtenBack = 0; // write-back started up to here

@@ -410,6 +410,14 @@ SegmentDownloader::download(const DownloadRequest& request, const std::optional<
         join.beforeFlush = hooks.flushing;
         if (const auto f = join.open(stop))
             return *f;
+        // Parts that come in order go straight from the transfer into the joined file.
+        transfer.setJoiner(jobDir, [&join](qint64 n, const QByteArray& bytes) { return join.take(n, bytes); });
+        struct Unregister
+        {
+            BackgroundTransfer& transfer;
+            const QString& jobDir;
+            ~Unregister() { transfer.setJoiner(jobDir, {}); }
+        } unregister{transfer, jobDir};
         if (const auto from = join.rebuiltFrom())
             journal.record(QStringLiteral("part %1 did not match what was joined of it: joined again from it").arg(*from));
         if (join.joined() > 0)

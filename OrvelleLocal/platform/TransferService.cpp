@@ -30,7 +30,11 @@ struct TransferService::Transfer
 {
     Task task;
     CURL* easy = nullptr;
+    // The body is kept in memory; past `memoryLimit` it goes on in a file.
+    QByteArray body;
     std::FILE* file = nullptr;
+    bool spilled = false;    // went on in `path`
+    bool unstorable = false; // the file could not be made
     QString path;
     std::atomic<qint64> received{0};
     bool cancelled = false;
@@ -39,13 +43,36 @@ struct TransferService::Transfer
 
 namespace {
 
-// Appends to the transfer's file and counts what arrived (read by bytesReceived from other threads).
+// Keeps what arrived and counts it (read by bytesReceived from other threads).
 size_t onData(char* data, size_t size, size_t count, void* user)
 {
-    auto* transfer = static_cast<std::pair<std::FILE*, std::atomic<qint64>*>*>(user);
-    const size_t written = std::fwrite(data, size, count, transfer->first);
-    transfer->second->fetch_add(qint64(written * size));
-    return written * size;
+    auto* t = static_cast<TransferService::Transfer*>(user);
+    const qsizetype n = qsizetype(size * count);
+    if (!t->file && t->body.isEmpty()) {
+        curl_off_t announced = -1;
+        cu().curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0)
+            t->body.reserve(qsizetype(std::min<curl_off_t>(announced, TransferService::memoryLimit)));
+    }
+    if (!t->file && t->body.size() + n > TransferService::memoryLimit) {
+        t->file = std::fopen(QFile::encodeName(t->path).constData(), "wb");
+        t->spilled = t->file != nullptr;
+        if (!t->file || std::fwrite(t->body.constData(), 1, std::size_t(t->body.size()), t->file) != std::size_t(t->body.size())) {
+            t->unstorable = true;
+            return 0; // ends the transfer
+        }
+        t->body = QByteArray();
+    }
+    if (t->file) {
+        if (std::fwrite(data, 1, std::size_t(n), t->file) != std::size_t(n)) {
+            t->unstorable = true;
+            return 0;
+        }
+    } else {
+        t->body.append(data, n);
+    }
+    t->received.fetch_add(n);
+    return std::size_t(n);
 }
 
 } // namespace
@@ -208,7 +235,6 @@ void TransferService::delegateLoop()
 void TransferService::engine()
 {
     std::map<CURL*, std::shared_ptr<Transfer>> running;
-    std::map<CURL*, std::pair<std::FILE*, std::atomic<qint64>*>> sinks;
     std::chrono::steady_clock::time_point savedAt{};
 
     auto finish = [&](const std::shared_ptr<Transfer>& t, CURLcode code) {
@@ -217,23 +243,29 @@ void TransferService::engine()
         cu().curl_multi_remove_handle(multi, t->easy);
         cu().curl_easy_cleanup(t->easy);
         cu().curl_slist_free_all(t->headerList);
-        sinks.erase(t->easy);
         running.erase(t->easy);
         t->easy = nullptr;
-        std::fclose(t->file);
-        t->file = nullptr;
+        if (t->file) {
+            if (std::fclose(t->file) != 0)
+                t->unstorable = true;
+            t->file = nullptr;
+        }
         {
             std::lock_guard guard(lock);
             transfers.erase(t->task.id);
             tableDirty = true;
         }
         const bool cancelled = t->cancelled;
-        const QString error = code == CURLE_OK                   ? QString()
+        const QString error = t->unstorable && !cancelled        ? QStringLiteral("The download could not be stored.")
+                              : code == CURLE_OK                 ? QString()
                               : code == CURLE_OPERATION_TIMEDOUT ? timedOut()
                                                                  : QString::fromUtf8(cu().curl_easy_strerror(code)) + QLatin1Char('.');
         post([this, t, status, cancelled, error] {
-            if (!cancelled && error.isEmpty() && delegate.downloaded)
-                delegate.downloaded(t->task, status, t->path);
+            if (!cancelled && error.isEmpty() && delegate.downloaded) {
+                Body body{std::move(t->body), t->spilled ? t->path : QString()};
+                delegate.downloaded(t->task, status, body);
+            }
+            t->body = QByteArray();
             QFile::remove(t->path);
             if (delegate.completed)
                 delegate.completed(t->task, cancelled ? QStringLiteral("cancelled") : error, cancelled);
@@ -252,25 +284,11 @@ void TransferService::engine()
         }
         for (const auto& t : starting) {
             t->path = folder + QStringLiteral("/transfer-%1.part").arg(t->task.id);
-            t->file = std::fopen(QFile::encodeName(t->path).constData(), "wb");
-            if (!t->file) {
-                {
-                    std::lock_guard guard(lock);
-                    transfers.erase(t->task.id);
-                    tableDirty = true;
-                }
-                post([this, t] {
-                    if (delegate.completed)
-                        delegate.completed(t->task, QStringLiteral("The download could not be stored."), false);
-                });
-                continue;
-            }
             CURL* easy = cu().curl_easy_init();
             t->easy = easy;
             for (const auto& [name, value] : headers)
                 t->headerList = cu().curl_slist_append(t->headerList, (name + ": " + value).constData());
             const QByteArray url = t->task.url.toUtf8();
-            sinks[easy] = {t->file, &t->received};
             cu().curl_easy_setopt(easy, CURLOPT_URL, url.constData());
             cu().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
             cu().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -282,7 +300,7 @@ void TransferService::engine()
             cu().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, requestTimeoutSeconds);
             cu().curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024); // parts are hundreds of KB: fewer, larger writes
             cu().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
-            cu().curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sinks[easy]);
+            cu().curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
             running[easy] = t;
             cu().curl_multi_add_handle(multi, easy);
         }
@@ -318,7 +336,8 @@ void TransferService::engine()
         cu().curl_multi_remove_handle(multi, easy);
         cu().curl_easy_cleanup(easy);
         cu().curl_slist_free_all(t->headerList);
-        std::fclose(t->file);
+        if (t->file)
+            std::fclose(t->file);
         QFile::remove(t->path);
     }
 }

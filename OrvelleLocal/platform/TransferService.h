@@ -34,11 +34,18 @@ public:
         friend bool operator==(const Task&, const Task&) = default;
     };
 
-    // Called on the delegate thread, one call at a time. `downloaded` runs while the downloaded
-    // file still exists; it is deleted after the call unless the delegate moved it.
+    // A downloaded body: in memory, or past `memoryLimit` in `file`, which is deleted after the
+    // delegate's call unless the delegate moved it.
+    struct Body
+    {
+        QByteArray bytes;
+        QString file;
+        [[nodiscard]] bool inFile() const { return !file.isEmpty(); }
+    };
+    // Called on the delegate thread, one call at a time.
     struct Delegate
     {
-        std::function<void(const Task&, long status, const QString& file)> downloaded;
+        std::function<void(const Task&, long status, Body& body)> downloaded;
         // `error` is empty on success; `cancelled` when the transfer was cancelled.
         std::function<void(const Task&, const QString& error, bool cancelled)> completed;
         // Asked, in the constructor, for each transfer an earlier process left pending: false
@@ -47,6 +54,10 @@ public:
     };
 
     static constexpr long maxHostConnections = 8;
+    // Bodies up to this size stay in memory (lesson parts are hundreds of KB), so the engine's
+    // thread only receives and the delegate writes each where it belongs; a larger one goes on
+    // in a file.
+    static constexpr qsizetype memoryLimit = 16 << 20;
     // The `error` of a transfer that received nothing for the request time-out.
     static QString timedOut() { return QStringLiteral("The request timed out."); }
     static constexpr long requestTimeoutSeconds = 60;
@@ -64,8 +75,9 @@ public:
     // Blocks until every delegate call queued so far has run (tests, shutdown).
     void drain();
 
-private:
     struct Transfer;
+
+private:
     void engine();
     void post(std::function<void()> call);
     void delegateLoop();

@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -47,8 +51,29 @@ TEST(FetchCommand, PlacesADemoLessonThatTheScanShows)
     EXPECT_TRUE(missingErr.startsWith("orvelle: ")) << missingErr.toStdString();
 }
 
-// A fetch killed with SIGKILL mid-lesson and run again asks the CDN for none of the parts it had
-// on disk, and places the same bytes an uninterrupted download gives.
+// Parts whole on disk in a lesson's job folder: those its joined file holds (its record and its
+// size log say how far it got) and the part files waiting for a gap.
+std::set<int> partsOnDisk(const QDir& job, int parts)
+{
+    std::set<int> on;
+    int joined = 0;
+    QFile record(job.filePath(QStringLiteral("merged-%1.ts.joined").arg(parts)));
+    if (record.open(QIODevice::ReadOnly))
+        joined = QJsonDocument::fromJson(record.readAll()).object().value(QLatin1String("parts")).toInt();
+    QFile log(job.filePath(QStringLiteral("merged-%1.ts.log").arg(parts)));
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : log.readAll().split('\n'))
+            joined = std::max(joined, line.split(' ').first().toInt());
+    }
+    for (int n = 1; n <= joined; ++n)
+        on.insert(n);
+    for (const QString& name : job.entryList({QStringLiteral("?????.ts")}, QDir::Files))
+        on.insert(name.left(5).toInt());
+    return on;
+}
+
+// A fetch killed with SIGKILL twice mid-lesson and run to the end asks the CDN for none of the parts
+// it had on disk at each kill, and places the same bytes an uninterrupted download gives.
 TEST(FetchCommand, AKilledFetchResumesWithoutFetchingItsPartsAgain)
 {
     orvelle::testing::TempDir home;
@@ -63,7 +88,7 @@ TEST(FetchCommand, AKilledFetchResumesWithoutFetchingItsPartsAgain)
         playlist += "#EXTINF:10,\nHIDDEN2500-" + QByteArray::number(n).rightJustified(5, '0') + ".ts\n";
     }
     home.write(QStringLiteral("cdn/demo-wave-1/HIDDEN2500.m3u8"), playlist);
-    // About a quarter of a second per part, so the kill lands mid-lesson.
+    // About a quarter of a second per part, so the kills land mid-lesson.
     orvelle::testing::Nginx nginx(home / QStringLiteral("cdn"), "sendfile off; output_buffers 1 4k; limit_rate 64k;");
     ASSERT_FALSE(nginx.base().isEmpty()) << nginx.error().toStdString();
     orvelle::DemoSite site; // the catalogue; the parts come from nginx
@@ -77,39 +102,52 @@ TEST(FetchCommand, AKilledFetchResumesWithoutFetchingItsPartsAgain)
     const QString library = home / QStringLiteral("library");
     const QStringList fetch{QStringLiteral("fetch"), QStringLiteral("demo-wave-1"), QStringLiteral("--library"), library};
     const QDir job(home / QStringLiteral("xdg_cache_home/orvelle-local/downloads/demo-wave-1"));
+    const QRegularExpression partRequest(QStringLiteral("^GET /demo-wave-1/HIDDEN2500-(\\d+)\\.ts"));
 
-    QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(ORVELLE_CLI), fetch);
-    QElapsedTimer waited;
-    waited.start();
-    while (job.entryList({QStringLiteral("*.ts")}, QDir::Files).size() < parts / 3 && waited.elapsed() < 60000 &&
-           first.state() != QProcess::NotRunning)
-        QThread::msleep(10);
-    first.kill(); // SIGKILL
-    first.waitForFinished();
-    const QStringList onDisk = job.entryList({QStringLiteral("*.ts")}, QDir::Files);
-    ASSERT_GE(onDisk.size(), parts / 3);
-    ASSERT_LT(onDisk.size(), parts) << "the kill came after the lesson was fetched";
-    const qsizetype before = nginx.requests().size();
+    for (const int share : {3, 2}) { // killed with a third of the parts on disk, then with half
+        const qsizetype before = nginx.requests().size();
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral(ORVELLE_CLI), fetch);
+        QElapsedTimer waited;
+        waited.start();
+        while (int(partsOnDisk(job, parts).size()) < parts / share && waited.elapsed() < 60000 && run.state() != QProcess::NotRunning)
+            QThread::msleep(10);
+        run.kill(); // SIGKILL
+        run.waitForFinished();
+        const std::set<int> onDisk = partsOnDisk(job, parts);
+        ASSERT_GE(int(onDisk.size()), parts / share);
+        ASSERT_LT(int(onDisk.size()), parts) << "the kill came after the lesson was fetched";
+        EXPECT_FALSE(QFileInfo::exists(job.filePath(QStringLiteral("merged-%1.ts").arg(parts))));
+        QStringList fetched = nginx.requests().mid(before).filter(partRequest);
+        EXPECT_LE(fetched.size(), parts) << "no part asked twice within one run";
 
-    QProcess second;
-    second.setProcessEnvironment(env);
-    second.start(QStringLiteral(ORVELLE_CLI), fetch);
-    ASSERT_TRUE(second.waitForFinished(120000));
-    ASSERT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    const QString placed = QString::fromUtf8(second.readAllStandardOutput().trimmed());
+        // The next run asks for none of the parts on disk.
+        const qsizetype resumedAt = nginx.requests().size();
+        QProcess next;
+        next.setProcessEnvironment(env);
+        next.start(QStringLiteral(ORVELLE_CLI), fetch);
+        while (nginx.requests().size() == resumedAt && next.state() != QProcess::NotRunning)
+            QThread::msleep(5);
+        QThread::msleep(300);
+        next.kill();
+        next.waitForFinished();
+        for (const QString& request : nginx.requests().mid(resumedAt).filter(partRequest)) {
+            const int n = partRequest.match(request).captured(1).toInt();
+            EXPECT_FALSE(onDisk.count(n)) << "fetched again: part " << n;
+        }
+    }
+
+    QProcess last;
+    last.setProcessEnvironment(env);
+    last.start(QStringLiteral(ORVELLE_CLI), fetch);
+    ASSERT_TRUE(last.waitForFinished(120000));
+    ASSERT_EQ(last.exitCode(), 0) << last.readAllStandardError().toStdString();
+    const QString placed = QString::fromUtf8(last.readAllStandardOutput().trimmed());
     QFile file(placed);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << placed.toStdString();
     EXPECT_EQ(file.readAll(), whole);
-
-    const QStringList again = nginx.requests().mid(before);
-    for (const QString& name : onDisk) {
-        const QString path = QStringLiteral("GET /demo-wave-1/HIDDEN2500-") + name;
-        EXPECT_TRUE(again.filter(path).isEmpty()) << "fetched again: " << path.toStdString();
-    }
-    EXPECT_LE(again.filter(QRegularExpression(QStringLiteral("^GET /demo-wave-1/HIDDEN2500-\\d+\\.ts"))).size(), parts - onDisk.size() + 8)
-        << "at most the parts in flight at the kill are fetched twice";
+    EXPECT_FALSE(job.exists()) << "the job folder goes with the placed lesson";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <condition_variable>
@@ -19,6 +20,7 @@ struct Outcome
     TransferService::Task task;
     long status = -1;
     QByteArray body;
+    bool inFile = false;
     QString error;
     bool cancelled = false;
     bool completed = false;
@@ -32,14 +34,16 @@ struct Recorder
     std::function<bool(const TransferService::Task&)> stillWanted;
     TransferService::Delegate delegate()
     {
-        return {[this](const TransferService::Task& task, long status, const QString& file) {
-                    QFile f(file);
-                    f.open(QIODevice::ReadOnly);
+        return {[this](const TransferService::Task& task, long status, TransferService::Body& body) {
+                    QFile f(body.file);
+                    if (body.inFile())
+                        f.open(QIODevice::ReadOnly);
                     std::lock_guard guard(lock);
                     Outcome& o = outcomes[task.description];
                     o.task = task;
                     o.status = status;
-                    o.body = f.readAll();
+                    o.body = body.inFile() ? f.readAll() : body.bytes;
+                    o.inFile = body.inFile();
                 },
                 [this](const TransferService::Task& task, const QString& error, bool cancelled) {
                     std::lock_guard guard(lock);
@@ -78,6 +82,8 @@ public:
         }
         if (r.path.startsWith(QLatin1String("/part-")))
             return {200, "video/mp2t", QByteArray(100000, 'p') + r.path.toUtf8(), {}, false, false, {}};
+        if (r.path == QLatin1String("/big"))
+            return {200, "video/mp2t", QByteArray(TransferService::memoryLimit, 'b') + "end", {}, false, false, {}};
         return {404, "text/plain", "missing", {}, false, false, {}};
     }};
     void release()
@@ -100,6 +106,7 @@ TEST(TransferService, DownloadsReportsStatusesAndCancels)
     for (int i = 1; i <= 10; ++i)
         service.start(cdn.server.base() + QStringLiteral("/part-%1").arg(i), QStringLiteral("part %1").arg(i));
     service.start(cdn.server.base() + QStringLiteral("/nothing"), QStringLiteral("missing"));
+    service.start(cdn.server.base() + QStringLiteral("/big"), QStringLiteral("big"));
     const TransferService::TaskId held = service.start(cdn.server.base() + QStringLiteral("/held"), QStringLiteral("held"));
 
     ASSERT_TRUE(orvelle::testing::waitUntil([&] {
@@ -107,12 +114,19 @@ TEST(TransferService, DownloadsReportsStatusesAndCancels)
             if (!recorder.done(QStringLiteral("part %1").arg(i)))
                 return false;
         }
-        return recorder.done(QStringLiteral("missing"));
+        return recorder.done(QStringLiteral("missing")) && recorder.done(QStringLiteral("big"));
     }));
     const Outcome seven = recorder.get(QStringLiteral("part 7"));
     EXPECT_EQ(seven.status, 200);
     EXPECT_EQ(seven.body, QByteArray(100000, 'p') + "/part-7");
+    EXPECT_FALSE(seven.inFile) << "a part's body is handed over from memory";
     EXPECT_TRUE(seven.error.isEmpty());
+    // A body past the memory limit goes on in a file, whole; the file goes after the call.
+    const Outcome big = recorder.get(QStringLiteral("big"));
+    EXPECT_TRUE(big.inFile);
+    EXPECT_EQ(big.body.size(), TransferService::memoryLimit + 3);
+    EXPECT_TRUE(big.body.endsWith("end") && big.body.startsWith("bbbb"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("transfer-*")}, QDir::Files).isEmpty());
     EXPECT_EQ(recorder.get(QStringLiteral("missing")).status, 404);
 
     // Only the held transfer is still pending, and it can be listed and cancelled.
