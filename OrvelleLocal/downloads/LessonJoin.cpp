@@ -92,6 +92,7 @@ LessonJoin::LessonJoin(QString jobDir, qint64 total, const Clock& clock) : jobDi
 
 LessonJoin::~LessonJoin()
 {
+    keepHeld();
     if (fd >= 0)
         ::close(fd);
     if (logFd >= 0)
@@ -121,19 +122,19 @@ QString LessonJoin::logPath() const
 bool LessonJoin::present(qint64 n) const
 {
     std::lock_guard guard(lock);
-    return n <= joinedParts() || waiting.count(n) > 0;
+    return n <= joinedParts() || waiting.count(n) > 0 || held.count(n) > 0;
 }
 
 qint64 LessonJoin::presentParts() const
 {
     std::lock_guard guard(lock);
-    return joinedParts() + qint64(waiting.size());
+    return joinedParts() + qint64(waiting.size() + held.size());
 }
 
 qint64 LessonJoin::presentBytes() const
 {
     std::lock_guard guard(lock);
-    qint64 bytes = length;
+    qint64 bytes = length + heldSize;
     for (const auto& [n, size] : waiting)
         bytes += size;
     return bytes;
@@ -303,7 +304,7 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
 std::optional<LessonJoin::Failure> LessonJoin::arrived(qint64 n, std::stop_token stop)
 {
     std::lock_guard guard(lock);
-    if (n > joinedParts())
+    if (n > joinedParts() && !held.count(n))
         waiting[n] = sizeOf(partPath(jobDir, n));
     return appendWaiting(stop);
 }
@@ -311,8 +312,34 @@ std::optional<LessonJoin::Failure> LessonJoin::arrived(qint64 n, std::stop_token
 bool LessonJoin::take(qint64 n, const QByteArray& bytes)
 {
     std::lock_guard guard(lock);
-    if (fd < 0 || n != joinedParts() + 1 || bytes.isEmpty())
+    if (fd < 0 || n <= joinedParts() || bytes.isEmpty())
         return false;
+    if (n > joinedParts() + 1) {
+        if (qsizetype(held.size()) >= heldParts || heldSize + bytes.size() > heldBytes || held.count(n))
+            return false;
+        held.emplace(n, bytes); // shares the bytes, no copy
+        heldSize += bytes.size();
+        return true;
+    }
+    held.emplace(n, bytes);
+    heldSize += bytes.size();
+    // The part and those held after it; a part that waits as a file is the fetch thread's.
+    for (auto next = held.find(joinedParts() + 1); next != held.end(); next = held.find(joinedParts() + 1)) {
+        if (appendHeld(next->first)) {
+            if (next->first != n)
+                return true; // stays held: the fetch thread meets the failure
+            heldSize -= next->second.size();
+            held.erase(next);
+            return false; // the part file's way reports it
+        }
+    }
+    return true;
+}
+
+std::optional<LessonJoin::Failure> LessonJoin::appendHeld(qint64 n)
+{
+    const auto it = held.find(n);
+    const QByteArray bytes = it->second;
     if (beforeAppend)
         beforeAppend(n);
     qint64 put = 0;
@@ -321,25 +348,48 @@ bool LessonJoin::take(qint64 n, const QByteArray& bytes)
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
-            // Left to the part file's way, which reports the failure in its own words.
+            const QString why = systemError();
             (void)::ftruncate(fd, off_t(length));
-            return false;
+            return Failure{std::nullopt, why};
         }
         put += w;
     }
+    held.erase(it);
+    heldSize -= bytes.size();
     appended(bytes.size());
     // A copy of the part that came another way (a transfer of an earlier process) is not needed.
     if (waiting.erase(n) > 0)
         QFile::remove(partPath(jobDir, n));
-    return true;
+    return std::nullopt;
+}
+
+void LessonJoin::keepHeld()
+{
+    std::lock_guard guard(lock);
+    // Parts fetched but not joined are not lost with this attempt.
+    for (const auto& [n, bytes] : held) {
+        std::lock_guard folders(BackgroundSegment::jobFolderLock());
+        if (!QFileInfo(jobDir).isDir())
+            break;
+        QSaveFile file(partPath(jobDir, n));
+        file.setDirectWriteFallback(false);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            file.commit();
+    }
+    held.clear();
+    heldSize = 0;
 }
 
 std::optional<LessonJoin::Failure> LessonJoin::appendWaiting(std::stop_token stop)
 {
-    for (auto next = waiting.find(joinedParts() + 1); next != waiting.end(); next = waiting.find(joinedParts() + 1)) {
+    for (;;) {
+        const qint64 next = joinedParts() + 1;
+        const bool inMemory = held.count(next) > 0;
+        if (!inMemory && !waiting.count(next))
+            break;
         if (stop.stop_requested())
             return error(DownloadError::Kind::Cancelled);
-        if (const auto f = append(next->first))
+        if (const auto f = inMemory ? appendHeld(next) : append(next))
             return f;
     }
     const auto since = clock.monotonic() - recordedAt;

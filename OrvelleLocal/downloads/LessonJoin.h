@@ -16,8 +16,10 @@
 namespace orvelle {
 
 // A lesson's joined file, built while its parts arrive so each byte is written once: the part
-// that is next is appended at once (straight from memory when the transfer hands it over), a part
-// ahead of a gap waits as a part file until the gap fills and is removed once appended.
+// that is next is appended at once (straight from memory when the transfer hands it over). A part
+// ahead of a gap waits in memory while the gap is a few parts wide (it nearly always is a part
+// still arriving) and as a part file beyond that; a part file goes once appended, and parts still
+// waiting in memory are written as part files when the join ends unfinished (paused, failed).
 //
 // What is on disk says how far the join got. Each append adds a line to a size log (part, size),
 // which a later attempt reads back: after a kill every logged part is whole in the joined file.
@@ -40,6 +42,9 @@ public:
     static constexpr qint64 writeBackEvery = 8 << 20;
     static constexpr qint64 recordEvery = 32 << 20;
     static constexpr std::chrono::seconds recordAfter{10};
+    // Parts ahead of a gap held in memory at most (a window of transfers' worth).
+    static constexpr qsizetype heldParts = 16;
+    static constexpr qint64 heldBytes = 64 << 20;
 
     LessonJoin(QString jobDir, qint64 total, const Clock& clock = SystemClock::shared());
     ~LessonJoin();
@@ -57,8 +62,8 @@ public:
     // Part `n` lies in the job folder (or was taken): appended now if it is next, with the waiting
     // parts after it.
     std::optional<Failure> arrived(qint64 n, std::stop_token stop = {});
-    // Part `n`'s bytes, from memory: appended if it is the next part (true), else left to be
-    // written as a part file (false).
+    // Part `n`'s bytes, from memory: appended if it is the next part, held if there is room
+    // (true); else left to be written as a part file (false).
     bool take(qint64 n, const QByteArray& bytes);
     // Every part joined: flushes the tail, checks the length against the parts and moves the file
     // to `merged`; the record, the log and the part files go.
@@ -87,6 +92,8 @@ private:
     void readRecord();
     void readLog(qint64 fileLength);
     void drop(qint64 fromPart);
+    std::optional<Failure> appendHeld(qint64 n);
+    void keepHeld();
 
     const QString jobDir;
     const qint64 total;
@@ -94,9 +101,11 @@ private:
     mutable std::mutex lock;
     int fd = -1;
     int logFd = -1;
-    std::vector<qint64> sizes;        // of the joined parts, in order
-    qint64 length = 0;                // of the joined file: the sum of `sizes`
-    std::map<qint64, qint64> waiting; // parts on disk ahead of the joined ones, with their sizes
+    std::vector<qint64> sizes;         // of the joined parts, in order
+    qint64 length = 0;                 // of the joined file: the sum of `sizes`
+    std::map<qint64, qint64> waiting;  // parts on disk ahead of the joined ones, with their sizes
+    std::map<qint64, QByteArray> held; // parts in memory ahead of the joined ones
+    qint64 heldSize = 0;
     qint64 recordedLength = 0;
     std::chrono::milliseconds recordedAt{0};
     qint64 writtenBack = 0; // write-back started up to here

@@ -230,3 +230,44 @@ TEST(LessonJoin, APartGoneBeforeItsTurnFailsTheLesson)
 }
 
 } // namespace
+
+namespace {
+
+// Parts handed over from memory: the next one is appended at once with those held after it, parts
+// ahead of a gap are held while there is room (a later one is left to the part file's way), and
+// a join that ends unfinished writes what it held as part files, so a resume fetches none of them.
+TEST(LessonJoin, PartsTakenFromMemoryAreJoinedInOrderOrKept)
+{
+    TempDir dir;
+    const QString job = dir / QStringLiteral("job");
+    QDir().mkpath(job);
+    const qint64 total = 20;
+    {
+        LessonJoin join(job, total);
+        ASSERT_EQ(join.open(), std::nullopt);
+        EXPECT_TRUE(join.take(2, partBytes(2)));
+        EXPECT_TRUE(join.present(2));
+        EXPECT_EQ(join.joined(), 0);
+        EXPECT_FALSE(QFile::exists(LessonJoin::partPath(job, 2))) << "held in memory, not written";
+        EXPECT_TRUE(join.take(1, partBytes(1)));
+        EXPECT_EQ(join.joined(), 2) << "the held part follows the one that filled the gap";
+        EXPECT_EQ(readAll(join.joinedPath()), partBytes(1) + partBytes(2));
+        EXPECT_FALSE(join.take(2, partBytes(2))) << "already joined";
+        for (qint64 n = 4; n < 4 + LessonJoin::heldParts; ++n)
+            EXPECT_TRUE(join.take(n, partBytes(n))) << n;
+        const qint64 beyond = 4 + LessonJoin::heldParts;
+        EXPECT_FALSE(join.take(beyond, partBytes(beyond))) << "no room: written as a part file instead";
+        EXPECT_EQ(join.presentBytes(), lessonBytes(total).size() - partBytes(3).size() - partBytes(beyond).size());
+        // The lesson stops here (paused, say): part 3 never came.
+    }
+    for (qint64 n = 4; n < 4 + LessonJoin::heldParts; ++n)
+        EXPECT_EQ(readAll(LessonJoin::partPath(job, n)), partBytes(n)) << "kept as its file: " << n;
+    LessonJoin resumed(job, total);
+    ASSERT_EQ(resumed.open(), std::nullopt);
+    EXPECT_EQ(resumed.joined(), 2) << "the size log answers for the parts taken from memory";
+    for (qint64 n = 1; n <= total; ++n)
+        EXPECT_EQ(resumed.present(n), n != 3 && n != 4 + LessonJoin::heldParts) << n;
+    EXPECT_EQ(completed(resumed, job, total, job + QStringLiteral("/merged-20.ts")), lessonBytes(total));
+}
+
+} // namespace
