@@ -16,6 +16,8 @@ public:
 
     // Sent without waiting for the notification server; nothing happens where there is none.
     void notify(const QString& summary, const QString& body);
+    // The server's id of the last notification shown (0 until it answered): only its action counts.
+    [[nodiscard]] uint lastShown() const { return shown; }
 
 signals:
     // The user chose "Open" (or clicked the notification).

@@ -71,10 +71,11 @@ TEST(DesktopNotifier, ShowsReplacesAndOpensOnItsAction)
     EXPECT_TRUE(server.shown[0].actions.contains(QStringLiteral("open")));
     EXPECT_EQ(server.shown[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("com.quellin.orvellelocal"));
 
-    waitUntil([] { return false; }, 100); // the reply with its id comes back
+    ASSERT_TRUE(waitUntil([&] { return notifier.lastShown() == 42; }, 5000)); // the reply with its id came back
     notifier.notify(QStringLiteral("1 lesson downloaded"), QStringLiteral("D"));
     ASSERT_TRUE(waitUntil([&] { return server.shown.size() == 2; }, 5000));
     EXPECT_EQ(server.shown[1].replaces, 42U) << "the new one replaces the last";
+    ASSERT_TRUE(waitUntil([&] { return notifier.lastShown() == 43; }, 5000));
 
     auto invoke = [&](uint id, const char* action) {
         QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
@@ -85,8 +86,8 @@ TEST(DesktopNotifier, ShowsReplacesAndOpensOnItsAction)
     invoke(42, "open"); // an earlier notification's action: no longer this one
     invoke(7, "open");  // another program's
     invoke(43, "open");
+    // Signals arrive in the order sent: once the last one is heard, the two before it were too.
     ASSERT_TRUE(waitUntil([&] { return opened.count() >= 1; }, 5000));
-    waitUntil([] { return false; }, 100);
     EXPECT_EQ(opened.count(), 1);
 }
 
