@@ -318,6 +318,24 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
     }
 
     const qint64 placeMs = phase.restart();
+    // The loose lessons are ordered on another thread while the courses are made (each thread
+    // with a collator of its own); a small library stays on this one.
+    auto sortLoose = [&videos, &commentaries] {
+        const TitleOrder titleOrder;
+        std::stable_sort(videos.begin(), videos.end(), [&](const Lesson& a, const Lesson& b) {
+            const qint64 da = dateKey(a.modified), db = dateKey(b.modified);
+            if (da != db)
+                return da > db;
+            return titleOrder(a.title, b.title) < 0;
+        });
+        std::stable_sort(commentaries.begin(), commentaries.end(),
+                         [&](const Lesson& a, const Lesson& b) { return titleOrder(a.title, b.title) < 0; });
+    };
+    std::thread looseSorter;
+    if (videos.size() + commentaries.size() >= 2000)
+        looseSorter = std::thread(sortLoose);
+    else
+        sortLoose();
     const TitleOrder titleOrder;
     LibraryScan scan;
     scan.courses.reserve(qsizetype(groups.size()));
@@ -365,14 +383,8 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
             return da > db;
         return titleOrder(a.title, b.title) < 0;
     });
-    std::stable_sort(videos.begin(), videos.end(), [&](const Lesson& a, const Lesson& b) {
-        const qint64 da = dateKey(a.modified), db = dateKey(b.modified);
-        if (da != db)
-            return da > db;
-        return titleOrder(a.title, b.title) < 0;
-    });
-    std::stable_sort(commentaries.begin(), commentaries.end(),
-                     [&](const Lesson& a, const Lesson& b) { return titleOrder(a.title, b.title) < 0; });
+    if (looseSorter.joinable())
+        looseSorter.join();
 
     scan.rootName = QFileInfo(rootPath).fileName();
     scan.rootPath = rootPath;
