@@ -42,6 +42,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A lesson's job folder in a temporary folder of its own.
+struct JobFolder
+{
+    TempDir dir;
+    QString path = dir / QStringLiteral("job");
+    JobFolder() { QDir().mkpath(path); }
+};
+
 // A part lands in the job folder as the transfer service leaves it, then the join hears of it.
 std::optional<LessonJoin::Failure> deliver(LessonJoin& join, const QString& job, qint64 n)
 {
@@ -72,9 +80,8 @@ QByteArray completed(LessonJoin& join, const QString& job, qint64 total, const Q
 
 TEST(LessonJoin, JoinsPartsInOrderWhateverOrderTheyArriveIn)
 {
-    TempDir dir;
-    const QString job = dir / QStringLiteral("job");
-    QDir().mkpath(job);
+    const JobFolder folder;
+    const QString& job = folder.path;
     LessonJoin join(job, 6);
     ASSERT_EQ(join.open(), std::nullopt);
     ASSERT_EQ(deliver(join, job, 3), std::nullopt);
@@ -103,9 +110,9 @@ TEST(LessonJoin, JoinsPartsInOrderWhateverOrderTheyArriveIn)
 // record and have had the part files it covers removed.
 TEST(LessonJoin, ResumesFromWhatAKillAtAnyMomentLeft)
 {
-    TempDir dir;
-    const QString job = dir / QStringLiteral("job");
-    QDir().mkpath(job);
+    const JobFolder folder;
+    const TempDir& dir = folder.dir;
+    const QString& job = folder.path;
     const qint64 total = 12;
     ManualClock clock;
     struct Snapshot
@@ -184,9 +191,8 @@ TEST(LessonJoin, RebuildsFromTheFirstPartInDoubt)
          [&](const QString& job) { writeFile(job + record, "{\"parts\":7,\"length\":7,\"sizes\":[1,1,1,1,1,1,1]}"); }, 0, std::nullopt},
     };
     for (const Case& c : cases) {
-        TempDir dir;
-        const QString job = dir / QStringLiteral("job");
-        QDir().mkpath(job);
+        const JobFolder folder;
+        const QString& job = folder.path;
         ManualClock clock;
         {
             // Every part joined and recorded (a record after each), then the process dies.
@@ -214,9 +220,8 @@ TEST(LessonJoin, RebuildsFromTheFirstPartInDoubt)
 // nothing of it is in the joined file.
 TEST(LessonJoin, APartGoneBeforeItsTurnFailsTheLesson)
 {
-    TempDir dir;
-    const QString job = dir / QStringLiteral("job");
-    QDir().mkpath(job);
+    const JobFolder folder;
+    const QString& job = folder.path;
     LessonJoin join(job, 3);
     ASSERT_EQ(join.open(), std::nullopt);
     ASSERT_EQ(deliver(join, job, 2), std::nullopt);
@@ -238,9 +243,8 @@ namespace {
 // a join that ends unfinished writes what it held as part files, so a resume fetches none of them.
 TEST(LessonJoin, PartsTakenFromMemoryAreJoinedInOrderOrKept)
 {
-    TempDir dir;
-    const QString job = dir / QStringLiteral("job");
-    QDir().mkpath(job);
+    const JobFolder folder;
+    const QString& job = folder.path;
     const qint64 total = 20;
     {
         LessonJoin join(job, total);
