@@ -293,7 +293,7 @@ bool BackgroundTransfer::writePart(const QByteArray& bytes, const QString& path)
     // page cache, as a moved part file is; a crash that loses it costs a fetch.
     const QString landing = path + QStringLiteral(".landing");
     QFile file(landing);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
         file.close();
         QFile::remove(landing);
         return false;
