@@ -1,5 +1,8 @@
 #include "DebugReport.h"
 
+#include "CardFrame.h"
+#include "WidgetManifest.h"
+
 #include "background/BackgroundJournal.h"
 #include "platform/ActivityService.h"
 #include "platform/PlatformWords.h"
@@ -65,30 +68,19 @@ QStringList LiveActivityReport::facts() const
 }
 
 LiveActivityReport LiveActivityInspector::read(const std::optional<QString>& error, const ActivityService* service,
-                                               const QString& appIdentifier)
+                                               const QString& appIdentifier, const WidgetManifest* widget)
 {
     LiveActivityReport report;
     report.enabled = service && service->areActivitiesEnabled();
     if (service) {
-        for (const ActivityService::Id id : service->activities()) {
-            switch (service->state(id)) {
-            case ActivityService::State::Active:
-                report.cards << QStringLiteral("active");
-                break;
-            case ActivityService::State::Ended:
-                report.cards << QStringLiteral("ended");
-                break;
-            case ActivityService::State::Dismissed:
-                report.cards << QStringLiteral("dismissed");
-                break;
-            case ActivityService::State::Stale:
-                report.cards << QStringLiteral("stale");
-                break;
-            case ActivityService::State::Unknown:
-                report.cards << QStringLiteral("unknown");
-                break;
-            }
-        }
+        for (const ActivityService::Id id : service->activities())
+            report.cards << activityStateName(service->state(id));
+    }
+    if (widget) {
+        report.extensionPresent = widget->present;
+        report.extensionSigned = widget->valid;
+        report.extensionIdentifier = widget->identifier;
+        report.extensionVersion = widget->version;
     }
     if (!appIdentifier.isEmpty())
         report.appIdentifier = appIdentifier;

@@ -41,12 +41,14 @@ struct LiveActivityReport
     [[nodiscard]] QStringList facts() const;
 };
 
+struct WidgetManifest;
+
 struct LiveActivityInspector
 {
-    // The facts of this process's card service, the app's identifier and the controller's last
-    // problem. The widget plug-in's facts stay absent until the plug-in is part of the build.
+    // The facts of the card service, the app's identifier, the controller's last problem and the
+    // widget plug-in's manifest (absent: no plug-in, so the widget is missing).
     [[nodiscard]] static LiveActivityReport read(const std::optional<QString>& error, const ActivityService* service,
-                                                 const QString& appIdentifier);
+                                                 const QString& appIdentifier, const WidgetManifest* widget = nullptr);
 };
 
 // The text "Copy logs" puts on the clipboard.

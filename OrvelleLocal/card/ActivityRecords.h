@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/ActivityService.h"
+#include "platform/Clock.h"
+
+#include <QList>
+
+#include <chrono>
+#include <map>
+#include <optional>
+
+namespace orvelle {
+
+// The card host's records: each card's attributes and latest content, its stale date and how it
+// ended. A card is stale once its stale date has passed without a new content; an ended card
+// stays (drawn with its final content) until its dismissal time, then is removed — at once for an
+// immediate dismissal. Pure bookkeeping against a clock; the host sweeps when a removal falls due.
+class ActivityRecords
+{
+public:
+    using Id = ActivityService::Id;
+    struct Record
+    {
+        QByteArray attributes;
+        ActivityService::Content content;
+        bool ended = false;
+        std::optional<QDateTime> removeAt; // with `ended`
+    };
+
+    explicit ActivityRecords(const Clock& clock, Id firstId = 1);
+
+    Id request(const QByteArray& attributes, const ActivityService::Content& content);
+    // False for a card that is not kept (never was, or removed): nothing changes.
+    bool update(Id id, const ActivityService::Content& content);
+    bool end(Id id, const std::optional<ActivityService::Content>& content, const ActivityService::Dismissal& dismissal);
+
+    [[nodiscard]] QList<Id> ids() const;
+    [[nodiscard]] ActivityService::State state(Id id) const;
+    [[nodiscard]] const Record* record(Id id) const;
+    [[nodiscard]] bool empty() const { return cards.empty(); }
+    // Removes the ended cards whose time has come; how long until the next removal, if any.
+    std::optional<std::chrono::milliseconds> sweep();
+
+private:
+    const Clock& clock;
+    std::map<Id, Record> cards;
+    Id next;
+};
+
+} // namespace orvelle

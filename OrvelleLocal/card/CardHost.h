@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ActivityRecords.h"
+#include "CardFrame.h"
+#include "platform/Scheduler.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace orvelle {
+
+// The card host: keeps the app's activity records behind a local socket in the user's runtime
+// folder (a folder and a socket only the user can reach; one host per user) and asks to end once
+// no record is left. Each connection sends framed requests (CardFrame) and gets one framed answer
+// per request; a malformed or oversized frame closes that connection, the host goes on.
+class CardHost : public QObject
+{
+    Q_OBJECT
+public:
+    // How long the host waits for a first card, and stays after the last one went.
+    static constexpr std::chrono::seconds lingerAtStart{10};
+    static constexpr std::chrono::seconds lingerAfterLast{2};
+
+    CardHost(QString socketPath, const Clock& clock, Scheduler& scheduler, QObject* parent = nullptr);
+    ~CardHost() override;
+
+    // $XDG_RUNTIME_DIR/orvelle-card/socket (the temporary folder without one).
+    [[nodiscard]] static QString defaultSocket();
+    // False when another host answers on the socket, or the socket cannot be made.
+    bool listen(QString* why = nullptr);
+
+    [[nodiscard]] const ActivityRecords& records() const { return cards; }
+    // The answer to one request (the socket's dispatch; tests call it directly).
+    QJsonObject answer(const CardRequest& request);
+
+signals:
+    // A card was added, changed or removed: the drawing follows.
+    void changed();
+    // No card is left and none came meanwhile.
+    void idle();
+
+private:
+    void accept();
+    void read(QLocalSocket* socket);
+    void sweep();
+    void linger(std::chrono::milliseconds delay);
+
+    const QString socketPath;
+    const Clock& clock;
+    Scheduler& scheduler;
+    ActivityRecords cards;
+    QLocalServer* server = nullptr;
+    QHash<QLocalSocket*, QByteArray> buffers; // bytes of a frame not yet whole, per connection
+    std::optional<Scheduler::TaskId> sweepTask;
+    std::optional<Scheduler::TaskId> lingerTask;
+};
+
+} // namespace orvelle

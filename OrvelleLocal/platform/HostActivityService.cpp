@@ -1,0 +1,163 @@
+#include "HostActivityService.h"
+
+#include "card/CardFrame.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QThread>
+
+namespace orvelle {
+
+HostActivityService::HostActivityService(QString hostProgram, QString socketPath)
+    : hostProgram(std::move(hostProgram)), socketPath(std::move(socketPath))
+{
+}
+
+HostActivityService::~HostActivityService() = default;
+
+bool HostActivityService::connectToHost(bool start, QString* why) const
+{
+    if (socket && socket->state() == QLocalSocket::ConnectedState)
+        return true;
+    auto attempt = [&] {
+        socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(socketPath);
+        return socket->waitForConnected(100);
+    };
+    if (attempt())
+        return true;
+    if (!start) {
+        if (why)
+            *why = QStringLiteral("the card host is not running");
+        return false;
+    }
+    if (!QProcess::startDetached(hostProgram, {QStringLiteral("--socket"), socketPath})) {
+        if (why)
+            *why = QStringLiteral("the card host %1 could not be started").arg(hostProgram);
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < startWithin.count()) {
+        if (attempt())
+            return true;
+        QThread::msleep(10);
+    }
+    if (why)
+        *why = QStringLiteral("the card host did not answer");
+    return false;
+}
+
+std::optional<QJsonObject> HostActivityService::call(const CardRequest& request, bool start, QString* why) const
+{
+    // One retry: a host that ended since the last call left a connection that fails at once.
+    for (int round = 0; round < 2; ++round) {
+        if (!connectToHost(start, why))
+            return std::nullopt;
+        socket->write(CardFrame::encode(request.encoded()));
+        QByteArray pending;
+        QElapsedTimer waited;
+        waited.start();
+        bool lost = !socket->waitForBytesWritten(int(answerWithin.count()));
+        while (!lost) {
+            QJsonObject answer;
+            switch (CardFrame::take(pending, answer)) {
+            case CardFrame::Status::Message:
+                return answer;
+            case CardFrame::Status::Malformed:
+                lost = true;
+                break;
+            case CardFrame::Status::NeedMore: {
+                const qint64 left = answerWithin.count() - waited.elapsed();
+                if (left <= 0 || !socket->waitForReadyRead(int(left)))
+                    lost = true;
+                else
+                    pending += socket->readAll();
+                break;
+            }
+            }
+        }
+        socket.reset();
+    }
+    if (why)
+        *why = QStringLiteral("the card host did not answer");
+    return std::nullopt;
+}
+
+bool HostActivityService::areActivitiesEnabled() const
+{
+    if (socket && socket->state() == QLocalSocket::ConnectedState)
+        return true;
+    const QFileInfo program(hostProgram);
+    return program.isFile() && program.isExecutable();
+}
+
+std::variant<ActivityService::Id, QString> HostActivityService::request(const QByteArray& attributes, const Content& content)
+{
+    CardRequest r;
+    r.op = CardRequest::Op::Request;
+    r.attributes = attributes;
+    r.content = content;
+    QString why;
+    const auto answer = call(r, true, &why);
+    if (!answer)
+        return why;
+    const qint64 id = answer->value(QLatin1String("id")).toInteger();
+    if (id < 1)
+        return QStringLiteral("the card host refused the card");
+    return Id(id);
+}
+
+QList<ActivityService::Id> HostActivityService::activities() const
+{
+    CardRequest r;
+    r.op = CardRequest::Op::List;
+    QList<Id> ids;
+    if (const auto answer = call(r, false)) {
+        for (const QJsonValue& id : answer->value(QLatin1String("ids")).toArray())
+            ids << Id(id.toInteger());
+    }
+    return ids;
+}
+
+ActivityService::State HostActivityService::state(Id id) const
+{
+    CardRequest r;
+    r.op = CardRequest::Op::List;
+    const auto answer = call(r, false);
+    if (!answer)
+        return State::Dismissed; // a host that is gone keeps no card
+    const QJsonArray ids = answer->value(QLatin1String("ids")).toArray();
+    const QJsonArray states = answer->value(QLatin1String("states")).toArray();
+    for (qsizetype i = 0; i < ids.size() && i < states.size(); ++i) {
+        if (Id(ids[i].toInteger()) == id)
+            return activityStateNamed(states[i].toString());
+    }
+    return State::Dismissed;
+}
+
+void HostActivityService::update(Id id, const Content& content)
+{
+    CardRequest r;
+    r.op = CardRequest::Op::Update;
+    r.id = id;
+    r.content = content;
+    // A host that went away is started again; it knows no card, so the next show asks for one.
+    (void)call(r, true);
+}
+
+void HostActivityService::end(Id id, const std::optional<Content>& content, const Dismissal& dismissal)
+{
+    CardRequest r;
+    r.op = CardRequest::Op::End;
+    r.id = id;
+    r.content = content;
+    r.dismissal = dismissal;
+    (void)call(r, false);
+}
+
+} // namespace orvelle

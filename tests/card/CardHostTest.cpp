@@ -1,0 +1,245 @@
+#include "card/CardHost.h"
+#include "card/ActivityRecords.h"
+#include "card/CardFrame.h"
+#include "platform/HostActivityService.h"
+#include "platform/ManualScheduler.h"
+#include "support/TempDir.h"
+#include "support/Wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace orvelle;
+using namespace std::chrono_literals;
+using orvelle::testing::TempDir;
+using orvelle::testing::waitUntil;
+
+namespace {
+
+ActivityService::Content content(const char* state, std::optional<QDateTime> stale = std::nullopt)
+{
+    return {QByteArray(state), stale, 0};
+}
+
+QByteArray frameOf(const QByteArray& body)
+{
+    QByteArray frame(4, Qt::Uninitialized);
+    qToBigEndian(quint32(body.size()), frame.data());
+    return frame + body;
+}
+
+// The process listening on `socketPath`, from the processes' command lines.
+qint64 hostProcess(const QString& socketPath)
+{
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(name));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> words = cmdline.readAll().split('\0');
+        if (words.size() >= 3 && words[0].endsWith("orvelle-card") && words[2] == socketPath.toUtf8())
+            return name.toLongLong();
+    }
+    return 0;
+}
+
+// Frames come whole, split over reads or several at once; anything that is not a JSON object
+// within the size limit is refused.
+TEST(CardFrame, TakesWholeMessagesAndRefusesTheRest)
+{
+    const QByteArray one = CardFrame::encode({{QStringLiteral("op"), QStringLiteral("list")}});
+    const QByteArray two = CardFrame::encode({{QStringLiteral("op"), QStringLiteral("hello")}});
+    QJsonObject message;
+    QByteArray buffer = one.left(3);
+    EXPECT_EQ(CardFrame::take(buffer, message), CardFrame::Status::NeedMore);
+    buffer = one.left(one.size() - 1);
+    EXPECT_EQ(CardFrame::take(buffer, message), CardFrame::Status::NeedMore);
+    buffer = one + two;
+    ASSERT_EQ(CardFrame::take(buffer, message), CardFrame::Status::Message);
+    EXPECT_EQ(message.value(QLatin1String("op")).toString(), QStringLiteral("list"));
+    ASSERT_EQ(CardFrame::take(buffer, message), CardFrame::Status::Message);
+    EXPECT_EQ(message.value(QLatin1String("op")).toString(), QStringLiteral("hello"));
+    EXPECT_TRUE(buffer.isEmpty());
+
+    for (const QByteArray& bad : {frameOf("[1,2]"), frameOf("{\"op\":"), frameOf("not json"), QByteArray("\xff\xff\xff\xff", 4),
+                                  frameOf(QByteArray(CardFrame::maximum + 1, ' '))}) {
+        QByteArray b = bad;
+        EXPECT_EQ(CardFrame::take(b, message), CardFrame::Status::Malformed) << bad.left(16).toHex().constData();
+    }
+}
+
+TEST(CardFrame, RequestsSurviveTheirEncodingAndBadOnesAreRefused)
+{
+    CardRequest request;
+    request.op = CardRequest::Op::Request;
+    request.attributes = "{\"startedAt\":1}";
+    request.content = content("{\"lessonsLeft\":2}", QDateTime::fromMSecsSinceEpoch(1'700'000'090'000, Qt::UTC));
+    const auto back = CardRequest::decode(request.encoded());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->op, CardRequest::Op::Request);
+    EXPECT_EQ(back->attributes, request.attributes);
+    EXPECT_EQ(back->content, request.content);
+
+    CardRequest end;
+    end.op = CardRequest::Op::End;
+    end.id = 7;
+    end.dismissal.after = QDateTime::fromMSecsSinceEpoch(1'700'000'006'000, Qt::UTC);
+    const auto endBack = CardRequest::decode(end.encoded());
+    ASSERT_TRUE(endBack);
+    EXPECT_EQ(endBack->id, 7U);
+    EXPECT_EQ(endBack->content, std::nullopt);
+    EXPECT_EQ(endBack->dismissal.after, end.dismissal.after);
+
+    auto object = [](const char* json) { return QJsonDocument::fromJson(json).object(); };
+    for (const char* bad :
+         {"{}", "{\"op\":\"launch\"}", "{\"op\":\"update\",\"id\":3}", "{\"op\":\"update\",\"id\":0,\"content\":{\"state\":\"e30=\"}}",
+          "{\"op\":\"update\",\"id\":\"3\",\"content\":{\"state\":\"e30=\"}}",
+          "{\"op\":\"update\",\"id\":3.5,\"content\":{\"state\":\"e30=\"}}",
+          "{\"op\":\"request\",\"attributes\":\"%%%\",\"content\":{\"state\":\"e30=\"}}",
+          "{\"op\":\"request\",\"attributes\":\"e30=\",\"content\":{\"state\":\"e30=\",\"staleDate\":\"soon\"}}",
+          "{\"op\":\"request\",\"attributes\":\"e30=\",\"content\":{\"state\":\"e30=\",\"relevance\":\"high\"}}",
+          "{\"op\":\"request\",\"attributes\":\"e30=\",\"content\":[]}", "{\"op\":\"end\",\"id\":2,\"dismissAfter\":true}"})
+        EXPECT_EQ(CardRequest::decode(object(bad)), std::nullopt) << bad;
+}
+
+// A card is active until its stale date passes without news, stale after; an ended card stays with
+// its final content until its dismissal time and is then removed.
+TEST(ActivityRecords, KeepCardsUntilTheirDismissal)
+{
+    ManualClock clock;
+    ActivityRecords records(clock);
+    const auto a = records.request("attributes", content("first", clock.now().addSecs(90)));
+    const auto b = records.request("attributes", content("other"));
+    EXPECT_EQ(records.ids(), (QList<ActivityRecords::Id>{a, b})) << "oldest first";
+    EXPECT_EQ(records.state(a), ActivityService::State::Active);
+    clock.advance(91s);
+    EXPECT_EQ(records.state(a), ActivityService::State::Stale);
+    EXPECT_TRUE(records.update(a, content("second", clock.now().addSecs(90))));
+    EXPECT_EQ(records.state(a), ActivityService::State::Active);
+
+    EXPECT_TRUE(records.end(a, content("final"), {clock.now().addSecs(6)}));
+    EXPECT_EQ(records.state(a), ActivityService::State::Ended);
+    EXPECT_EQ(records.record(a)->content.state, QByteArray("final"));
+    EXPECT_FALSE(records.update(a, content("late"))) << "an ended card keeps its final content";
+    EXPECT_EQ(records.sweep(), std::optional(6000ms));
+    clock.advance(5999ms);
+    EXPECT_EQ(records.sweep(), std::optional(1ms));
+    clock.advance(1ms);
+    EXPECT_EQ(records.sweep(), std::nullopt);
+    EXPECT_EQ(records.state(a), ActivityService::State::Dismissed);
+    EXPECT_EQ(records.ids(), (QList<ActivityRecords::Id>{b}));
+
+    EXPECT_TRUE(records.end(b, std::nullopt, {}));
+    EXPECT_TRUE(records.empty()) << "an immediate dismissal removes the card at once";
+    EXPECT_FALSE(records.end(b, std::nullopt, {}));
+}
+
+// The host's answers and its end: the final card goes 6 s after it ended, and the host asks to end
+// once nothing came for a while after that.
+TEST(CardHost, AnswersAndEndsWhenNoCardIsLeft)
+{
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    CardHost host(QString(), clock, scheduler);
+    int idle = 0, changes = 0;
+    QObject::connect(&host, &CardHost::idle, [&] { ++idle; });
+    QObject::connect(&host, &CardHost::changed, [&] { ++changes; });
+    CardRequest request;
+    request.op = CardRequest::Op::Request;
+    request.attributes = "a";
+    request.content = content("running");
+    const qint64 id = host.answer(request).value(QLatin1String("id")).toInteger();
+    ASSERT_GE(id, 1);
+    CardRequest end;
+    end.op = CardRequest::Op::End;
+    end.id = ActivityService::Id(id);
+    end.content = content("final");
+    end.dismissal.after = clock.now().addSecs(6);
+    EXPECT_TRUE(host.answer(end).value(QLatin1String("ok")).toBool());
+    CardRequest list;
+    list.op = CardRequest::Op::List;
+    EXPECT_EQ(host.answer(list).value(QLatin1String("states")).toArray(), QJsonArray{QStringLiteral("ended")});
+    scheduler.advance(6001ms);
+    EXPECT_TRUE(host.answer(list).value(QLatin1String("ids")).toArray().isEmpty()) << "gone 6 s after it ended";
+    EXPECT_EQ(idle, 0);
+    scheduler.advance(CardHost::lingerAfterLast);
+    EXPECT_EQ(idle, 1);
+    EXPECT_EQ(changes, 3) << "added, ended, removed";
+    CardRequest unknown = end;
+    unknown.id = 99;
+    EXPECT_FALSE(host.answer(unknown).value(QLatin1String("ok")).toBool());
+}
+
+// The real host process with the app's client: it is started by the first card, keeps the cards,
+// shrugs off malformed and oversized frames, refuses a second host, and after being killed is
+// started again by the next change.
+TEST(CardHost, TheHostProcessKeepsTheAppsCards)
+{
+    TempDir dir;
+    const QString socketPath = dir / QStringLiteral("run/orvelle-card/socket");
+    HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), socketPath);
+    EXPECT_TRUE(service.areActivitiesEnabled());
+    EXPECT_TRUE(service.activities().isEmpty()) << "reading does not start the host";
+    EXPECT_FALSE(QFileInfo::exists(socketPath));
+
+    const auto made = service.request("attributes", content("running"));
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made)) << std::get<QString>(made).toStdString();
+    const auto id = std::get<ActivityService::Id>(made);
+    EXPECT_EQ(service.activities(), QList<ActivityService::Id>{id});
+    EXPECT_EQ(service.state(id), ActivityService::State::Active);
+    struct stat folder
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(socketPath).absolutePath()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700U) << "only the user reaches the socket";
+
+    // Garbage, then a frame over the limit: each closes its own connection, the host goes on.
+    for (const QByteArray& bad : {frameOf("nonsense"), QByteArray("\x7f\xff\xff\xff", 4) + QByteArray(1000, 'x')}) {
+        QLocalSocket raw;
+        raw.connectToServer(socketPath);
+        ASSERT_TRUE(raw.waitForConnected(1000));
+        raw.write(bad);
+        raw.waitForBytesWritten(1000);
+        EXPECT_TRUE(raw.state() == QLocalSocket::UnconnectedState || raw.waitForDisconnected(3000)) << "the connection was closed";
+    }
+    EXPECT_EQ(service.state(id), ActivityService::State::Active) << "the host kept running";
+
+    QProcess second;
+    second.start(QStringLiteral(ORVELLE_CARD_HOST), {QStringLiteral("--socket"), socketPath});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitCode(), 1) << "one host per user";
+    EXPECT_TRUE(second.readAllStandardError().contains("another card host is running"));
+
+    // Killed mid-download: the next change starts a new host, which knows no card.
+    const qint64 pid = hostProcess(socketPath);
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return service.activities().isEmpty(); }, 3000));
+    service.update(id, content("later"));
+    EXPECT_EQ(service.state(id), ActivityService::State::Dismissed) << "the new host never had it";
+    const auto again = service.request("attributes", content("again"));
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(again));
+    service.end(std::get<ActivityService::Id>(again), std::nullopt, {});
+    EXPECT_TRUE(service.activities().isEmpty());
+    // With nothing left the host ends by itself.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(socketPath);
+            return !probe.waitForConnected(100);
+        },
+        10000));
+}
+
+} // namespace
