@@ -1,9 +1,25 @@
 #include "Command.h"
 
+#include "library/LibraryStore.h"
+
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QTextStream>
 
 namespace orvelle::cli {
+
+void settleLibrary(LibraryStore& store)
+{
+    QEventLoop loop;
+    auto check = [&] {
+        if (!store.preparing() && !store.scanning())
+            loop.quit();
+    };
+    QObject::connect(&store, &LibraryStore::preparingChanged, &loop, check, Qt::QueuedConnection);
+    QObject::connect(&store, &LibraryStore::scanningChanged, &loop, check, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&loop, check, Qt::QueuedConnection);
+    loop.exec();
+}
 
 int fail(Invocation& call, const QString& message, int status)
 {
@@ -34,6 +50,8 @@ const QList<Command>& commands()
         {QStringLiteral("download"), QStringLiteral("Queue catalogue lessons or courses and run the download queue."), runDownload},
         {QStringLiteral("queue"), QStringLiteral("Show the download queue, or pause, resume, retry, cancel or remove a lesson."), runQueue},
         {QStringLiteral("journal"), QStringLiteral("Print the background journal."), runJournal},
+        {QStringLiteral("card"), QStringLiteral("Print why the download card shows or not, with the journal (the settings' Copy logs)."),
+         runCard},
         {QStringLiteral("move"), QStringLiteral("Make another folder the library and move the lessons into it."), runMove},
         {QStringLiteral("library"), QStringLiteral("Show where the library is; choose or forget its folder."), runLibrary},
         {QStringLiteral("prefs"), QStringLiteral("Show or set the quality order."), runPrefs},

@@ -10,6 +10,10 @@ class QCommandLineParser;
 
 class QTextStream;
 
+namespace orvelle {
+class LibraryStore;
+}
+
 namespace orvelle::cli {
 
 // What a command writes to and the arguments it gets after its own name.
@@ -42,6 +46,9 @@ int fail(Invocation& call, const QString& message, int status = Failure);
 // should end here (a usage error, or the help was printed), nothing when it should go on.
 std::optional<int> parse(QCommandLineParser& parser, Invocation& call);
 
+// Lets the store finish examining and scanning: the command reports where the library ended up.
+void settleLibrary(LibraryStore& store);
+
 const QList<Command>& commands();
 int runScan(Invocation& call);
 int runLibrary(Invocation& call);
@@ -57,5 +64,6 @@ int runDownload(Invocation& call);
 int runQueue(Invocation& call);
 int runJournal(Invocation& call);
 int runMove(Invocation& call);
+int runCard(Invocation& call);
 
 } // namespace orvelle::cli

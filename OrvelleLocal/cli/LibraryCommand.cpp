@@ -13,20 +13,6 @@ namespace orvelle::cli {
 
 namespace {
 
-// Lets the store finish examining and scanning: the command reports where the library ended up.
-void settle(LibraryStore& store)
-{
-    QEventLoop loop;
-    auto check = [&] {
-        if (!store.preparing() && !store.scanning())
-            loop.quit();
-    };
-    QObject::connect(&store, &LibraryStore::preparingChanged, &loop, check, Qt::QueuedConnection);
-    QObject::connect(&store, &LibraryStore::scanningChanged, &loop, check, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(&loop, check, Qt::QueuedConnection);
-    loop.exec();
-}
-
 QString savedKey(QSettings& defaults)
 {
     if (defaults.contains(LibraryStore::relativePathKey()))
@@ -94,7 +80,7 @@ int runLibrary(Invocation& call)
 
     QSettings defaults(AppFolders::userDefaults(), QSettings::IniFormat);
     LibraryStore store(defaults, AppFolders::documents());
-    settle(store);
+    settleLibrary(store);
     bool refused = false;
     if (action == QLatin1String("choose")) {
         // Choosing here only points the library elsewhere: lessons move with `orvelle move`, never
@@ -107,12 +93,12 @@ int runLibrary(Invocation& call)
                                        "them with it, or 'orvelle library forget' first to start afresh.")
                             .arg(from, lessons == 1 ? QStringLiteral("1 lesson") : QStringLiteral("%1 lessons").arg(lessons), args[1]));
         refused = !store.open(args[1]);
-        settle(store);
+        settleLibrary(store);
     } else if (action == QLatin1String("forget")) {
         const bool wasMoving = store.isMoving();
         store.forget();
         refused = wasMoving;
-        settle(store);
+        settleLibrary(store);
     }
     defaults.sync();
     print(call, store, defaults, parser.isSet(jsonOption));

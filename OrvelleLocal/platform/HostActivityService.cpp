@@ -2,6 +2,7 @@
 
 #include "card/CardFrame.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,6 +19,12 @@ HostActivityService::HostActivityService(QString hostProgram, QString socketPath
 }
 
 HostActivityService::~HostActivityService() = default;
+
+QString HostActivityService::defaultProgram()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/orvelle-card");
+    return QFileInfo(beside).isExecutable() ? beside : QStringLiteral(ORVELLE_CARD_HOST_BUILD);
+}
 
 bool HostActivityService::connectToHost(bool start, QString* why) const
 {

@@ -24,6 +24,9 @@ public:
     static constexpr std::chrono::milliseconds answerWithin{1000};
     static constexpr std::chrono::milliseconds startWithin{3000};
 
+    // The host installed beside the running program, else the build's.
+    [[nodiscard]] static QString defaultProgram();
+
     // `hostProgram`: the host's executable; `socketPath`: where it listens.
     HostActivityService(QString hostProgram, QString socketPath);
     ~HostActivityService() override;
