@@ -130,6 +130,8 @@ QJsonObject CardHost::answer(const CardRequest& request)
         }
         out.insert(QStringLiteral("ids"), ids);
         out.insert(QStringLiteral("states"), states);
+        if (request.op == CardRequest::Op::Hello)
+            out.insert(QStringLiteral("widget"), widgetFacts);
         break;
     }
     }

@@ -35,6 +35,8 @@ public:
     bool listen(QString* why = nullptr);
 
     [[nodiscard]] const ActivityRecords& records() const { return cards; }
+    // What the host knows of its widget plug-in, told in its hello.
+    void setWidgetFacts(const QJsonObject& facts) { widgetFacts = facts; }
     // The answer to one request (the socket's dispatch; tests call it directly).
     QJsonObject answer(const CardRequest& request);
 
@@ -55,6 +57,7 @@ private:
     Scheduler& scheduler;
     ActivityRecords cards;
     QLocalServer* server = nullptr;
+    QJsonObject widgetFacts;
     QHash<QLocalSocket*, QByteArray> buffers; // bytes of a frame not yet whole, per connection
     std::optional<Scheduler::TaskId> sweepTask;
     std::optional<Scheduler::TaskId> lingerTask;

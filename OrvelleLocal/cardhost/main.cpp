@@ -1,15 +1,20 @@
 #include "card/CardHost.h"
+#include "card/WidgetManifest.h"
+#include "CardWidget.h"
 #include "platform/Clock.h"
 #include "platform/QtScheduler.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
+#include <QPluginLoader>
 
 #include <cstdio>
 
 using namespace orvelle;
 
-// orvelle-card [--socket PATH]: started by the app when it first needs a card; ends once no card
-// is left. A second host for the same user ends at once.
+// orvelle-card [--socket PATH] [--widget FOLDER]: started by the app when it first needs a card;
+// ends once no card is left. A second host for the same user ends at once. The widget plug-in is
+// loaded only when its manifest vouches for every one of its files.
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -17,8 +22,32 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--socket"));
     const QString socket = at >= 1 && at + 1 < arguments.size() ? arguments[at + 1] : CardHost::defaultSocket();
+    const qsizetype widgetAt = arguments.indexOf(QStringLiteral("--widget"));
+    const QString widgetFolder =
+        widgetAt >= 1 && widgetAt + 1 < arguments.size() ? arguments[widgetAt + 1] : WidgetManifest::defaultFolder();
     QtScheduler scheduler;
     CardHost host(socket, SystemClock::shared(), scheduler);
+
+    const WidgetManifest manifest = WidgetManifest::read(widgetFolder);
+    QPluginLoader loader;
+    CardWidget* widget = nullptr;
+    QString problem = manifest.problem;
+    if (manifest.valid) {
+        loader.setFileName(manifest.plugin);
+        widget = qobject_cast<CardWidget*>(loader.instance());
+        if (!widget)
+            problem = loader.errorString();
+    }
+    QJsonObject facts{{QStringLiteral("present"), manifest.present},
+                      {QStringLiteral("signed"), manifest.valid},
+                      {QStringLiteral("loaded"), widget != nullptr}};
+    if (manifest.identifier)
+        facts.insert(QStringLiteral("identifier"), *manifest.identifier);
+    if (manifest.version)
+        facts.insert(QStringLiteral("version"), *manifest.version);
+    if (!problem.isEmpty())
+        facts.insert(QStringLiteral("problem"), problem);
+    host.setWidgetFacts(facts);
     QString why;
     if (!host.listen(&why)) {
         std::fprintf(stderr, "orvelle-card: %s\n", qPrintable(why));

@@ -243,3 +243,46 @@ TEST(CardHost, TheHostProcessKeepsTheAppsCards)
 }
 
 } // namespace
+
+namespace {
+
+// The host loads the widget plug-in only when its manifest vouches for every file, and says so in
+// its hello: a copy with one byte changed is refused, and the host still keeps cards.
+TEST(CardHost, LoadsTheWidgetOnlyWhenItsManifestMatches)
+{
+    TempDir dir;
+    for (const bool tamper : {false, true}) {
+        const QString folder = dir / (tamper ? QStringLiteral("changed") : QStringLiteral("whole"));
+        QDir().mkpath(folder);
+        for (const QString& name : QDir(QStringLiteral(ORVELLE_WIDGET_DIR)).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELLE_WIDGET_DIR "/") + name, folder + QLatin1Char('/') + name));
+        if (tamper) {
+            QFile library(folder + QStringLiteral("/OrvelleLocalWidget.so"));
+            ASSERT_TRUE(library.open(QIODevice::ReadWrite));
+            library.seek(100);
+            library.write("\x01", 1);
+        }
+        const QString socketPath = folder + QStringLiteral("-run/socket");
+        ASSERT_TRUE(QProcess::startDetached(QStringLiteral(ORVELLE_CARD_HOST),
+                                            {QStringLiteral("--socket"), socketPath, QStringLiteral("--widget"), folder}));
+        HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), socketPath);
+        CardRequest hello;
+        hello.op = CardRequest::Op::Hello;
+        std::optional<QJsonObject> answer;
+        ASSERT_TRUE(waitUntil([&] { return (answer = service.call(hello, false)).has_value(); }, 5000));
+        const QJsonObject widget = answer->value(QLatin1String("widget")).toObject();
+        EXPECT_TRUE(widget.value(QLatin1String("present")).toBool());
+        EXPECT_EQ(widget.value(QLatin1String("signed")).toBool(), !tamper);
+        EXPECT_EQ(widget.value(QLatin1String("loaded")).toBool(), !tamper);
+        EXPECT_EQ(widget.value(QLatin1String("identifier")).toString(), QStringLiteral("com.quellin.orvellelocal.widget"));
+        if (tamper) {
+            EXPECT_EQ(widget.value(QLatin1String("problem")).toString(),
+                      QStringLiteral("OrvelleLocalWidget.so does not match the manifest"));
+        }
+        const auto made = service.request("attributes", content("running"));
+        ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made));
+        service.end(std::get<ActivityService::Id>(made), std::nullopt, {}); // the host ends on its own
+    }
+}
+
+} // namespace
