@@ -3,6 +3,7 @@
 #include "support/Wait.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QVariantMap>
 
@@ -34,6 +35,9 @@ TEST(LauncherEntry, SendsTheQueuesProgressAndCountWhenTheyChange)
     Dock dock;
     ASSERT_TRUE(bus.connect(QString(), QString::fromLatin1(LauncherEntry::path), QStringLiteral("com.canonical.Unity.LauncherEntry"),
                             QStringLiteral("Update"), &dock, SLOT(update(QString, QVariantMap))));
+    // A call answered by the bus after the match rule above: the rule is in place before the
+    // first update goes out.
+    ASSERT_TRUE(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")).value());
     LauncherEntry entry(QStringLiteral("com.quellin.orvellelocal"), bus);
     entry.show(0.255, 3);
     entry.show(0.259, 3); // the same whole percent: nothing sent
