@@ -39,20 +39,24 @@ TEST(LauncherEntry, SendsTheQueuesProgressAndCountWhenTheyChange)
     // first update goes out.
     ASSERT_TRUE(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")).value());
     LauncherEntry entry(QStringLiteral("com.quellin.orvellelocal"), bus);
+    // One update at a time, each waited for: the bus does not promise the order of signals a
+    // process sends to itself.
     entry.show(0.255, 3);
-    entry.show(0.259, 3); // the same whole percent: nothing sent
-    entry.show(0.5, 2);
-    entry.show(std::nullopt, 0); // the queue ended
-    ASSERT_TRUE(waitUntil([&] { return dock.updates.size() >= 3; }, 5000));
-    waitUntil([] { return false; }, 200); // a fourth would have arrived meanwhile
-    ASSERT_EQ(dock.updates.size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return dock.updates.size() >= 1; }, 5000));
     EXPECT_EQ(dock.updates[0].first, QStringLiteral("application://com.quellin.orvellelocal.desktop"));
     const QVariantMap first = dock.updates[0].second;
     EXPECT_DOUBLE_EQ(first.value(QStringLiteral("progress")).toDouble(), 0.25);
     EXPECT_TRUE(first.value(QStringLiteral("progress-visible")).toBool());
     EXPECT_EQ(first.value(QStringLiteral("count")).toLongLong(), 3);
     EXPECT_TRUE(first.value(QStringLiteral("count-visible")).toBool());
-    EXPECT_DOUBLE_EQ(dock.updates[1].second.value(QStringLiteral("progress")).toDouble(), 0.5);
+    entry.show(0.259, 3); // the same whole percent: nothing sent
+    entry.show(0.5, 2);
+    ASSERT_TRUE(waitUntil([&] { return dock.updates.size() >= 2; }, 5000));
+    EXPECT_DOUBLE_EQ(dock.updates[1].second.value(QStringLiteral("progress")).toDouble(), 0.5) << "the repeated percent was not sent";
+    entry.show(std::nullopt, 0); // the queue ended
+    ASSERT_TRUE(waitUntil([&] { return dock.updates.size() >= 3; }, 5000));
+    waitUntil([] { return false; }, 200); // a fourth would have arrived meanwhile
+    ASSERT_EQ(dock.updates.size(), 3);
     const QVariantMap last = dock.updates[2].second;
     EXPECT_FALSE(last.value(QStringLiteral("progress-visible")).toBool());
     EXPECT_FALSE(last.value(QStringLiteral("count-visible")).toBool());
