@@ -130,8 +130,11 @@ QJsonObject CardHost::answer(const CardRequest& request)
         }
         out.insert(QStringLiteral("ids"), ids);
         out.insert(QStringLiteral("states"), states);
-        if (request.op == CardRequest::Op::Hello)
+        if (request.op == CardRequest::Op::Hello) {
             out.insert(QStringLiteral("widget"), widgetFacts);
+            if (shownFacts)
+                out.insert(QStringLiteral("shown"), shownFacts());
+        }
         break;
     }
     }

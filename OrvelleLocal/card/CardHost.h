@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
+
 #include <optional>
 
 class QLocalServer;
@@ -37,6 +39,8 @@ public:
     [[nodiscard]] const ActivityRecords& records() const { return cards; }
     // What the host knows of its widget plug-in, told in its hello.
     void setWidgetFacts(const QJsonObject& facts) { widgetFacts = facts; }
+    // What the host draws, told in its hello ("shown").
+    std::function<QJsonObject()> shownFacts;
     // The answer to one request (the socket's dispatch; tests call it directly).
     QJsonObject answer(const CardRequest& request);
 

@@ -5,6 +5,11 @@
 #include "platform/QtScheduler.h"
 
 #include <QCoreApplication>
+#ifdef ORVELLE_CARD_DRAWS
+#include "CardWindow.h"
+
+#include <QGuiApplication>
+#endif
 #include <QJsonObject>
 #include <QPluginLoader>
 
@@ -17,7 +22,16 @@ using namespace orvelle;
 // loaded only when its manifest vouches for every one of its files.
 int main(int argc, char* argv[])
 {
+#ifdef ORVELLE_CARD_DRAWS
+    // Without a display the host still keeps the cards, drawn off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+#else
     QCoreApplication app(argc, argv);
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("orvelle-card"));
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--socket"));
@@ -48,6 +62,11 @@ int main(int argc, char* argv[])
     if (!problem.isEmpty())
         facts.insert(QStringLiteral("problem"), problem);
     host.setWidgetFacts(facts);
+#ifdef ORVELLE_CARD_DRAWS
+    CardWindow window(host.records(), widget);
+    QObject::connect(&host, &CardHost::changed, &window, &CardWindow::refresh);
+    host.shownFacts = [&window] { return window.shown(); };
+#endif
     QString why;
     if (!host.listen(&why)) {
         std::fprintf(stderr, "orvelle-card: %s\n", qPrintable(why));

@@ -1,6 +1,7 @@
 #include "card/CardHost.h"
 #include "card/ActivityRecords.h"
 #include "card/CardFrame.h"
+#include "card/DownloadActivityAttributes.h"
 #include "platform/HostActivityService.h"
 #include "platform/ManualScheduler.h"
 #include "support/TempDir.h"
@@ -283,6 +284,54 @@ TEST(CardHost, LoadsTheWidgetOnlyWhenItsManifestMatches)
         ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made));
         service.end(std::get<ActivityService::Id>(made), std::nullopt, {}); // the host ends on its own
     }
+}
+
+} // namespace
+
+namespace {
+
+// The host draws the newest card from the widget's texts: the lesson's title and its percentage,
+// "Paused" while paused, the final state when ended, and nothing once the card is gone.
+TEST(CardHost, DrawsTheNewestCard)
+{
+    TempDir dir;
+    const QString socketPath = dir / QStringLiteral("run/socket");
+    HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), socketPath);
+    auto shown = [&] {
+        CardRequest hello;
+        hello.op = CardRequest::Op::Hello;
+        const auto answer = service.call(hello, false);
+        return answer ? answer->value(QLatin1String("shown")).toObject() : QJsonObject();
+    };
+    using State = orvelle::DownloadActivityAttributes::ContentState;
+    const auto made = service.request(
+        "{}",
+        {State{2, 7, 9, 3'000'000, QStringLiteral("Wave Control"), QStringLiteral("Roaming"), false, QStringLiteral("2 min left")}.encode(),
+         std::nullopt, 0});
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made));
+    const auto id = std::get<ActivityService::Id>(made);
+    QJsonObject card = shown();
+    ASSERT_TRUE(card.value(QLatin1String("visible")).toBool()) << QJsonDocument(card).toJson().constData();
+    EXPECT_EQ(card.value(QLatin1String("title")).toString(), QStringLiteral("Wave Control"));
+    EXPECT_EQ(card.value(QLatin1String("percent")).toString(), QStringLiteral("78%"));
+    EXPECT_EQ(card.value(QLatin1String("footnote")).toString(), QStringLiteral("Roaming \u00b7 2 min left"));
+
+    service.update(id,
+                   {State{2, 8, 9, 3'500'000, QStringLiteral("Wave Control"), std::nullopt, true, std::nullopt}.encode(), std::nullopt, 0});
+    card = shown();
+    EXPECT_EQ(card.value(QLatin1String("header")).toString(), QStringLiteral("Paused"));
+    EXPECT_EQ(card.value(QLatin1String("percent")).toString(), QStringLiteral("89%"));
+    EXPECT_EQ(card.value(QLatin1String("icon")).toString(), QStringLiteral("pause.circle.fill"));
+
+    service.end(id,
+                ActivityService::Content{
+                    State{0, 9, 9, 4'000'000, QStringLiteral("Wave Control"), std::nullopt, false, std::nullopt}.encode(), std::nullopt, 0},
+                {QDateTime::currentDateTimeUtc().addSecs(60)});
+    card = shown();
+    EXPECT_EQ(card.value(QLatin1String("percent")).toString(), QStringLiteral("100%")) << "the final state, until its dismissal";
+    EXPECT_EQ(card.value(QLatin1String("header")).toString(), QStringLiteral("0 lessons left \u00b7 4.0 MB"));
+    service.end(id, std::nullopt, {});
+    EXPECT_FALSE(shown().value(QLatin1String("visible")).toBool()) << "gone with the card";
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+import QtQuick
+
+// The download card (the lock-screen layout): icon, header and percent, the lesson's title, the
+// footnote when there is one, and the progress bar, on the card's near-black in the brand's green.
+Rectangle {
+    id: root
+    property var card: ({})
+    readonly property color brand: Qt.rgba(0.13, 0.88, 0.42, 1)
+    readonly property color secondary: Qt.rgba(0.92, 0.92, 0.96, 0.6)
+    // As tall as what it shows: a card without a footnote is a line shorter.
+    width: 380
+    height: content.implicitHeight + 28
+    color: Qt.rgba(0.039, 0.039, 0.047, 1)
+    radius: 14
+    Accessible.role: Accessible.StatusBar
+    Accessible.name: (card.title || "") + ", " + (card.percent || "")
+
+    Row {
+        id: content
+        x: 14
+        y: 14
+        width: parent.width - 28
+        spacing: 12
+
+        // "arrow.down.circle.fill" / "pause.circle.fill"
+        Rectangle {
+            width: 30; height: 30; radius: 15
+            color: root.brand
+            Text {
+                anchors.centerIn: parent
+                text: root.card.paused ? "\u275A\u275A" : "\u2193"
+                color: Qt.rgba(0.039, 0.039, 0.047, 1)
+                font.pixelSize: root.card.paused ? 11 : 19
+                font.bold: true
+            }
+        }
+        Column {
+            width: parent.width - 42
+            spacing: 5
+            Item {
+                width: parent.width
+                height: header.implicitHeight
+                Text {
+                    id: header
+                    anchors.left: parent.left
+                    anchors.right: percent.left
+                    anchors.rightMargin: 8
+                    text: root.card.header || ""
+                    color: root.secondary
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                }
+                Text {
+                    id: percent
+                    anchors.right: parent.right
+                    text: root.card.percent || ""
+                    color: root.brand
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                }
+            }
+            Text {
+                width: parent.width
+                text: root.card.title || ""
+                color: "white"
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                visible: !!root.card.footnote
+                text: root.card.footnote || ""
+                color: root.secondary
+                font.pixelSize: 11
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Rectangle {
+                width: parent.width; height: 4; radius: 2
+                color: Qt.rgba(1, 1, 1, 0.15)
+                Rectangle {
+                    width: parent.width * Math.max(0, Math.min(1, root.card.fraction || 0))
+                    height: parent.height; radius: 2
+                    color: root.brand
+                }
+            }
+        }
+    }
+}

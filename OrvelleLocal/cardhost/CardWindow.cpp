@@ -1,0 +1,67 @@
+#include "CardWindow.h"
+
+#include "card/ActivityRecords.h"
+#include "CardWidget.h"
+
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+
+namespace orvelle {
+
+CardWindow::CardWindow(const ActivityRecords& records, const CardWidget* widget, QObject* parent)
+    : QObject(parent), records(records), widget(widget)
+{
+}
+
+CardWindow::~CardWindow() = default;
+
+void CardWindow::refresh()
+{
+    card.clear();
+    const QList<ActivityRecords::Id> ids = records.ids();
+    if (widget && !ids.isEmpty()) {
+        if (const ActivityRecords::Record* newest = records.record(ids.last()))
+            card = widget->card(newest->content.state);
+    }
+    if (card.isEmpty()) {
+        if (view)
+            view->hide();
+        return;
+    }
+    if (!view) {
+        view = std::make_unique<QQuickView>();
+        view->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+        view->setTitle(QStringLiteral("Orvelle Local download"));
+        view->setColor(Qt::transparent);
+        view->setResizeMode(QQuickView::SizeViewToRootObject);
+        view->setSource(QUrl(QStringLiteral("qrc:/cardhost/Card.qml")));
+    }
+    if (QQuickItem* root = view->rootObject())
+        root->setProperty("card", card);
+    // At the screen's top-right corner, whatever height the card took.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        view->setPosition(area.right() - view->width() - 16, area.top() + 16);
+    }
+    view->show();
+}
+
+QJsonObject CardWindow::shown() const
+{
+    // Drawn only when the card's layout loaded: a window without it shows nothing.
+    const bool drawn = view && view->isVisible() && view->rootObject();
+    QJsonObject out{{QStringLiteral("visible"), drawn}};
+    if (drawn) {
+        for (const char* key : {"header", "percent", "title", "footnote", "icon"})
+            if (card.contains(QLatin1String(key)))
+                out.insert(QLatin1String(key), card.value(QLatin1String(key)).toString());
+    }
+    return out;
+}
+
+} // namespace orvelle
+
+#include "moc_CardWindow.cpp"

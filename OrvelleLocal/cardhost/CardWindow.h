@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QVariantMap>
+
+#include <memory>
+
+class QQuickView;
+class CardWidget;
+
+namespace orvelle {
+
+class ActivityRecords;
+
+// The drawn card: a small frameless window above the others at the top-right corner of the
+// screen, showing the newest card the host keeps, drawn from the texts the widget plug-in makes
+// of its content state. Hidden while there is no card (or no widget to draw it).
+class CardWindow : public QObject
+{
+    Q_OBJECT
+public:
+    CardWindow(const ActivityRecords& records, const CardWidget* widget, QObject* parent = nullptr);
+    ~CardWindow() override;
+
+    // Draws the newest card again, or hides the window.
+    void refresh();
+    // What is on screen: "visible", and the card's texts when it is.
+    [[nodiscard]] QJsonObject shown() const;
+
+private:
+    const ActivityRecords& records;
+    const CardWidget* widget;
+    std::unique_ptr<QQuickView> view;
+    QVariantMap card;
+};
+
+} // namespace orvelle
