@@ -64,7 +64,8 @@ int main(int argc, char* argv[])
     host.setWidgetFacts(facts);
 #ifdef ORVELLE_CARD_DRAWS
     CardWindow window(host.records(), widget);
-    QObject::connect(&host, &CardHost::changed, &window, &CardWindow::refresh);
+    // Drawn after the answer has gone: the app does not wait for the card's layout to load.
+    QObject::connect(&host, &CardHost::changed, &window, &CardWindow::refresh, Qt::QueuedConnection);
     host.shownFacts = [&window] { return window.shown(); };
 #endif
     QString why;
