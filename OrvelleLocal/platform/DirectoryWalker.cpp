@@ -52,16 +52,6 @@ std::optional<DirectoryWalker::FileInfo> statAt(int dirFd, const char* name)
 
 } // namespace
 
-std::optional<DirectoryWalker::FileInfo> DirectoryWalker::Entry::info() const
-{
-    return statAt(dirFd, native);
-}
-
-std::optional<DirectoryWalker::FileInfo> DirectoryWalker::infoAt(const QString& path)
-{
-    return statAt(AT_FDCWD, QFile::encodeName(path).constData());
-}
-
 std::optional<DirectoryWalker::FileInfo> DirectoryWalker::infoAt(int folder, const char* name)
 {
     return statAt(folder, name);
@@ -112,7 +102,6 @@ void DirectoryWalker::walkFolder(int fd, Entry& entry, const QString& folderPath
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
         }
         entry.rel.append(item.name);
-        entry.dirFd = dfd;
         entry.native = nativeName;
         entry.folderNames = &listed;
         if (type == DT_DIR) {

@@ -10,8 +10,8 @@
 namespace orvelle {
 
 // Depth-first walk of a folder tree with POSIX calls: names are listed once per folder and files
-// are stat'ed only when the visitor asks, which keeps a scan of tens of thousands of files close to
-// the cost of `find`. Entries of a folder come in byte order of their names, so walks repeat.
+// are never stat'ed by the walk (a reader asks infoAt for those it wants), which keeps a scan of
+// tens of thousands of files close to the cost of `find`. Entries of a folder come in byte order of their names, so walks repeat.
 // Symbolic links to files are followed; links to folders are not descended into (no cycles).
 // Unreadable folders are skipped silently.
 class DirectoryWalker
@@ -41,24 +41,20 @@ public:
         [[nodiscard]] QString folderPath() const { return folder; }
         // Whether the entry's own folder lists `sibling` (an existence test without a system call).
         [[nodiscard]] bool folderHas(const QString& sibling) const;
-        // Reads the file's properties; absent when it cannot be read (vanished, permission).
-        [[nodiscard]] std::optional<FileInfo> info() const;
         // The name as the file system holds it; valid during the visit.
         [[nodiscard]] const char* nativeName() const { return native; }
 
     private:
         friend class DirectoryWalker;
-        int dirFd = -1;
         const char* native = nullptr;
         QStringList rel;
         QString folder;
         const std::vector<Listed>* folderNames = nullptr;
     };
 
-    // Properties of the file at `path`, following symbolic links; absent when it cannot be read.
-    [[nodiscard]] static std::optional<FileInfo> infoAt(const QString& path);
-    // The same for `name` in a folder opened with openFolder: one name to look up, where a full
-    // path costs one look-up per component.
+    // Properties of `name` in a folder opened with openFolder, following symbolic links; absent
+    // when it cannot be read (vanished, permission). One name to look up, where a full path costs
+    // one look-up per component.
     [[nodiscard]] static std::optional<FileInfo> infoAt(int folder, const char* name);
     // -1 when the folder cannot be opened.
     [[nodiscard]] static int openFolder(const QByteArray& nativePath);
