@@ -1,6 +1,7 @@
 #include "OrvelleLocalApp.h"
 
 #include "background/QueueOwner.h"
+#include "card/CardHost.h"
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
@@ -12,8 +13,8 @@
 #include "planning/DownloadName.h"
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
+#include "platform/CardHostLink.h"
 #include "platform/DesktopNotifier.h"
-#include "platform/InProcessActivityService.h"
 #include "platform/LauncherEntry.h"
 #include "platform/Logging.h"
 #include "platform/QtScheduler.h"
@@ -99,8 +100,8 @@ bool OrvelleLocalApp::takeQueue()
     // The transfer callbacks come first: transfers left by an earlier run may land at once.
     BackgroundTransfer& transfer = BackgroundTransfer::shared(*queueOwner);
     DownloadManager::listenTo(transfer, BackgroundJournal::shared());
-    // The card host is a later piece; until then the card's records stay in the process.
-    activities = std::make_unique<InProcessActivityService>(SystemClock::shared());
+    // The card host draws the download card; the first card starts it.
+    activities = std::make_unique<CardHostLink>(HostActivityService::defaultProgram(), CardHost::defaultSocket(), SystemClock::shared());
     downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
                                                      CatalogService::realSleep());
     manager = std::make_unique<DownloadManager>(libraryStore->documents(),
@@ -108,6 +109,7 @@ bool OrvelleLocalApp::takeQueue()
                                                     return QGuiApplication::applicationState() == Qt::ApplicationActive;
                                                 }));
     manager->qualityPriority = preferences->qualityPriority();
+    connect(activities.get(), &CardHostLink::troubleChanged, manager.get(), [this] { manager->cardServiceChanged(); });
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });
     connect(libraryStore, &LibraryStore::rootURLChanged, manager.get(), [this] { sync(); });

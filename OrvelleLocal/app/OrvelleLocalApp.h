@@ -33,7 +33,7 @@ class LauncherEntry;
 class DesktopNotifier;
 class QueueRun;
 class ActivityService;
-class InProcessActivityService;
+class CardHostLink;
 class QueueOwner;
 class SegmentDownloader;
 class ShareDialog;
@@ -110,7 +110,7 @@ private:
     ShareDialog* sharing = nullptr;
     std::unique_ptr<QueueOwner> queueOwner;
     QString queueRefusal;
-    std::unique_ptr<InProcessActivityService> activities;
+    std::unique_ptr<CardHostLink> activities;
     std::unique_ptr<SegmentDownloader> downloader;
     std::unique_ptr<DownloadManager> manager;
     std::unique_ptr<LauncherEntry> launcher;

@@ -4,21 +4,30 @@ namespace orvelle {
 
 ActivityRecords::ActivityRecords(const Clock& clock, Id firstId) : clock(clock), next(firstId) {}
 
-ActivityRecords::Id ActivityRecords::request(const QByteArray& attributes, const ActivityService::Content& content)
+ActivityRecords::Id ActivityRecords::request(const QByteArray& attributes, const ActivityService::Content& content, quint64 owner)
 {
     const Id id = next++;
-    cards.emplace(id, Record{attributes, content, false, std::nullopt});
+    cards.emplace(id, Record{attributes, content, false, std::nullopt, owner});
     return id;
 }
 
-bool ActivityRecords::update(Id id, const ActivityService::Content& content)
+bool ActivityRecords::update(Id id, const ActivityService::Content& content, quint64 owner)
 {
     const auto it = cards.find(id);
     // An ended card keeps its final content.
     if (it == cards.end() || it->second.ended)
         return false;
     it->second.content = content;
+    if (owner != 0)
+        it->second.owner = owner;
     return true;
+}
+
+bool ActivityRecords::disown(quint64 owner)
+{
+    if (owner == 0)
+        return false;
+    return std::erase_if(cards, [owner](const auto& entry) { return entry.second.owner == owner && !entry.second.ended; }) > 0;
 }
 
 bool ActivityRecords::end(Id id, const std::optional<ActivityService::Content>& content, const ActivityService::Dismissal& dismissal)

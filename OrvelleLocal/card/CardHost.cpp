@@ -73,8 +73,10 @@ bool CardHost::listen(QString* why)
 void CardHost::accept()
 {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
+        connections.insert(socket, nextConnection++);
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             buffers.remove(socket);
+            closed(connections.take(socket));
             socket->deleteLater();
         });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
@@ -98,7 +100,7 @@ void CardHost::read(QLocalSocket* socket)
             socket->abort();
             return;
         }
-        socket->write(CardFrame::encode(answer(*request)));
+        socket->write(CardFrame::encode(answer(*request, connections.value(socket))));
     }
     if (pending.size() > pendingLimit) {
         buffers.remove(socket);
@@ -106,16 +108,25 @@ void CardHost::read(QLocalSocket* socket)
     }
 }
 
-QJsonObject CardHost::answer(const CardRequest& request)
+void CardHost::closed(quint64 connection)
+{
+    // Only a connection that kept cards changes anything (a probe must not put off the host's end).
+    if (cards.disown(connection)) {
+        sweep();
+        emit changed();
+    }
+}
+
+QJsonObject CardHost::answer(const CardRequest& request, quint64 connection)
 {
     QJsonObject out{{QStringLiteral("ok"), true}};
     bool touched = true;
     switch (request.op) {
     case CardRequest::Op::Request:
-        out.insert(QStringLiteral("id"), qint64(cards.request(request.attributes, *request.content)));
+        out.insert(QStringLiteral("id"), qint64(cards.request(request.attributes, *request.content, connection)));
         break;
     case CardRequest::Op::Update:
-        touched = cards.update(request.id, *request.content);
+        touched = cards.update(request.id, *request.content, connection);
         break;
     case CardRequest::Op::End:
         touched = cards.end(request.id, request.content, request.dismissal);

@@ -41,8 +41,10 @@ public:
     void setWidgetFacts(const QJsonObject& facts) { widgetFacts = facts; }
     // What the host draws, told in its hello ("shown").
     std::function<QJsonObject()> shownFacts;
-    // The answer to one request (the socket's dispatch; tests call it directly).
-    QJsonObject answer(const CardRequest& request);
+    // The answer to one request from a connection (the socket's dispatch; tests call it directly).
+    // The cards a connection requested or updated go once stale after it closes: its app is gone.
+    QJsonObject answer(const CardRequest& request, quint64 connection = 0);
+    void closed(quint64 connection);
 
 signals:
     // A card was added, changed or removed: the drawing follows.
@@ -63,6 +65,8 @@ private:
     QLocalServer* server = nullptr;
     QJsonObject widgetFacts;
     QHash<QLocalSocket*, QByteArray> buffers; // bytes of a frame not yet whole, per connection
+    QHash<QLocalSocket*, quint64> connections;
+    quint64 nextConnection = 1;
     std::optional<Scheduler::TaskId> sweepTask;
     std::optional<Scheduler::TaskId> lingerTask;
 };

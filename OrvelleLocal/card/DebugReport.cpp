@@ -1,10 +1,12 @@
 #include "DebugReport.h"
 
 #include "CardFrame.h"
+#include "CardHost.h"
 #include "WidgetManifest.h"
 
 #include "background/BackgroundJournal.h"
 #include "platform/ActivityService.h"
+#include "platform/HostActivityService.h"
 #include "platform/PlatformWords.h"
 
 namespace orvelle {
@@ -87,6 +89,13 @@ LiveActivityReport LiveActivityInspector::read(const std::optional<QString>& err
     report.systemVersion = PlatformWords::systemName();
     report.error = error;
     return report;
+}
+
+LiveActivityReport LiveActivityInspector::readHost(const std::optional<QString>& error, const QString& appIdentifier)
+{
+    const HostActivityService host(HostActivityService::defaultProgram(), CardHost::defaultSocket());
+    const WidgetManifest widget = WidgetManifest::read(WidgetManifest::defaultFolder());
+    return read(error, &host, appIdentifier, &widget);
 }
 
 QString DebugReport::versionText(const QString& version, const QString& build)

@@ -49,6 +49,9 @@ struct LiveActivityInspector
     // widget plug-in's manifest (absent: no plug-in, so the widget is missing).
     [[nodiscard]] static LiveActivityReport read(const std::optional<QString>& error, const ActivityService* service,
                                                  const QString& appIdentifier, const WidgetManifest* widget = nullptr);
+    // The same facts of the installed card host: the cards a running host keeps (none is started),
+    // whether it can be reached or started, and the manifest of the widget plug-in beside it.
+    [[nodiscard]] static LiveActivityReport readHost(const std::optional<QString>& error, const QString& appIdentifier);
 };
 
 // The text "Copy logs" puts on the clipboard.

@@ -6,6 +6,8 @@ namespace orvelle {
 
 namespace {
 
+const QString startFailed = QStringLiteral("The download card could not start: ");
+
 DownloadActivityAttributes::ContentState stateOf(const QueueSummary& s)
 {
     return {s.lessonsLeft, s.segmentsDone, s.segmentsTotal, s.bytesDone, s.currentTitle, s.currentCourse, s.paused, s.timeLeft};
@@ -93,12 +95,14 @@ void DownloadActivityController::show(const QueueSummary& summary)
         remember(state, now);
         const auto requested = service.request(DownloadActivityAttributes{now}.encode(), content);
         if (const auto* why = std::get_if<QString>(&requested)) {
-            troubleText = QStringLiteral("The download card could not start: ") + *why;
+            troubleText = startFailed + *why;
             return;
         }
         activity = std::get<ActivityService::Id>(requested);
     }
-    troubleText.reset();
+    // A service that keeps the card but cannot draw it: the card did not start as far as the user sees.
+    const auto drawing = service.trouble();
+    troubleText = drawing ? std::optional(startFailed + *drawing) : std::nullopt;
 }
 
 void DownloadActivityController::finish()

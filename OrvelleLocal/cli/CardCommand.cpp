@@ -1,14 +1,12 @@
 #include "Command.h"
 
 #include "background/BackgroundJournal.h"
-#include "card/CardHost.h"
 #include "card/DebugReport.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/DownloadTask.h"
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
 #include "platform/ByteCount.h"
-#include "platform/HostActivityService.h"
 #include "platform/JsonWriter.h"
 #include "platform/PlatformWords.h"
 
@@ -35,16 +33,12 @@ int runCard(Invocation& call)
     LibraryStore store(defaults, AppFolders::documents());
     settleLibrary(store);
     const QList<DownloadTask> queue = DownloadTask::readQueue(DownloadManager::defaultStorePath());
-    // Only asks a running host for its cards: reading never starts it. The widget's facts join the
-    // report once the host draws the card with it; until then the card is missing from this build,
-    // as the app's settings say too.
-    const HostActivityService cards(HostActivityService::defaultProgram(), CardHost::defaultSocket());
     DebugReport report{.app = DebugReport::versionText(QCoreApplication::applicationVersion(), QString()),
                        .folder = store.filesLocation(),
                        .source = store.isCloudRoot() ? PlatformWords::cloudDrive() : QStringLiteral("On ") + PlatformWords::thisDevice(),
                        .queued = DownloadManager::activeCount(queue),
                        .onDisk = ByteCount::format(DownloadManager::readyBytes(queue)),
-                       .activity = LiveActivityInspector::read(std::nullopt, &cards, QStringLiteral("com.quellin.orvellelocal")),
+                       .activity = LiveActivityInspector::readHost(std::nullopt, QStringLiteral("com.quellin.orvellelocal")),
                        .journal = BackgroundJournal::shared().recent(BackgroundJournal::cap)};
     if (!parser.isSet(jsonOption)) {
         call.out << report.text() << '\n';

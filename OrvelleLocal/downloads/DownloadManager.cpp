@@ -268,6 +268,12 @@ void DownloadManager::refreshCard()
     }
 }
 
+void DownloadManager::cardServiceChanged()
+{
+    if (QueueSummary::of(list))
+        refreshCard();
+}
+
 void DownloadManager::startActivityNow()
 {
     const auto summary = QueueSummary::of(list).value_or(

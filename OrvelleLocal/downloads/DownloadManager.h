@@ -115,6 +115,8 @@ public:
     void transferWentIdle();
     void continuedWasTakenAway();
     void startActivityNow();
+    // The card service's trouble changed (its drawing failed or came back): the card says so.
+    void cardServiceChanged();
     void pump();
     void recoverIfStalled();
     // Writes a pending save now (before the process ends).

@@ -47,6 +47,8 @@ public:
     [[nodiscard]] virtual State state(Id id) const = 0;
     virtual void update(Id id, const Content& content) = 0;
     virtual void end(Id id, const std::optional<Content>& content, const Dismissal& dismissal) = 0;
+    // Why the cards this service keeps are not drawn (its drawing could not start), or absent.
+    [[nodiscard]] virtual std::optional<QString> trouble() const { return std::nullopt; }
 };
 
 } // namespace orvelle

@@ -13,8 +13,8 @@
 
 namespace orvelle {
 
-HostActivityService::HostActivityService(QString hostProgram, QString socketPath)
-    : hostProgram(std::move(hostProgram)), socketPath(std::move(socketPath))
+HostActivityService::HostActivityService(QString hostProgram, QString socketPath, std::chrono::milliseconds startLimit)
+    : hostProgram(std::move(hostProgram)), socketPath(std::move(socketPath)), startLimit(startLimit)
 {
 }
 
@@ -42,14 +42,21 @@ bool HostActivityService::connectToHost(bool start, QString* why) const
             *why = QStringLiteral("the card host is not running");
         return false;
     }
-    if (!QProcess::startDetached(hostProgram, {QStringLiteral("--socket"), socketPath})) {
+    // Detached, with no tie to the app's terminal or pipes: it may outlive the app.
+    QProcess host;
+    host.setProgram(hostProgram);
+    host.setArguments({QStringLiteral("--socket"), socketPath});
+    host.setStandardInputFile(QProcess::nullDevice());
+    host.setStandardOutputFile(QProcess::nullDevice());
+    host.setStandardErrorFile(QProcess::nullDevice());
+    if (!host.startDetached()) {
         if (why)
             *why = QStringLiteral("the card host %1 could not be started").arg(hostProgram);
         return false;
     }
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < startWithin.count()) {
+    while (waited.elapsed() < startLimit.count()) {
         if (attempt())
             return true;
         QThread::msleep(10);

@@ -27,8 +27,9 @@ public:
     // The host installed beside the running program, else the build's.
     [[nodiscard]] static QString defaultProgram();
 
-    // `hostProgram`: the host's executable; `socketPath`: where it listens.
-    HostActivityService(QString hostProgram, QString socketPath);
+    // `hostProgram`: the host's executable; `socketPath`: where it listens; `startLimit`: how long
+    // a host that was started has to answer.
+    HostActivityService(QString hostProgram, QString socketPath, std::chrono::milliseconds startLimit = startWithin);
     ~HostActivityService() override;
 
     // The host answers, or can be started.
@@ -48,6 +49,7 @@ private:
 
     const QString hostProgram;
     const QString socketPath;
+    const std::chrono::milliseconds startLimit;
     mutable std::unique_ptr<QLocalSocket> socket;
 };
 

@@ -23,7 +23,8 @@ public:
     explicit InProcessActivityService(const Clock& clock);
 
     bool enabled = true;
-    std::optional<QString> refusal; // a request fails with this when set
+    std::optional<QString> refusal;        // a request fails with this when set
+    std::optional<QString> drawingTrouble; // what trouble() says
 
     [[nodiscard]] bool areActivitiesEnabled() const override { return enabled; }
     std::variant<Id, QString> request(const QByteArray& attributes, const Content& content) override;
@@ -31,6 +32,7 @@ public:
     [[nodiscard]] State state(Id id) const override;
     void update(Id id, const Content& content) override;
     void end(Id id, const std::optional<Content>& content, const Dismissal& dismissal) override;
+    [[nodiscard]] std::optional<QString> trouble() const override { return drawingTrouble; }
 
     [[nodiscard]] const std::map<Id, Record>& records() const { return cards; }
     // A card the user swiped away.

@@ -248,8 +248,8 @@ void SettingsViewModel::clearJournal()
 LiveActivityReport SettingsViewModel::readCard() const
 {
     DownloadManager* manager = shell ? shell->downloads() : nullptr;
-    return LiveActivityInspector::read(manager ? manager->activityTrouble() : std::nullopt, shell ? shell->activityService() : nullptr,
-                                       QGuiApplication::desktopFileName());
+    // The host's facts: what it draws, whichever process keeps the queue.
+    return LiveActivityInspector::readHost(manager ? manager->activityTrouble() : std::nullopt, QGuiApplication::desktopFileName());
 }
 
 void SettingsViewModel::refreshCard()

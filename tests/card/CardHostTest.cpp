@@ -2,6 +2,7 @@
 #include "card/ActivityRecords.h"
 #include "card/CardFrame.h"
 #include "card/DownloadActivityAttributes.h"
+#include "platform/CardHostLink.h"
 #include "platform/HostActivityService.h"
 #include "platform/ManualScheduler.h"
 #include "support/TempDir.h"
@@ -146,6 +147,25 @@ TEST(ActivityRecords, KeepCardsUntilTheirDismissal)
     EXPECT_FALSE(records.end(b, std::nullopt, {}));
 }
 
+// The running cards of an app that went away go at once (its downloads stopped with it); its final
+// card stays until its dismissal, another app's cards stay, and a card another app took on is its.
+TEST(ActivityRecords, DropTheRunningCardsOfAnAppThatWentAway)
+{
+    ManualClock clock;
+    ActivityRecords records(clock);
+    const auto running = records.request("a", content("running"), 1);
+    const auto adopted = records.request("a", content("running"), 1);
+    const auto finished = records.request("a", content("running"), 1);
+    const auto others = records.request("a", content("running"), 2);
+    EXPECT_TRUE(records.update(adopted, content("later"), 3));
+    EXPECT_TRUE(records.end(finished, content("final"), {clock.now().addSecs(6)}));
+    EXPECT_TRUE(records.disown(1));
+    EXPECT_EQ(records.ids(), (QList<ActivityRecords::Id>{adopted, finished, others}));
+    EXPECT_EQ(records.state(running), ActivityService::State::Dismissed);
+    EXPECT_FALSE(records.disown(1)) << "nothing more to drop";
+    EXPECT_FALSE(records.disown(0)) << "cards with no owner stay";
+}
+
 // The host's answers and its end: the final card goes 6 s after it ended, and the host asks to end
 // once nothing came for a while after that.
 TEST(CardHost, AnswersAndEndsWhenNoCardIsLeft)
@@ -241,6 +261,83 @@ TEST(CardHost, TheHostProcessKeepsTheAppsCards)
             return !probe.waitForConnected(100);
         },
         10000));
+}
+
+// The app's link to the host: its calls return at once, the host gets every change on the link's
+// thread, a killed host is replaced by the next change (which brings the card back with its latest
+// content), and an end reaches it.
+TEST(CardHostLink, HandsTheCardsToTheHostAndOutlivesIt)
+{
+    TempDir dir;
+    const QString socketPath = dir / QStringLiteral("run/orvelle-card/socket");
+    const HostActivityService host(QStringLiteral(ORVELLE_CARD_HOST), socketPath);
+    auto hostStates = [&] {
+        CardRequest list;
+        list.op = CardRequest::Op::List;
+        const auto answer = host.call(list, false);
+        const QJsonArray states = answer ? answer->value(QLatin1String("states")).toArray() : QJsonArray{QStringLiteral("no host")};
+        return QJsonDocument(states).toJson(QJsonDocument::Compact).toStdString();
+    };
+    const Clock& clock = SystemClock::shared(); // the host reads the real time
+    CardHostLink link(QStringLiteral(ORVELLE_CARD_HOST), socketPath, clock);
+    const auto made = link.request("attributes", content("first", clock.now().addSecs(90)));
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made));
+    const auto id = std::get<ActivityService::Id>(made);
+    EXPECT_EQ(link.state(id), ActivityService::State::Active) << "known at once, before the host answered";
+    link.flush();
+    EXPECT_EQ(hostStates(), R"(["active"])") << "the first card started the host";
+    EXPECT_EQ(link.trouble(), std::nullopt);
+
+    const qint64 pid = hostProcess(socketPath);
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return hostProcess(socketPath) == 0; }, 3000));
+    link.update(id, content("second", clock.now().addSecs(90)));
+    link.flush();
+    EXPECT_EQ(hostStates(), R"(["active"])") << "a new host, given the card again";
+    EXPECT_EQ(link.state(id), ActivityService::State::Active);
+
+    link.end(id, content("final"), {clock.now().addSecs(3600)});
+    link.flush();
+    EXPECT_EQ(hostStates(), R"(["ended"])");
+    EXPECT_EQ(link.state(id), ActivityService::State::Ended);
+    link.end(id, std::nullopt, {});
+    link.flush();
+    EXPECT_EQ(link.activities(), QList<ActivityService::Id>{});
+    EXPECT_EQ(hostStates(), "[]");
+}
+
+// A host that cannot be started (no program, or one that never answers): the cards go on in the
+// process and the link says why.
+TEST(CardHostLink, KeepsTheCardsWhenNoHostCanBeStarted)
+{
+    TempDir dir;
+    const struct
+    {
+        QString program;
+        QString trouble;
+    } cases[] = {
+        {dir / QStringLiteral("missing/orvelle-card"),
+         QStringLiteral("the card host %1 could not be started").arg(dir / QStringLiteral("missing/orvelle-card"))},
+        {QStringLiteral("/bin/true"), QStringLiteral("the card host did not answer")},
+    };
+    for (const auto& c : cases) {
+        ManualClock clock;
+        CardHostLink link(c.program, dir / QStringLiteral("run/socket"), clock, 300ms);
+        int told = 0;
+        QObject::connect(&link, &CardHostLink::troubleChanged, [&] { ++told; });
+        EXPECT_TRUE(link.areActivitiesEnabled());
+        const auto id = std::get<ActivityService::Id>(link.request("attributes", content("first")));
+        link.flush();
+        EXPECT_EQ(link.trouble(), c.trouble) << c.program.toStdString();
+        EXPECT_EQ(told, 1);
+        link.update(id, content("second"));
+        link.flush();
+        EXPECT_EQ(told, 1) << "no retry within " << CardHostLink::retryAfter.count() << " s, nothing new to tell";
+        EXPECT_EQ(link.state(id), ActivityService::State::Active) << "kept in the process";
+        link.end(id, std::nullopt, {});
+        EXPECT_EQ(link.state(id), ActivityService::State::Dismissed);
+    }
 }
 
 } // namespace

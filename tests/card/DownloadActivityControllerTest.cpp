@@ -130,6 +130,16 @@ TEST_F(CardTest, TroubleTextsAndTheRetryOnComingBack)
     service.dismissByUser(1);
     card.show(summary(3, 10));
     EXPECT_EQ(service.records().size(), 2u) << "a card the user ended is replaced";
+
+    // A service that keeps the card without drawing it (the card host would not start).
+    service.drawingTrouble = QStringLiteral("the card host did not answer");
+    clock.advance(3s);
+    card.show(summary(4, 10));
+    EXPECT_EQ(card.trouble(), QStringLiteral("The download card could not start: the card host did not answer"));
+    EXPECT_EQ(sent(2).last().segmentsDone, 4) << "the card is kept all the same";
+    service.drawingTrouble.reset();
+    card.show(summary(4, 10));
+    EXPECT_EQ(card.trouble(), std::nullopt);
 }
 
 } // namespace

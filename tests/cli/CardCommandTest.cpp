@@ -36,7 +36,9 @@ TEST(CardCommand, PrintsTheCardsReportAndTheJournal)
     ASSERT_EQ(status, 0);
     EXPECT_TRUE(text.startsWith("Orvelle Local ")) << text.constData();
     EXPECT_TRUE(text.contains("Queue: 0 in the queue")) << text.constData();
-    EXPECT_TRUE(text.contains("Live Activity: The widget that draws the card is missing from this build")) << text.constData();
+    // The build's widget plug-in, its manifest intact, and no card.
+    EXPECT_TRUE(text.contains("Live Activity: Everything the card needs is in place")) << text.constData();
+    EXPECT_TRUE(text.contains("  Widget: installed, signed\n  Widget id: com.quellin.orvellelocal.widget\n")) << text.constData();
     EXPECT_TRUE(text.contains("handed over 8 of 12 missing parts")) << text.constData();
 
     const auto [jsonStatus, json] = orvelle({QStringLiteral("card"), QStringLiteral("--json")});

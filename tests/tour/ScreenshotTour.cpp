@@ -103,7 +103,7 @@ public:
 
 void useHome(const QString& home)
 {
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR"})
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR", "XDG_RUNTIME_DIR"})
         qputenv(variable, (home + QLatin1Char('/') + QString::fromLatin1(variable).toLower()).toUtf8());
     qputenv("HOME", home.toUtf8());
 }
