@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtPlugin>
+#include <QUrl>
 #include <QVariantMap>
 
 // What the card host asks of the widget plug-in it loads. The plug-in knows nothing but the
@@ -17,9 +18,13 @@ public:
     // "title", "footnote" (absent without one), "detail", "fraction", "icon", "compactIcon");
     // empty when the state does not decode.
     [[nodiscard]] virtual QVariantMap card(const QByteArray& state) const = 0;
-    // The check widget: "kind", "displayName", "description", "families", "title", "text".
+    // The check widget: "kind", "displayName", "description", "families", "title", "text", and its
+    // timeline's entries ("entries", dates) and reload policy ("reload").
     [[nodiscard]] virtual QVariantMap extensionCheck() const = 0;
+    // The plug-in's own Qt Quick layout for "card" (a root with a `card` property taking card()'s
+    // map) and "check" (a `check` property taking extensionCheck()'s); empty for another name.
+    [[nodiscard]] virtual QUrl layout(const QString& name) const = 0;
 };
 
-#define CardWidget_iid "com.quellin.orvellelocal.CardWidget/1"
+#define CardWidget_iid "com.quellin.orvellelocal.CardWidget/2"
 Q_DECLARE_INTERFACE(CardWidget, CardWidget_iid)

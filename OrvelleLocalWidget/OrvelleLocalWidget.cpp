@@ -1,6 +1,7 @@
 #include "OrvelleLocalWidget.h"
 
 #include "Brand.h"
+#include "ExtensionCheckProvider.h"
 
 #include <QStringList>
 
@@ -39,7 +40,14 @@ QVariantMap OrvelleLocalWidget::card(const QByteArray& encoded) const
 
 QVariantMap OrvelleLocalWidget::extensionCheck() const
 {
+    QVariantList entries;
+    ExtensionCheckProvider().timeline([&entries](const ExtensionCheckTimeline& timeline) {
+        for (const ExtensionCheckEntry& entry : timeline.entries)
+            entries << entry.date;
+    });
     return {
+        {QStringLiteral("entries"), entries},
+        {QStringLiteral("reload"), QStringLiteral("never")},
         {QStringLiteral("kind"), QStringLiteral("ExtensionCheck")},
         {QStringLiteral("displayName"), tr("Extension check")},
         {QStringLiteral("description"),
@@ -48,6 +56,15 @@ QVariantMap OrvelleLocalWidget::extensionCheck() const
         {QStringLiteral("title"), tr("Extension loaded")},
         {QStringLiteral("text"), tr("This is the extension the download card is drawn by.")},
     };
+}
+
+QUrl OrvelleLocalWidget::layout(const QString& name) const
+{
+    if (name == QLatin1String("card"))
+        return QUrl(QStringLiteral("qrc:/orvelle-widget/Card.qml"));
+    if (name == QLatin1String("check"))
+        return QUrl(QStringLiteral("qrc:/orvelle-widget/Check.qml"));
+    return {};
 }
 
 } // namespace orvelle::widget

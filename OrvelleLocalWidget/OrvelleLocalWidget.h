@@ -18,6 +18,7 @@ public:
     [[nodiscard]] QString version() const override;
     [[nodiscard]] QVariantMap card(const QByteArray& state) const override;
     [[nodiscard]] QVariantMap extensionCheck() const override;
+    [[nodiscard]] QUrl layout(const QString& name) const override;
 };
 
 } // namespace orvelle::widget

@@ -37,7 +37,7 @@ void CardWindow::refresh()
         view->setTitle(QStringLiteral("Orvelle Local download"));
         view->setColor(Qt::transparent);
         view->setResizeMode(QQuickView::SizeViewToRootObject);
-        view->setSource(QUrl(QStringLiteral("qrc:/cardhost/Card.qml")));
+        view->setSource(widget->layout(QStringLiteral("card")));
     }
     if (QQuickItem* root = view->rootObject())
         root->setProperty("card", card);
@@ -55,6 +55,10 @@ QJsonObject CardWindow::shown() const
     const bool drawn = view && view->isVisible() && view->rootObject();
     QJsonObject out{{QStringLiteral("visible"), drawn}};
     if (drawn) {
+        out.insert(QStringLiteral("x"), view->x());
+        out.insert(QStringLiteral("y"), view->y());
+        out.insert(QStringLiteral("width"), view->width());
+        out.insert(QStringLiteral("height"), view->height());
         for (const char* key : {"header", "percent", "title", "footnote", "icon"})
             if (card.contains(QLatin1String(key)))
                 out.insert(QLatin1String(key), card.value(QLatin1String(key)).toString());

@@ -9,6 +9,8 @@
 #include "CardWindow.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
 #endif
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -17,9 +19,10 @@
 
 using namespace orvelle;
 
-// orvelle-card [--socket PATH] [--widget FOLDER]: started by the app when it first needs a card;
-// ends once no card is left. A second host for the same user ends at once. The widget plug-in is
-// loaded only when its manifest vouches for every one of its files.
+// orvelle-card [--socket PATH] [--widget FOLDER] [--check]: started by the app when it first needs
+// a card; ends once no card is left. A second host for the same user ends at once. The widget
+// plug-in is loaded only when its manifest vouches for every one of its files. With --check it
+// shows the plug-in's extension check in a window until that is closed.
 int main(int argc, char* argv[])
 {
 #ifdef ORVELLE_CARD_DRAWS
@@ -63,6 +66,31 @@ int main(int argc, char* argv[])
         facts.insert(QStringLiteral("problem"), problem);
     host.setWidgetFacts(facts);
 #ifdef ORVELLE_CARD_DRAWS
+    // The extension check: the plug-in's own check card in a window of its own, proof that it
+    // loads and draws. No card is kept.
+    if (arguments.contains(QStringLiteral("--check"))) {
+        if (!widget) {
+            std::fprintf(stderr, "orvelle-card: the widget plug-in was not loaded: %s\n", qPrintable(problem));
+            return 1;
+        }
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        QQuickView check;
+        const QVariantMap texts = widget->extensionCheck();
+        check.setTitle(texts.value(QStringLiteral("displayName")).toString());
+        check.setResizeMode(QQuickView::SizeViewToRootObject);
+        check.setColor(Qt::black);
+        check.setSource(widget->layout(QStringLiteral("check")));
+        if (!check.rootObject()) {
+            std::fprintf(stderr, "orvelle-card: the widget's check layout did not load\n");
+            return 1;
+        }
+        check.rootObject()->setProperty("check", texts);
+        check.show();
+        std::printf("%s %s: %s\n", qPrintable(widget->identifier()), qPrintable(widget->version()),
+                    qPrintable(texts.value(QStringLiteral("title")).toString()));
+        std::fflush(stdout);
+        return QCoreApplication::exec();
+    }
     CardWindow window(host.records(), widget);
     // Drawn after the answer has gone: the app does not wait for the card's layout to load.
     QObject::connect(&host, &CardHost::changed, &window, &CardWindow::refresh, Qt::QueuedConnection);

@@ -114,7 +114,10 @@ QString PlatformWords::settingsCardFooter()
 {
     return QStringLiteral("The download card is drawn by a plug-in of this app in a window of its own, so when it does not appear "
                           "there is nothing to see in the app. This says which link is missing; the button asks for a card "
-                          "immediately and reports what the desktop answered.");
+                          "immediately and reports what the desktop answered.\n\n"
+                          "If a card is live here but nothing is at the corner of the screen, run orvelle-card --check: the same "
+                          "plug-in draws both, so a check that shows nothing means the plug-in never loaded at all \u2014 which is "
+                          "the installer's job, not the app's.");
 }
 
 QString PlatformWords::settingsAbout()

@@ -380,6 +380,20 @@ TEST(CardHost, LoadsTheWidgetOnlyWhenItsManifestMatches)
         const auto made = service.request("attributes", content("running"));
         ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made));
         service.end(std::get<ActivityService::Id>(made), std::nullopt, {}); // the host ends on its own
+
+        // The extension check shows only what a loaded plug-in draws.
+        QProcess check;
+        check.start(QStringLiteral(ORVELLE_CARD_HOST), {QStringLiteral("--check"), QStringLiteral("--widget"), folder});
+        if (tamper) {
+            ASSERT_TRUE(check.waitForFinished(10000));
+            EXPECT_EQ(check.exitCode(), 1);
+            EXPECT_TRUE(check.readAllStandardError().contains("the widget plug-in was not loaded: OrvelleLocalWidget.so does not match"));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return check.canReadLine(); }, 10000));
+            EXPECT_EQ(check.readLine(), "com.quellin.orvellelocal.widget 0.1.0: Extension loaded\n");
+            check.kill();
+            check.waitForFinished();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "card/WidgetManifest.h"
 #include "CardWidget.h"
 #include "DownloadActivityAttributes.h"
+#include "ExtensionCheckProvider.h"
 #include "platform/InProcessActivityService.h"
 #include "support/TempDir.h"
 
@@ -83,6 +84,26 @@ TEST(Widget, TextsOfTheCard)
     EXPECT_EQ(Brand::footnote(state(1, 0, 1, 0, false, QStringLiteral("\nA\n"))), QStringLiteral("\nA\n")) << "line breaks stay";
 }
 
+// The check's provider: a placeholder and a snapshot dated now, a timeline of one entry that is
+// never reloaded.
+TEST(Widget, TheExtensionChecksTimelineHoldsOneEntryNeverReloaded)
+{
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    const orvelle::widget::ExtensionCheckProvider provider([&now] { return now; });
+    EXPECT_EQ(provider.placeholder().date, now);
+    now = now.addSecs(60);
+    std::optional<orvelle::widget::ExtensionCheckEntry> snapshot;
+    provider.snapshot([&](orvelle::widget::ExtensionCheckEntry entry) { snapshot = entry; });
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->date, now);
+    std::optional<orvelle::widget::ExtensionCheckTimeline> timeline;
+    provider.timeline([&](orvelle::widget::ExtensionCheckTimeline t) { timeline = t; });
+    ASSERT_TRUE(timeline);
+    ASSERT_EQ(timeline->entries.size(), 1);
+    EXPECT_EQ(timeline->entries.first().date, now);
+    EXPECT_EQ(timeline->policy, orvelle::widget::ExtensionCheckTimeline::Reload::Never);
+}
+
 // A copy of the built plug-in: whole, it is valid and loads; with one byte of it changed, or a file
 // added, it is refused, and the diagnostics say the widget carries no valid signature.
 TEST(Widget, ThePluginLoadsOnlyWhenItsManifestMatches)
@@ -109,8 +130,13 @@ TEST(Widget, ThePluginLoadsOnlyWhenItsManifestMatches)
     EXPECT_EQ(card.value(QStringLiteral("compactIcon")).toString(), QStringLiteral("arrow.down.circle.fill"));
     EXPECT_FALSE(card.contains(QStringLiteral("footnote")));
     EXPECT_TRUE(widget->card("not a state").isEmpty());
-    EXPECT_EQ(widget->extensionCheck().value(QStringLiteral("families")).toStringList(),
-              (QStringList{QStringLiteral("small"), QStringLiteral("medium")}));
+    const QVariantMap check = widget->extensionCheck();
+    EXPECT_EQ(check.value(QStringLiteral("families")).toStringList(), (QStringList{QStringLiteral("small"), QStringLiteral("medium")}));
+    EXPECT_EQ(check.value(QStringLiteral("entries")).toList().size(), 1) << "one entry";
+    EXPECT_EQ(check.value(QStringLiteral("reload")).toString(), QStringLiteral("never"));
+    EXPECT_EQ(widget->layout(QStringLiteral("card")).scheme(), QStringLiteral("qrc"));
+    EXPECT_TRUE(QFile::exists(QLatin1Char(':') + widget->layout(QStringLiteral("check")).path())) << "the layouts ship inside the plug-in";
+    EXPECT_TRUE(widget->layout(QStringLiteral("island")).isEmpty());
 
     QFile library(whole.plugin);
     ASSERT_TRUE(library.open(QIODevice::ReadWrite));
