@@ -25,6 +25,8 @@ public:
 
     // Draws the newest card again, or hides the window.
     void refresh();
+    // The texts of the card drawn (empty with none).
+    [[nodiscard]] const QVariantMap& current() const { return card; }
     // What is on screen: "visible", and the card's texts when it is.
     [[nodiscard]] QJsonObject shown() const;
 

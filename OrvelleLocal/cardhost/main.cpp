@@ -8,7 +8,12 @@
 #ifdef ORVELLE_CARD_DRAWS
 #include "CardWindow.h"
 
+#include "card/TrayEntry.h"
+
+#include <QDBusConnection>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
 #endif
@@ -92,9 +97,25 @@ int main(int argc, char* argv[])
         return QCoreApplication::exec();
     }
     CardWindow window(host.records(), widget);
+    // A click on the tray entry opens the app (a second launch hands over to a running one).
+    TrayEntry tray(QDBusConnection::sessionBus(), [] {
+        const QString app = QCoreApplication::applicationDirPath() + QStringLiteral("/orvelle-local");
+        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../app/orvelle-local");
+        QProcess::startDetached(QFileInfo(app).isExecutable() ? app : built, {});
+    });
     // Drawn after the answer has gone: the app does not wait for the card's layout to load.
-    QObject::connect(&host, &CardHost::changed, &window, &CardWindow::refresh, Qt::QueuedConnection);
-    host.shownFacts = [&window] { return window.shown(); };
+    QObject::connect(
+        &host, &CardHost::changed, &window,
+        [&window, &tray] {
+            window.refresh();
+            tray.show(window.current());
+        },
+        Qt::QueuedConnection);
+    host.shownFacts = [&window, &tray] {
+        QJsonObject shown = window.shown();
+        shown.insert(QStringLiteral("tray"), tray.service());
+        return shown;
+    };
 #endif
     QString why;
     if (!host.listen(&why)) {

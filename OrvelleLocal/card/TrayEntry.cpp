@@ -1,0 +1,198 @@
+#include "TrayEntry.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusServiceWatcher>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace orvelle {
+
+namespace {
+
+const QString itemPath = QStringLiteral("/StatusNotifierItem");
+
+} // namespace
+
+TrayPixmap TrayPixmap::of(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    TrayPixmap out{argb.width(), argb.height(), QByteArray(qsizetype(argb.width()) * argb.height() * 4, Qt::Uninitialized)};
+    auto* to = reinterpret_cast<uchar*>(out.pixels.data());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x, to += 4)
+            qToBigEndian(line[x], to);
+    }
+    return out;
+}
+
+QDBusArgument& operator<<(QDBusArgument& out, const TrayPixmap& pixmap)
+{
+    out.beginStructure();
+    out << pixmap.width << pixmap.height << pixmap.pixels;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, TrayPixmap& pixmap)
+{
+    in.beginStructure();
+    in >> pixmap.width >> pixmap.height >> pixmap.pixels;
+    in.endStructure();
+    return in;
+}
+
+QDBusArgument& operator<<(QDBusArgument& out, const TrayToolTip& tip)
+{
+    out.beginStructure();
+    out << tip.iconName << tip.icons << tip.title << tip.description;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, TrayToolTip& tip)
+{
+    in.beginStructure();
+    in >> tip.iconName >> tip.icons >> tip.title >> tip.description;
+    in.endStructure();
+    return in;
+}
+
+TrayEntry::TrayEntry(QDBusConnection bus, std::function<void()> activate, QObject* parent)
+    : QObject(parent), bus(std::move(bus)), activate(std::move(activate))
+{
+    qDBusRegisterMetaType<TrayPixmap>();
+    qDBusRegisterMetaType<TrayPixmaps>();
+    qDBusRegisterMetaType<TrayToolTip>();
+    // A tray that starts (or restarts) after the entry was shown learns of it again.
+    auto* watcher =
+        new QDBusServiceWatcher(QString::fromLatin1(watcherService), this->bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (!serviceName.isEmpty())
+            announce();
+    });
+}
+
+TrayEntry::~TrayEntry()
+{
+    show({});
+}
+
+QString TrayEntry::title() const
+{
+    const QString percent = card.value(QStringLiteral("percent")).toString();
+    return percent.isEmpty() ? QStringLiteral("Orvelle Local") : QStringLiteral("Orvelle Local \u2014 %1").arg(percent);
+}
+
+TrayToolTip TrayEntry::toolTip() const
+{
+    // The compact presentation's percent with the lesson, over the expanded one's detail line.
+    return {QString(), icons,
+            QStringLiteral("%1 \u00b7 %2")
+                .arg(card.value(QStringLiteral("percent")).toString(), card.value(QStringLiteral("title")).toString()),
+            card.value(QStringLiteral("detail")).toString()};
+}
+
+QImage TrayEntry::icon(int size, double fraction)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor brand = QColor::fromRgbF(0.13f, 0.88f, 0.42f);
+    const QColor card = QColor::fromRgbF(0.039f, 0.039f, 0.047f);
+    const qreal ring = std::max<qreal>(2, size / 10.0);
+    const QRectF outer = QRectF(0, 0, size, size).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2);
+    // The track, then the progress clockwise from the top.
+    p.setPen(QPen(QColor(255, 255, 255, 70), ring));
+    p.drawEllipse(outer);
+    p.setPen(QPen(brand, ring, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(outer, 90 * 16, -int(std::lround(std::clamp(fraction, 0.0, 1.0) * 360 * 16)));
+    // "arrow.down.circle.fill"
+    const QRectF inner = outer.adjusted(ring * 1.2, ring * 1.2, -ring * 1.2, -ring * 1.2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(brand);
+    p.drawEllipse(inner);
+    const QPointF c = inner.center();
+    const qreal h = inner.height() * 0.30;
+    const qreal w = inner.width() * 0.22;
+    p.setPen(QPen(card, std::max<qreal>(1.5, size / 14.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(c.x(), c.y() - h), QPointF(c.x(), c.y() + h));
+    QPainterPath head;
+    head.moveTo(c.x() - w, c.y() + h - w);
+    head.lineTo(c.x(), c.y() + h);
+    head.lineTo(c.x() + w, c.y() + h - w);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(head);
+    return image;
+}
+
+void TrayEntry::show(const QVariantMap& shown)
+{
+    card = shown;
+    if (card.isEmpty()) {
+        if (!serviceName.isEmpty()) {
+            bus.unregisterObject(itemPath);
+            bus.unregisterService(serviceName);
+            serviceName.clear();
+        }
+        return;
+    }
+    // The picture changes with the percent the card shows, not with every part.
+    const double fraction = card.value(QStringLiteral("fraction")).toDouble();
+    const bool newIcon = std::lround(fraction * 100) != std::lround(drawnFraction * 100) || icons.isEmpty();
+    if (newIcon) {
+        icons = {TrayPixmap::of(icon(22, fraction)), TrayPixmap::of(icon(44, fraction))};
+        drawnFraction = fraction;
+    }
+    if (serviceName.isEmpty()) {
+        if (!bus.isConnected())
+            return;
+        const QString name = QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
+        if (!bus.registerObject(itemPath, this,
+                                QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots |
+                                    QDBusConnection::ExportAllSignals) ||
+            !bus.registerService(name))
+            return;
+        serviceName = name;
+        announce();
+        return;
+    }
+    if (newIcon)
+        emit NewIcon();
+    emit NewTitle();
+    emit NewToolTip();
+}
+
+void TrayEntry::announce()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(watcherService), QStringLiteral("/StatusNotifierWatcher"),
+                                                       QString::fromLatin1(watcherService), QStringLiteral("RegisterStatusNotifierItem"));
+    call << serviceName;
+    bus.asyncCall(call); // no tray: nobody answers, and nothing waits
+}
+
+void TrayEntry::Activate(int, int)
+{
+    if (activate)
+        activate();
+}
+
+void TrayEntry::SecondaryActivate(int x, int y)
+{
+    Activate(x, y);
+}
+
+void TrayEntry::ContextMenu(int, int) {}
+
+void TrayEntry::Scroll(int, const QString&) {}
+
+} // namespace orvelle
+
+#include "moc_TrayEntry.cpp"
