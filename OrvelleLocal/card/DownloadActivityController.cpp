@@ -109,7 +109,9 @@ void DownloadActivityController::finish()
 {
     DownloadActivityAttributes::ContentState closing;
     if (lastState) {
-        closing = *lastState;
+        // The newest state the queue reported: the last one sent may be a lesson's first, its
+        // parts not yet known, when the lesson then finished within the 2 s between updates.
+        closing = lastSummary ? stateOf(*lastSummary) : *lastState;
         closing.lessonsLeft = 0;
         if (closing.segmentsTotal != 0)
             closing.segmentsDone = closing.segmentsTotal;

@@ -82,11 +82,23 @@ TEST_F(CardTest, FinishShowsTheLastLessonCompleteForSixSeconds)
     clock.advance(6s);
     EXPECT_EQ(service.state(1), ActivityService::State::Dismissed);
 
+    // A lesson that finished between two updates: the card's last state still knew no parts, the
+    // final one shows the lesson the queue last reported, complete.
+    clock.advance(10s);
+    card.show(summary(0, 0, "Short Trades"));
+    card.show(summary(5, 6, "Short Trades"));
+    EXPECT_EQ(sent(2).last().segmentsTotal, 0) << "the second state was not due";
+    card.finish();
+    EXPECT_EQ(sent(2).last().currentTitle, QStringLiteral("Short Trades"));
+    EXPECT_EQ(sent(2).last().segmentsDone, 6);
+    EXPECT_EQ(sent(2).last().segmentsTotal, 6);
+    EXPECT_EQ(sent(2).last().lessonsLeft, 0);
+
     // Nothing was sent by this controller: the card left from an earlier run says so.
     ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(service.request("{}", {State{}.encode(), std::nullopt, 0})));
     card.finish();
-    EXPECT_EQ(sent(2).last().currentTitle, QStringLiteral("Downloads finished"));
-    EXPECT_EQ(sent(2).last().segmentsTotal, 0);
+    EXPECT_EQ(sent(3).last().currentTitle, QStringLiteral("Downloads finished"));
+    EXPECT_EQ(sent(3).last().segmentsTotal, 0);
 }
 
 TEST_F(CardTest, AdoptsTheFirstRunningCardAndClearsEndedOnes)
