@@ -1,10 +1,14 @@
 // Starts the app on fixture libraries and writes a picture of every state of its screens:
 // orvelle-tour OUT_DIR FIXTURE_LIBRARY [MEDIA_DIR]. Run it under Xvfb (scripts/screenshots does).
 #include "app/OrvelleLocalApp.h"
+#include "card/CardFrame.h"
+#include "card/CardHost.h"
+#include "card/DownloadActivityAttributes.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "platform/HostActivityService.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/PlayerStage.h"
 #include "playback/ProgressStore.h"
@@ -22,6 +26,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
@@ -29,6 +34,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -87,6 +93,38 @@ public:
         if (wait)
             settle(700);
         const QImage image = (of ? of : window)->grabWindow();
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+        if (image.isNull() || !image.save(path))
+            err << "tour: could not write " << path << Qt::endl;
+        else
+            err << "tour: " << path << Qt::endl;
+        ++count;
+    }
+
+    // The download card, drawn by the card host in its own window: taken off the screen where the
+    // host says it is, once it shows what `ready` wants.
+    void shootCard(const QString& name, const std::function<bool(const QJsonObject&)>& ready)
+    {
+        const orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::CardHost::defaultSocket());
+        QJsonObject shown;
+        settle(10000, [&] {
+            orvelle::CardRequest hello;
+            hello.op = orvelle::CardRequest::Op::Hello;
+            shown = host.call(hello, false).value_or(QJsonObject()).value(QLatin1String("shown")).toObject();
+            return shown.value(QLatin1String("visible")).toBool() && ready(shown);
+        });
+        settle(300); // drawn
+        if (!shown.value(QLatin1String("visible")).toBool()) {
+            err << "tour: no card for " << name << Qt::endl;
+            return;
+        }
+        const int margin = 12;
+        const QImage image =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, shown.value(QLatin1String("x")).toInt() - margin, shown.value(QLatin1String("y")).toInt() - margin,
+                             shown.value(QLatin1String("width")).toInt() + 2 * margin,
+                             shown.value(QLatin1String("height")).toInt() + 2 * margin)
+                .toImage();
         const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
         if (image.isNull() || !image.save(path))
             err << "tour: could not write " << path << Qt::endl;
@@ -359,6 +397,9 @@ int main(int argc, char** argv)
 
     // Downloads: a course queued on a slow site, one lesson paused, one failing, one done.
     if (orvelle::DownloadManager* downloads = app.downloads()) {
+        // The app in front, as a user starting downloads is: the download card may start.
+        tour.window->requestActivate();
+        settle(3000, [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
         site.setPartDelay(std::chrono::milliseconds(1500));
         site.failParts(QStringLiteral("demo-vid-ward"));
         const auto& index = app.catalogue()->index();
@@ -384,13 +425,31 @@ int main(int argc, char** argv)
         tour.shoot(QStringLiteral("15f-discover-states"));
         root->setTab(orvelle::RootViewModel::Tab::Downloads);
         tour.shoot(QStringLiteral("19-downloads-running"));
+        tour.shootCard(QStringLiteral("30-card-running"), [](const QJsonObject& card) { return card.contains(QLatin1String("footnote")); });
         site.setPartDelay(std::chrono::milliseconds(0));
         for (const auto& task : downloads->queue()) {
             if (task.state == orvelle::DownloadState::Paused)
                 downloads->resume(task.uuid);
         }
         settle(30000, [&] { return downloads->activeCount() == 0; });
+        tour.shootCard(QStringLiteral("30c-card-final"), [](const QJsonObject& card) {
+            return card.value(QLatin1String("header")).toString().startsWith(QLatin1String("0 lessons left"));
+        });
         tour.shoot(QStringLiteral("19b-downloads-done"));
+        {
+            // Paused with neither a course nor a time left: no footnote.
+            orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::CardHost::defaultSocket());
+            const auto made =
+                host.request("{}", {orvelle::DownloadActivityAttributes::ContentState{
+                                        3, 14, 40, 52'000'000, QStringLiteral("Freezing Under Tower"), std::nullopt, true, std::nullopt}
+                                        .encode(),
+                                    std::nullopt, 0});
+            tour.shootCard(QStringLiteral("30b-card-paused"), [](const QJsonObject& card) {
+                return card.value(QLatin1String("header")).toString() == QLatin1String("Paused");
+            });
+            if (const auto* id = std::get_if<orvelle::ActivityService::Id>(&made))
+                host.end(*id, std::nullopt, {});
+        }
         tour.window->resize(520, 720);
         tour.shoot(QStringLiteral("19c-downloads-narrow"));
         root->setTab(orvelle::RootViewModel::Tab::Discover);
