@@ -2,6 +2,7 @@
 #include "card/WidgetManifest.h"
 #include "CardWidget.h"
 #include "platform/Clock.h"
+#include "platform/MemoryArenas.h"
 #include "platform/QtScheduler.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #endif
 #include <QJsonObject>
 #include <QPluginLoader>
@@ -35,6 +37,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    limitMemoryArenas();
+    // A small card drawn in software: no GL driver is loaded, which would triple the host's memory.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
 #else
