@@ -92,7 +92,10 @@ public:
     {
         if (wait)
             settle(700);
-        const QImage image = (of ? of : window)->grabWindow();
+        save((of ? of : window)->grabWindow(), name);
+    }
+    void save(const QImage& image, const QString& name)
+    {
         const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
         if (image.isNull() || !image.save(path))
             err << "tour: could not write " << path << Qt::endl;
@@ -119,18 +122,12 @@ public:
             return;
         }
         const int margin = 12;
-        const QImage image =
-            QGuiApplication::primaryScreen()
-                ->grabWindow(0, shown.value(QLatin1String("x")).toInt() - margin, shown.value(QLatin1String("y")).toInt() - margin,
-                             shown.value(QLatin1String("width")).toInt() + 2 * margin,
-                             shown.value(QLatin1String("height")).toInt() + 2 * margin)
-                .toImage();
-        const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-        if (image.isNull() || !image.save(path))
-            err << "tour: could not write " << path << Qt::endl;
-        else
-            err << "tour: " << path << Qt::endl;
-        ++count;
+        save(QGuiApplication::primaryScreen()
+                 ->grabWindow(0, shown.value(QLatin1String("x")).toInt() - margin, shown.value(QLatin1String("y")).toInt() - margin,
+                              shown.value(QLatin1String("width")).toInt() + 2 * margin,
+                              shown.value(QLatin1String("height")).toInt() + 2 * margin)
+                 .toImage(),
+             name);
     }
 
     QQuickWindow* window = nullptr;
