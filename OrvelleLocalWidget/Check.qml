@@ -12,6 +12,9 @@ Rectangle {
     radius: 20
     Accessible.role: Accessible.StaticText
     Accessible.name: (check.title || "") + ". " + (check.text || "")
+    // The check's window closes with Escape as with its close button.
+    focus: true
+    Keys.onEscapePressed: Qt.quit()
 
     Column {
         x: 16

@@ -41,13 +41,16 @@ QVariantMap OrvelleLocalWidget::card(const QByteArray& encoded) const
 QVariantMap OrvelleLocalWidget::extensionCheck() const
 {
     QVariantList entries;
-    ExtensionCheckProvider().timeline([&entries](const ExtensionCheckTimeline& timeline) {
+    QString reload;
+    ExtensionCheckProvider().timeline([&](const ExtensionCheckTimeline& timeline) {
         for (const ExtensionCheckEntry& entry : timeline.entries)
             entries << entry.date;
+        if (timeline.policy == ExtensionCheckTimeline::Reload::Never)
+            reload = QStringLiteral("never");
     });
     return {
         {QStringLiteral("entries"), entries},
-        {QStringLiteral("reload"), QStringLiteral("never")},
+        {QStringLiteral("reload"), reload},
         {QStringLiteral("kind"), QStringLiteral("ExtensionCheck")},
         {QStringLiteral("displayName"), tr("Extension check")},
         {QStringLiteral("description"),

@@ -75,11 +75,6 @@ OrvelleLocalApp::~OrvelleLocalApp()
     }
 }
 
-const ActivityService* OrvelleLocalApp::activityService() const
-{
-    return activities.get();
-}
-
 bool OrvelleLocalApp::takeQueue()
 {
     if (manager)

@@ -32,7 +32,6 @@ class DownloadManager;
 class LauncherEntry;
 class DesktopNotifier;
 class QueueRun;
-class ActivityService;
 class CardHostLink;
 class QueueOwner;
 class SegmentDownloader;
@@ -68,8 +67,6 @@ public:
     [[nodiscard]] DownloadManager* downloads() const { return manager.get(); }
     [[nodiscard]] ShareDialog* shareDialog() const { return sharing; }
     [[nodiscard]] QString downloadsNote() const { return queueRefusal; }
-    // The download card's service while this process runs the queue.
-    [[nodiscard]] const ActivityService* activityService() const;
     // The embedded demo site when the app runs on it (tests and the tour steer its faults).
     [[nodiscard]] DemoSite* demo() const { return demoSite.get(); }
     // The window was shown, hidden or restored (not a mere change of focus): the queue is woken.

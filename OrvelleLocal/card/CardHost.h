@@ -42,7 +42,7 @@ public:
     // What the host draws, told in its hello ("shown").
     std::function<QJsonObject()> shownFacts;
     // The answer to one request from a connection (the socket's dispatch; tests call it directly).
-    // The cards a connection requested or updated go once stale after it closes: its app is gone.
+    // The running cards a connection requested or updated go when it closes: its app is gone.
     QJsonObject answer(const CardRequest& request, quint64 connection = 0);
     void closed(quint64 connection);
 

@@ -5,6 +5,7 @@
 #include "platform/CardHostLink.h"
 #include "platform/HostActivityService.h"
 #include "platform/ManualScheduler.h"
+#include "support/CardHostProcess.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
@@ -25,6 +26,7 @@
 
 using namespace orvelle;
 using namespace std::chrono_literals;
+using orvelle::testing::cardHostProcess;
 using orvelle::testing::TempDir;
 using orvelle::testing::waitUntil;
 
@@ -40,20 +42,6 @@ QByteArray frameOf(const QByteArray& body)
     QByteArray frame(4, Qt::Uninitialized);
     qToBigEndian(quint32(body.size()), frame.data());
     return frame + body;
-}
-
-// The process listening on `socketPath`, from the processes' command lines.
-qint64 hostProcess(const QString& socketPath)
-{
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(name));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> words = cmdline.readAll().split('\0');
-        if (words.size() >= 3 && words[0].endsWith("orvelle-card") && words[2] == socketPath.toUtf8())
-            return name.toLongLong();
-    }
-    return 0;
 }
 
 // Frames come whole, split over reads or several at once; anything that is not a JSON object
@@ -243,7 +231,7 @@ TEST(CardHost, TheHostProcessKeepsTheAppsCards)
     EXPECT_TRUE(second.readAllStandardError().contains("another card host is running"));
 
     // Killed mid-download: the next change starts a new host, which knows no card.
-    const qint64 pid = hostProcess(socketPath);
+    const qint64 pid = cardHostProcess(socketPath);
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGKILL);
     ASSERT_TRUE(waitUntil([&] { return service.activities().isEmpty(); }, 3000));
@@ -288,10 +276,10 @@ TEST(CardHostLink, HandsTheCardsToTheHostAndOutlivesIt)
     EXPECT_EQ(hostStates(), R"(["active"])") << "the first card started the host";
     EXPECT_EQ(link.trouble(), std::nullopt);
 
-    const qint64 pid = hostProcess(socketPath);
+    const qint64 pid = cardHostProcess(socketPath);
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return hostProcess(socketPath) == 0; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return cardHostProcess(socketPath) == 0; }, 3000));
     link.update(id, content("second", clock.now().addSecs(90)));
     link.flush();
     EXPECT_EQ(hostStates(), R"(["active"])") << "a new host, given the card again";

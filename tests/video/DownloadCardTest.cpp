@@ -5,11 +5,10 @@
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
 #include "platform/HostActivityService.h"
+#include "support/CardHostProcess.h"
 #include "support/Wait.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,22 +19,8 @@
 #include <csignal>
 
 using namespace orvelle;
+using orvelle::testing::cardHostProcess;
 using orvelle::testing::waitUntil;
-
-namespace {
-
-// The card host's process, found by its command line.
-qint64 cardHost()
-{
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(name));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').value(0).endsWith("orvelle-card"))
-            return name.toLongLong();
-    }
-    return 0;
-}
-
-} // namespace
 
 // A course downloaded from the demo site with the app in front: the first lesson starts the card
 // host and its window shows the lesson's title with a percentage that moves; a pause shows
@@ -105,10 +90,15 @@ TEST(DownloadCard, FollowsADemoDownloadInItsOwnWindow)
     EXPECT_TRUE(waitUntil([&] { return shown().value(QLatin1String("header")).toString() != QLatin1String("Paused"); }, 5000));
 
     // Killed mid-download: the download goes on, and a new host shows the card.
-    const qint64 killed = cardHost();
+    const qint64 killed = cardHostProcess(CardHost::defaultSocket());
     ASSERT_GT(killed, 0);
     ::kill(pid_t(killed), SIGKILL);
-    EXPECT_TRUE(waitUntil([&] { return cardHost() != 0 && cardHost() != killed && visible(); }, 15000))
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const qint64 now = cardHostProcess(CardHost::defaultSocket());
+            return now != 0 && now != killed && visible();
+        },
+        15000))
         << "the next update starts a new host";
     for (const DownloadTask& task : downloads.queue())
         EXPECT_NE(task.state, DownloadState::Failed) << task.title.toStdString();
