@@ -3,11 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 
 namespace orvelle {
 
@@ -16,7 +22,39 @@ namespace {
 // Bytes a connection may have waiting before a whole frame: one frame at most.
 constexpr qsizetype pendingLimit = 4 + CardFrame::maximum;
 
+// The socket is plain Unix stream sockets, not Qt's local sockets: those run on its TCP socket
+// classes, whose code alone took 0.7 MB of the host's resident memory.
+std::optional<sockaddr_un> address(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un a{};
+    if (name.isEmpty() || size_t(name.size()) >= sizeof a.sun_path)
+        return std::nullopt;
+    a.sun_family = AF_UNIX;
+    std::memcpy(a.sun_path, name.constData(), size_t(name.size()));
+    return a;
+}
+
+int unixSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
 } // namespace
+
+CardHost::Connection::Connection(Connection&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), readable(std::move(other.readable)), writable(std::move(other.writable)), in(std::move(other.in)),
+      out(std::move(other.out))
+{
+}
+
+CardHost::Connection::~Connection()
+{
+    readable.reset();
+    writable.reset();
+    if (fd >= 0)
+        ::close(fd);
+}
 
 CardHost::CardHost(QString socketPath, const Clock& clock, Scheduler& scheduler, QObject* parent)
     : QObject(parent), socketPath(std::move(socketPath)), clock(clock), scheduler(scheduler), cards(clock)
@@ -25,6 +63,12 @@ CardHost::CardHost(QString socketPath, const Clock& clock, Scheduler& scheduler,
 
 CardHost::~CardHost()
 {
+    connections.clear();
+    if (server >= 0) {
+        incoming.reset();
+        ::close(server);
+        ::unlink(QFile::encodeName(socketPath).constData());
+    }
     if (sweepTask)
         scheduler.cancel(*sweepTask);
     if (lingerTask)
@@ -55,57 +99,125 @@ bool CardHost::listen(QString* why)
     if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0 || ::lstat(QFile::encodeName(folder).constData(), &st) != 0 ||
         !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return fail(QStringLiteral("the folder %1 is not the user's own").arg(folder));
-    // A live host answers on the socket: one per user.
-    QLocalSocket probe;
-    probe.connectToServer(socketPath);
-    if (probe.waitForConnected(200))
+    const auto where = address(socketPath);
+    if (!where)
+        return fail(QStringLiteral("the socket path %1 is too long").arg(socketPath));
+    // A live host answers on the socket: one per user. (A host too busy to accept at once is
+    // alive too.)
+    const int probe = unixSocket();
+    const bool answered =
+        probe >= 0 && (::connect(probe, reinterpret_cast<const sockaddr*>(&*where), sizeof *where) == 0 || errno == EAGAIN);
+    if (probe >= 0)
+        ::close(probe);
+    if (answered)
         return fail(QStringLiteral("another card host is running"));
-    QLocalServer::removeServer(socketPath); // a socket file a host that ended left
-    server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(socketPath))
-        return fail(server->errorString());
-    connect(server, &QLocalServer::newConnection, this, &CardHost::accept);
+    ::unlink(where->sun_path); // a socket file a host that ended left
+    const int fd = unixSocket();
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&*where), sizeof *where) != 0 || ::chmod(where->sun_path, 0600) != 0 ||
+        ::listen(fd, 16) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return fail(QStringLiteral("the socket %1 cannot be made: %2").arg(socketPath, reason));
+    }
+    server = fd;
+    incoming = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(incoming.get(), &QSocketNotifier::activated, this, &CardHost::accept);
     linger(lingerAtStart);
     return true;
 }
 
 void CardHost::accept()
 {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
-        connections.insert(socket, nextConnection++);
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            buffers.remove(socket);
-            closed(connections.take(socket));
-            socket->deleteLater();
-        });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
-        read(socket);
+    for (;;) {
+        const int fd = ::accept4(server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return; // none waiting (or out of descriptors: the next one tries again)
+        const quint64 id = nextConnection++;
+        Connection& c = connections[id];
+        c.fd = fd;
+        c.readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        c.writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+        c.writable->setEnabled(false);
+        connect(c.readable.get(), &QSocketNotifier::activated, this, [this, id] { read(id); });
+        connect(c.writable.get(), &QSocketNotifier::activated, this, [this, id] { flush(id); });
+        read(id);
     }
 }
 
-void CardHost::read(QLocalSocket* socket)
+void CardHost::read(quint64 id)
 {
-    QByteArray& pending = buffers[socket];
-    pending += socket->readAll();
+    auto it = connections.find(id);
+    if (it == connections.end())
+        return;
+    Connection& c = it->second;
+    char chunk[16384];
+    bool closedByPeer = false;
+    while (c.in.size() <= pendingLimit) {
+        const ssize_t got = ::read(c.fd, chunk, sizeof chunk);
+        if (got > 0)
+            c.in.append(chunk, got);
+        else if (got < 0 && errno == EINTR)
+            continue;
+        else {
+            // Nothing more for now, or the app closed its end (or it broke): what came before
+            // is still answered, an end the app sent as it quit is kept.
+            closedByPeer = got == 0 || errno != EAGAIN;
+            break;
+        }
+    }
     for (;;) {
         QJsonObject message;
-        const CardFrame::Status status = CardFrame::take(pending, message);
+        const CardFrame::Status status = CardFrame::take(c.in, message);
         if (status == CardFrame::Status::NeedMore)
             break;
         const auto request = status == CardFrame::Status::Message ? CardRequest::decode(message) : std::nullopt;
         if (!request) {
             // Not a message of this host's: the connection goes, the host stays.
-            buffers.remove(socket);
-            socket->abort();
+            drop(id);
             return;
         }
-        socket->write(CardFrame::encode(answer(*request, connections.value(socket))));
+        c.out += CardFrame::encode(answer(*request, id));
     }
-    if (pending.size() > pendingLimit) {
-        buffers.remove(socket);
-        socket->abort();
+    if (closedByPeer || c.in.size() > pendingLimit) {
+        drop(id);
+        return;
     }
+    flush(id);
+}
+
+void CardHost::flush(quint64 id)
+{
+    auto it = connections.find(id);
+    if (it == connections.end())
+        return;
+    Connection& c = it->second;
+    while (!c.out.isEmpty()) {
+        const ssize_t sent = ::send(c.fd, c.out.constData(), size_t(c.out.size()), MSG_NOSIGNAL);
+        if (sent > 0) {
+            c.out.remove(0, sent);
+        } else if (errno == EAGAIN) {
+            break; // the rest when the socket takes more
+        } else if (errno != EINTR) {
+            drop(id);
+            return;
+        }
+    }
+    c.writable->setEnabled(!c.out.isEmpty());
+}
+
+void CardHost::drop(quint64 id)
+{
+    // Destroyed after the notifier that called this has returned.
+    auto node = connections.extract(id);
+    if (node.empty())
+        return;
+    auto* gone = new Connection(std::move(node.mapped()));
+    gone->readable->setEnabled(false);
+    gone->writable->setEnabled(false);
+    QMetaObject::invokeMethod(
+        this, [gone] { delete gone; }, Qt::QueuedConnection);
+    closed(id);
 }
 
 void CardHost::closed(quint64 connection)

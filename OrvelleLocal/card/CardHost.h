@@ -4,15 +4,15 @@
 #include "CardFrame.h"
 #include "platform/Scheduler.h"
 
-#include <QHash>
+#include <QByteArray>
 #include <QObject>
 
 #include <functional>
-
+#include <map>
+#include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace orvelle {
 
@@ -53,8 +53,22 @@ signals:
     void idle();
 
 private:
+    // One app's (or probe's) connection: its socket, the bytes of a frame not yet whole and the
+    // answers the socket has not taken yet.
+    struct Connection
+    {
+        int fd = -1;
+        std::unique_ptr<QSocketNotifier> readable, writable;
+        QByteArray in, out;
+        Connection() = default;
+        Connection(Connection&& other) noexcept;
+        Connection& operator=(Connection&&) = delete;
+        ~Connection();
+    };
     void accept();
-    void read(QLocalSocket* socket);
+    void read(quint64 id);
+    void flush(quint64 id);
+    void drop(quint64 id);
     void sweep();
     void linger(std::chrono::milliseconds delay);
 
@@ -62,10 +76,10 @@ private:
     const Clock& clock;
     Scheduler& scheduler;
     ActivityRecords cards;
-    QLocalServer* server = nullptr;
+    int server = -1;
+    std::unique_ptr<QSocketNotifier> incoming;
     QJsonObject widgetFacts;
-    QHash<QLocalSocket*, QByteArray> buffers; // bytes of a frame not yet whole, per connection
-    QHash<QLocalSocket*, quint64> connections;
+    std::map<quint64, Connection> connections;
     quint64 nextConnection = 1;
     std::optional<Scheduler::TaskId> sweepTask;
     std::optional<Scheduler::TaskId> lingerTask;

@@ -101,35 +101,44 @@ TrayToolTip TrayEntry::toolTip() const
 
 QImage TrayEntry::icon(int size, double fraction)
 {
+    // Filled shapes only: a stroked pen runs Qt's stroker (and threads for its spans), which cost
+    // the card host more memory than the rest of the icon.
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
     const QColor brand = QColor::fromRgbF(0.13f, 0.88f, 0.42f);
     const QColor card = QColor::fromRgbF(0.039f, 0.039f, 0.047f);
     const qreal ring = std::max<qreal>(2, size / 10.0);
-    const QRectF outer = QRectF(0, 0, size, size).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2);
+    const QRectF outer(0, 0, size, size);
+    const QRectF track = outer.adjusted(ring, ring, -ring, -ring);
     // The track, then the progress clockwise from the top.
-    p.setPen(QPen(QColor(255, 255, 255, 70), ring));
-    p.drawEllipse(outer);
-    p.setPen(QPen(brand, ring, Qt::SolidLine, Qt::FlatCap));
-    p.drawArc(outer, 90 * 16, -int(std::lround(std::clamp(fraction, 0.0, 1.0) * 360 * 16)));
+    QPainterPath whole;
+    whole.addEllipse(outer);
+    whole.addEllipse(track);
+    p.fillPath(whole, QColor(255, 255, 255, 70)); // odd-even: the ring between the two
+    const qreal sweep = std::clamp(fraction, 0.0, 1.0) * 360;
+    if (sweep > 0) {
+        QPainterPath done;
+        done.arcMoveTo(outer, 90);
+        done.arcTo(outer, 90, -sweep);
+        done.arcTo(track, 90 - sweep, sweep);
+        done.closeSubpath();
+        p.fillPath(done, brand);
+    }
     // "arrow.down.circle.fill"
-    const QRectF inner = outer.adjusted(ring * 1.2, ring * 1.2, -ring * 1.2, -ring * 1.2);
-    p.setPen(Qt::NoPen);
+    const QRectF inner = track.adjusted(ring * 0.7, ring * 0.7, -ring * 0.7, -ring * 0.7);
     p.setBrush(brand);
     p.drawEllipse(inner);
     const QPointF c = inner.center();
-    const qreal h = inner.height() * 0.30;
-    const qreal w = inner.width() * 0.22;
-    p.setPen(QPen(card, std::max<qreal>(1.5, size / 14.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(c.x(), c.y() - h), QPointF(c.x(), c.y() + h));
-    QPainterPath head;
-    head.moveTo(c.x() - w, c.y() + h - w);
-    head.lineTo(c.x(), c.y() + h);
-    head.lineTo(c.x() + w, c.y() + h - w);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(head);
+    const qreal h = inner.height() * 0.30;             // from the centre to the arrow's tip
+    const qreal t = std::max<qreal>(1.5, size / 14.0); // the shaft's width
+    const qreal w = inner.width() * 0.24;              // half the head's width
+    p.setBrush(card);
+    p.drawRoundedRect(QRectF(c.x() - t / 2, c.y() - h, t, 2 * h - w * 0.5), t / 2, t / 2);
+    const QPointF head[] = {{c.x() - w, c.y() + h - w}, {c.x() + w, c.y() + h - w}, {c.x(), c.y() + h + t * 0.4}};
+    p.drawPolygon(head, 3);
     return image;
 }
 

@@ -13,7 +13,10 @@ WidgetManifest WidgetManifest::read(const QString& folder)
 {
     WidgetManifest m;
     const QDir dir(folder);
-    const QStringList libraries = dir.entryList({QStringLiteral("*.so")}, QDir::Files);
+    // By suffix, not a name filter: a filter compiles a regular expression, whose engine the card
+    // host would load for this alone.
+    QStringList libraries = dir.entryList(QDir::Files);
+    libraries.removeIf([](const QString& name) { return !name.endsWith(QLatin1String(".so")); });
     QFile file(dir.filePath(QStringLiteral("manifest.json")));
     if (libraries.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         m.problem = QStringLiteral("no widget plug-in in %1").arg(folder);

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
@@ -38,6 +39,9 @@ void CardWindow::refresh()
         view->setColor(Qt::transparent);
         view->setResizeMode(QQuickView::SizeViewToRootObject);
         view->setSource(widget->layout(QStringLiteral("card")));
+        // What compiling the layout left behind goes now, not at some later allocation: the host
+        // then idles for as long as the queue runs.
+        view->engine()->collectGarbage();
     }
     if (QQuickItem* root = view->rootObject())
         root->setProperty("card", card);

@@ -40,7 +40,13 @@ int main(int argc, char* argv[])
     limitMemoryArenas();
     // A small card drawn in software: no GL driver is loaded, which would triple the host's memory.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The card has its own colours and type: no platform theme plug-in (GTK, Plasma) is loaded for it.
+    QGuiApplication::setDesktopSettingsAware(false);
+    // Qt's own event loop instead of GLib's, which the host needs for nothing; the app a click on
+    // the tray entry starts does not inherit the choice.
+    qputenv("QT_NO_GLIB", "1");
     QGuiApplication app(argc, argv);
+    qunsetenv("QT_NO_GLIB");
     QGuiApplication::setQuitOnLastWindowClosed(false);
 #else
     QCoreApplication app(argc, argv);
