@@ -1,12 +1,16 @@
 // The download card's round trip: a content state sent to the card host until the host draws it
 // (its hello names what is drawn), and the host's cost while it keeps one card.
 // bench-card [UPDATES]: prints the median and 90th percentile of update → drawn, then the host's
-// resident memory and its CPU time over 10 s of idling with the card shown.
+// resident memory and its CPU time over 10 s of idling with the card shown; then, on a session bus,
+// the same once a tray (this program) shows the host's tray entry and has read its icons.
 #include "card/CardFrame.h"
 #include "card/DownloadActivityAttributes.h"
 #include "platform/HostActivityService.h"
 
 #include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,6 +49,53 @@ std::pair<qint64, qint64> usage(qint64 pid)
         if (line.startsWith("VmRSS:"))
             rss = line.mid(6).trimmed().split(' ').first().toLongLong();
     return {fields.value(13).toLongLong() + fields.value(14).toLongLong(), rss};
+}
+
+// The host idling for 10 s: its CPU time and resident memory, and what of that memory is its own.
+void idle(qint64 pid, const char* label)
+{
+    const auto [before, rss] = usage(pid);
+    QThread::sleep(10);
+    const auto [after, rssAfter] = usage(pid);
+    std::printf("host idle %s: %.2f %% CPU over 10 s, RSS %lld kB (%lld kB after)\n", label,
+                100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / 10.0, static_cast<long long>(rss),
+                static_cast<long long>(rssAfter));
+    // Most of the resident pages are Qt's libraries, shared with the app: what the host alone costs.
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    rollup.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss:") || line.startsWith("Private_Dirty:"))
+            std::printf("  %s\n", line.simplified().constData());
+}
+
+// A desktop's tray: it is told of the host's entry.
+class Tray : public QObject
+{
+    Q_OBJECT
+public:
+    QString item;
+};
+
+class TrayAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+public:
+    explicit TrayAdaptor(Tray* tray) : QDBusAbstractAdaptor(tray), tray(tray) {}
+public slots:
+    void RegisterStatusNotifierItem(const QString& service) { tray->item = service; }
+
+private:
+    Tray* tray;
+};
+
+// What a tray reads to show the entry after its NewIcon signal.
+bool readIcons(const QString& item)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(item, QStringLiteral("/StatusNotifierItem"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("IconPixmap");
+    return QDBusConnection::sessionBus().call(get, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
@@ -105,18 +156,30 @@ int main(int argc, char** argv)
                 ms[ms.size() * 9 / 10], ms.back());
 
     const qint64 pid = hostPid(socket);
-    const auto [before, rss] = usage(pid);
-    QThread::sleep(10);
-    const auto [after, rssAfter] = usage(pid);
-    std::printf("host idle with one card: %.2f %% CPU over 10 s, RSS %lld kB (%lld kB after)\n",
-                100.0 * double(after - before) / double(sysconf(_SC_CLK_TCK)) / 10.0, static_cast<long long>(rss),
-                static_cast<long long>(rssAfter));
-    // Most of the resident pages are Qt's libraries, shared with the app: what the host alone costs.
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    rollup.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : rollup.readAll().split('\n'))
-        if (line.startsWith("Pss:") || line.startsWith("Private_Dirty:"))
-            std::printf("  %s\n", line.simplified().constData());
+    idle(pid, "with one card");
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    Tray tray;
+    new TrayAdaptor(&tray);
+    if (bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &tray) &&
+        bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
+        QElapsedTimer told;
+        told.start();
+        while (tray.item.isEmpty() && told.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        int read = 0;
+        for (int i = updates + 1; !tray.item.isEmpty() && i <= updates + 20; ++i) {
+            host.update(id, {state(i), std::nullopt, 0});
+            read += readIcons(tray.item) ? 1 : 0;
+        }
+        if (read == 0) {
+            std::fprintf(stderr, "bench-card: the host's tray entry did not answer\n");
+            return 1;
+        }
+        idle(pid, "with one card and its tray entry shown");
+    }
     host.end(id, std::nullopt, {});
     return 0;
 }
+
+#include "CardBench.moc"

@@ -9,13 +9,52 @@
 #include <QPainterPath>
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 
 namespace orvelle {
 
 namespace {
 
 const QString itemPath = QStringLiteral("/StatusNotifierItem");
+
+struct Point
+{
+    double x, y;
+};
+
+// The ring's unit points at each hundredth of a turn, clockwise from the top (screen coordinates),
+// made at compile time: the cosine and sine of a hundredth by their series, then each point the one
+// before it turned by that much. An arc drawn at run time would read libm's trigonometry tables,
+// 0.3 MB of the card host's resident memory for this alone.
+constexpr std::array<Point, 101> hundredths()
+{
+    constexpr double a = 2 * std::numbers::pi / 100;
+    double c = 0, s = 0, term = 1; // term: a^n / n!
+    for (int n = 0; n < 12; ++n) {
+        const double signed_ = n % 4 < 2 ? term : -term;
+        (n % 2 == 0 ? c : s) += signed_;
+        term *= a / (n + 1);
+    }
+    std::array<Point, 101> out{};
+    double x = 0, y = -1;
+    for (Point& p : out) {
+        p = {x, y};
+        const double turned = x * c - y * s;
+        y = x * s + y * c;
+        x = turned;
+    }
+    return out;
+}
+
+constexpr std::array<Point, 101> turn = hundredths();
+
+int percentOf(double fraction)
+{
+    return int(std::lround(std::clamp(fraction, 0.0, 1.0) * 100));
+}
 
 } // namespace
 
@@ -93,7 +132,7 @@ QString TrayEntry::title() const
 TrayToolTip TrayEntry::toolTip() const
 {
     // The compact presentation's percent with the lesson, over the expanded one's detail line.
-    return {QString(), icons,
+    return {QString(), iconPixmap(),
             QStringLiteral("%1 \u00b7 %2")
                 .arg(card.value(QStringLiteral("percent")).toString(), card.value(QStringLiteral("title")).toString()),
             card.value(QStringLiteral("detail")).toString()};
@@ -113,19 +152,22 @@ QImage TrayEntry::icon(int size, double fraction)
     const qreal ring = std::max<qreal>(2, size / 10.0);
     const QRectF outer(0, 0, size, size);
     const QRectF track = outer.adjusted(ring, ring, -ring, -ring);
-    // The track, then the progress clockwise from the top.
+    // The track, then the progress clockwise from the top, a hundredth at a time.
     QPainterPath whole;
     whole.addEllipse(outer);
     whole.addEllipse(track);
     p.fillPath(whole, QColor(255, 255, 255, 70)); // odd-even: the ring between the two
-    const qreal sweep = std::clamp(fraction, 0.0, 1.0) * 360;
-    if (sweep > 0) {
-        QPainterPath done;
-        done.arcMoveTo(outer, 90);
-        done.arcTo(outer, 90, -sweep);
-        done.arcTo(track, 90 - sweep, sweep);
-        done.closeSubpath();
-        p.fillPath(done, brand);
+    if (const int done = percentOf(fraction); done > 0) {
+        const QPointF c = outer.center();
+        const qreal r = size / 2.0, inside = r - ring;
+        QPolygonF arc;
+        arc.reserve(2 * (done + 1));
+        for (int k = 0; k <= done; ++k)
+            arc << c + QPointF(turn[size_t(k)].x * r, turn[size_t(k)].y * r);
+        for (int k = done; k >= 0; --k)
+            arc << c + QPointF(turn[size_t(k)].x * inside, turn[size_t(k)].y * inside);
+        p.setBrush(brand);
+        p.drawPolygon(arc);
     }
     // "arrow.down.circle.fill"
     const QRectF inner = track.adjusted(ring * 0.7, ring * 0.7, -ring * 0.7, -ring * 0.7);
@@ -142,6 +184,16 @@ QImage TrayEntry::icon(int size, double fraction)
     return image;
 }
 
+TrayPixmaps TrayEntry::iconPixmap() const
+{
+    // Drawn when a tray asks for it: with no tray to show it, it is never drawn.
+    if (drawnPercent != shownPercent) {
+        icons = {TrayPixmap::of(icon(22, shownPercent / 100.0)), TrayPixmap::of(icon(44, shownPercent / 100.0))};
+        drawnPercent = shownPercent;
+    }
+    return icons;
+}
+
 void TrayEntry::show(const QVariantMap& shown)
 {
     card = shown;
@@ -154,12 +206,9 @@ void TrayEntry::show(const QVariantMap& shown)
         return;
     }
     // The picture changes with the percent the card shows, not with every part.
-    const double fraction = card.value(QStringLiteral("fraction")).toDouble();
-    const bool newIcon = std::lround(fraction * 100) != std::lround(drawnFraction * 100) || icons.isEmpty();
-    if (newIcon) {
-        icons = {TrayPixmap::of(icon(22, fraction)), TrayPixmap::of(icon(44, fraction))};
-        drawnFraction = fraction;
-    }
+    const int percent = percentOf(card.value(QStringLiteral("fraction")).toDouble());
+    const bool newIcon = percent != shownPercent;
+    shownPercent = percent;
     if (serviceName.isEmpty()) {
         if (!bus.isConnected())
             return;

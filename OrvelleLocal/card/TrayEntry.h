@@ -79,7 +79,7 @@ public:
     [[nodiscard]] QString status() const { return QStringLiteral("Active"); }
     [[nodiscard]] int windowId() const { return 0; }
     [[nodiscard]] QString iconName() const { return {}; }
-    [[nodiscard]] TrayPixmaps iconPixmap() const { return icons; }
+    [[nodiscard]] TrayPixmaps iconPixmap() const;
     [[nodiscard]] TrayToolTip toolTip() const;
     [[nodiscard]] bool itemIsMenu() const { return false; }
     [[nodiscard]] QDBusObjectPath menu() const { return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU")); }
@@ -106,8 +106,9 @@ private:
     std::function<void()> activate;
     QString serviceName;
     QVariantMap card;
-    TrayPixmaps icons;
-    double drawnFraction = -1;
+    int shownPercent = 0;
+    mutable TrayPixmaps icons; // drawn at drawnPercent
+    mutable int drawnPercent = -1;
 };
 
 } // namespace orvelle

@@ -33,7 +33,11 @@ void CardWindow::refresh()
         return;
     }
     if (!view) {
+        // Its few bindings run once per update: interpreted, without the JIT's code and memory.
+        // The variable is read as the engine is made, and is not handed to what the host starts.
+        qputenv("QV4_FORCE_INTERPRETER", "1");
         view = std::make_unique<QQuickView>();
+        qunsetenv("QV4_FORCE_INTERPRETER");
         view->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
         view->setTitle(QStringLiteral("Orvelle Local download"));
         view->setColor(Qt::transparent);

@@ -84,7 +84,7 @@ TEST(TrayEntry, ShowsTheRunningCardInTheTray)
     qvariant_cast<QDBusArgument>(property(item, QStringLiteral("IconPixmap"))) >> icons;
     ASSERT_EQ(icons.size(), 2);
     EXPECT_EQ(icons[0].width, 22);
-    EXPECT_EQ(icons[1].pixels.size(), 44 * 44 * 4);
+    EXPECT_EQ(icons[1].pixels, TrayPixmap::of(TrayEntry::icon(44, 0.42)).pixels);
 
     host.update(
         std::get<ActivityService::Id>(made),
@@ -93,6 +93,11 @@ TEST(TrayEntry, ShowsTheRunningCardInTheTray)
         [&] { return property(item, QStringLiteral("Title")).toString().endsWith(QStringLiteral("43%")); }, 3000));
     qvariant_cast<QDBusArgument>(property(item, QStringLiteral("ToolTip"))) >> tip;
     EXPECT_EQ(tip.description, QStringLiteral("Paused"));
+    TrayPixmaps later;
+    qvariant_cast<QDBusArgument>(property(item, QStringLiteral("IconPixmap"))) >> later;
+    ASSERT_EQ(later.size(), 2);
+    EXPECT_EQ(later[1].pixels, TrayPixmap::of(TrayEntry::icon(44, 0.43)).pixels) << "the icon follows the percent";
+    EXPECT_NE(later[1].pixels, icons[1].pixels);
 
     host.end(std::get<ActivityService::Id>(made), std::nullopt, {});
     EXPECT_TRUE(orvelle::testing::waitUntil([&] { return !bus.interface()->isServiceRegistered(item).value(); }, 3000))
