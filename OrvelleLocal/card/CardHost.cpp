@@ -203,6 +203,11 @@ void CardHost::flush(quint64 id)
             return;
         }
     }
+    // An app that sends but never reads its answers is not kept up with either.
+    if (c.out.size() > pendingLimit) {
+        drop(id);
+        return;
+    }
     c.writable->setEnabled(!c.out.isEmpty());
 }
 

@@ -224,6 +224,34 @@ TEST(CardHost, TheHostProcessKeepsTheAppsCards)
     }
     EXPECT_EQ(service.state(id), ActivityService::State::Active) << "the host kept running";
 
+    // An app that ends its card as it quits: the end arrives with the connection's close, and is
+    // kept (the final card shows until its dismissal) rather than dropped with the app's cards.
+    {
+        QLocalSocket quitting;
+        quitting.connectToServer(socketPath);
+        ASSERT_TRUE(quitting.waitForConnected(1000));
+        CardRequest request;
+        request.op = CardRequest::Op::Request;
+        request.attributes = "attributes";
+        request.content = content("running");
+        quitting.write(CardFrame::encode(request.encoded()));
+        ASSERT_TRUE(quitting.waitForReadyRead(3000));
+        QByteArray answer = quitting.readAll();
+        QJsonObject made;
+        ASSERT_EQ(CardFrame::take(answer, made), CardFrame::Status::Message);
+        CardRequest end;
+        end.op = CardRequest::Op::End;
+        end.id = ActivityService::Id(made.value(QLatin1String("id")).toInteger());
+        end.content = content("final");
+        end.dismissal.after = QDateTime::currentDateTimeUtc().addSecs(60);
+        quitting.write(CardFrame::encode(end.encoded()));
+        quitting.disconnectFromServer(); // writes what is pending, then closes
+        ASSERT_TRUE(quitting.state() == QLocalSocket::UnconnectedState || quitting.waitForDisconnected(3000));
+        EXPECT_TRUE(waitUntil([&] { return service.state(end.id) == ActivityService::State::Ended; }, 3000))
+            << "the final card of an app that quit is kept";
+        service.end(end.id, std::nullopt, {});
+    }
+
     QProcess second;
     second.start(QStringLiteral(ORVELLE_CARD_HOST), {QStringLiteral("--socket"), socketPath});
     ASSERT_TRUE(second.waitForFinished(5000));
@@ -279,7 +307,14 @@ TEST(CardHostLink, HandsTheCardsToTheHostAndOutlivesIt)
     const qint64 pid = cardHostProcess(socketPath);
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return cardHostProcess(socketPath) == 0; }, 3000));
+    // Gone, socket and all: a process's command line goes before its descriptors are closed.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(socketPath);
+            return cardHostProcess(socketPath) == 0 && !probe.waitForConnected(100);
+        },
+        3000));
     link.update(id, content("second", clock.now().addSecs(90)));
     link.flush();
     EXPECT_EQ(hostStates(), R"(["active"])") << "a new host, given the card again";
