@@ -156,6 +156,7 @@ int main(int argc, char** argv)
                 ms[ms.size() * 9 / 10], ms.back());
 
     const qint64 pid = hostPid(socket);
+    QThread::sleep(1); // the last update's drawing is not idling
     idle(pid, "with one card");
 
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -172,6 +173,7 @@ int main(int argc, char** argv)
             host.update(id, {state(i), std::nullopt, 0});
             read += readIcons(tray.item) ? 1 : 0;
         }
+        QThread::sleep(1);
         if (read == 0) {
             std::fprintf(stderr, "bench-card: the host's tray entry did not answer\n");
             return 1;
