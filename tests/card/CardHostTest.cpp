@@ -212,6 +212,12 @@ TEST(CardHost, TheHostProcessKeepsTheAppsCards)
     };
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(socketPath).absolutePath()).constData(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700U) << "only the user reaches the socket";
+    struct stat socketFile
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(socketPath).constData(), &socketFile), 0);
+    EXPECT_TRUE(S_ISSOCK(socketFile.st_mode));
+    EXPECT_EQ(socketFile.st_mode & 0777, 0600U);
 
     // Garbage, then a frame over the limit: each closes its own connection, the host goes on.
     for (const QByteArray& bad : {frameOf("nonsense"), QByteArray("\x7f\xff\xff\xff", 4) + QByteArray(1000, 'x')}) {
