@@ -68,8 +68,10 @@ bool HostActivityService::connectToHost(bool start, QString* why) const
 
 std::optional<QJsonObject> HostActivityService::call(const CardRequest& request, bool start, QString* why) const
 {
-    // One retry: a host that ended since the last call left a connection that fails at once.
-    for (int round = 0; round < 2; ++round) {
+    // Two retries: a host that ended since the last call left a connection that fails at once, and
+    // one that is ending (crashed a moment ago) may still take a connection it closes unanswered;
+    // the next round finds no host and starts one.
+    for (int round = 0; round < 3; ++round) {
         if (!connectToHost(start, why))
             return std::nullopt;
         socket->write(CardFrame::encode(request.encoded()));

@@ -22,7 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace orvelle;
 using namespace std::chrono_literals;
@@ -334,6 +339,36 @@ TEST(CardHostLink, HandsTheCardsToTheHostAndOutlivesIt)
     link.flush();
     EXPECT_EQ(link.activities(), QList<ActivityService::Id>{});
     EXPECT_EQ(hostStates(), "[]");
+}
+
+// A host on its way out (crashed, its socket not closed yet) still takes connections and closes
+// them unanswered: the app's next change, which finds its old connection broken and then reaches
+// the dying host, starts a new host instead of giving up.
+TEST(HostActivityService, StartsANewHostPastOneThatIsGoingAway)
+{
+    TempDir dir;
+    const QString socketPath = dir / QStringLiteral("run/socket");
+    ASSERT_TRUE(QDir().mkpath(dir / QStringLiteral("run")));
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 4), 0);
+    std::thread dying([&] {
+        ::close(::accept(listening, nullptr, nullptr));
+        const int last = ::accept(listening, nullptr, nullptr);
+        ::close(listening); // gone before the last connection is seen to close
+        ::unlink(path.constData());
+        ::close(last);
+    });
+    HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), socketPath);
+    const auto made = service.request("attributes", content("running"));
+    dying.join();
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made)) << std::get<QString>(made).toStdString();
+    EXPECT_EQ(service.state(std::get<ActivityService::Id>(made)), ActivityService::State::Active) << "a new host keeps it";
+    service.end(std::get<ActivityService::Id>(made), std::nullopt, {});
 }
 
 // A host that cannot be started (no program, or one that never answers): the cards go on in the
