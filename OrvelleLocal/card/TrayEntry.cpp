@@ -34,8 +34,7 @@ constexpr std::array<Point, 101> hundredths()
     constexpr double a = 2 * std::numbers::pi / 100;
     double c = 0, s = 0, term = 1; // term: a^n / n!
     for (int n = 0; n < 12; ++n) {
-        const double signed_ = n % 4 < 2 ? term : -term;
-        (n % 2 == 0 ? c : s) += signed_;
+        (n % 2 == 0 ? c : s) += n % 4 < 2 ? term : -term;
         term *= a / (n + 1);
     }
     std::array<Point, 101> out{};
@@ -140,8 +139,8 @@ TrayToolTip TrayEntry::toolTip() const
 
 QImage TrayEntry::icon(int size, double fraction)
 {
-    // Filled shapes only: a stroked pen runs Qt's stroker (and threads for its spans), which cost
-    // the card host more memory than the rest of the icon.
+    // Filled shapes only: a stroked pen runs Qt's stroker, whose code and arithmetic cost the card
+    // host more memory than the rest of the icon.
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
