@@ -4,7 +4,6 @@
 #include "CardWidget.h"
 
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>

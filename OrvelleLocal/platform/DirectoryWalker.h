@@ -11,9 +11,9 @@ namespace orvelle {
 
 // Depth-first walk of a folder tree with POSIX calls: names are listed once per folder and files
 // are never stat'ed by the walk (a reader asks infoAt for those it wants), which keeps a scan of
-// tens of thousands of files close to the cost of `find`. Entries of a folder come in byte order of their names, so walks repeat.
-// Symbolic links to files are followed; links to folders are not descended into (no cycles).
-// Unreadable folders are skipped silently.
+// tens of thousands of files close to the cost of `find`. Entries of a folder come in byte order
+// of their names, so walks repeat. Symbolic links to files are followed; links to folders are not
+// descended into (no cycles). Unreadable folders are skipped silently.
 class DirectoryWalker
 {
 public:
