@@ -34,6 +34,9 @@ MpvPlayer::MpvPlayer(Options chosen, QObject* parent) : MediaPlayer(parent), opt
     option("vo", options.video ? "libmpv" : "null");
     if (!options.audio.isEmpty())
         option("ao", options.audio.toUtf8());
+    // No sound device to be had (none, or held by another program): the lesson plays on silent
+    // rather than failing with "audio output initialization failed".
+    option("audio-fallback-to-null", "yes");
     option("idle", "yes");      // no item is not an error
     option("keep-open", "yes"); // the end of an item stays on its last frame, reported as eof-reached
     option("hr-seek", "yes");   // seeks land on the exact frame

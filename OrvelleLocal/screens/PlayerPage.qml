@@ -157,11 +157,12 @@ Rectangle {
         }
     }
 
-    // While the mini player has the picture.
+    // While the mini player has the picture (a lesson that does not play says so instead).
     Column {
+        objectName: "miniPlaceholder"
         anchors.centerIn: parent
         spacing: 12
-        visible: vm.pictureInPicture
+        visible: vm.pictureInPicture && !(page.session !== null && page.session.failure.length > 0)
         z: 2
         Icon {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -400,6 +400,66 @@ TEST(PlayerScreen, TheMiniPlayerTakesThePictureWhileTheWindowIsAway)
     app.player()->close();
 }
 
+// The next lesson starts while the mini player shows the picture, with no sound device to be had
+// (an audio output with no device behind it): it plays on in the mini player, silent. A next lesson
+// that does not play says why in the window, not covered by the mini player's note.
+TEST(PlayerScreen, TheNextLessonInTheMiniPlayerPlaysSilentOrSaysWhyNot)
+{
+    if (!Lessons::shared().made)
+        GTEST_SKIP() << "ffmpeg could not make the test lessons";
+    qputenv("ORVELLE_AUDIO_OUTPUT", "oss");
+    OrvelleLocalApp app;
+    QQmlApplicationEngine engine;
+    ScreensEngine::prepare(engine);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+    engine.loadData(R"(
+        import QtQuick
+        import QtQuick.Window
+        import OrvelleLocal.Screens
+        Window {
+            id: root
+            required property OrvelleLocalApp app
+            width: 480; height: 320; visible: true
+            PlayerPage { anchors.fill: parent; app: root.app }
+        })");
+    qputenv("ORVELLE_AUDIO_OUTPUT", "null");
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(window);
+    const Lessons& lessons = Lessons::shared();
+    app.player()->play(lessons.one, {lessons.one, lessons.two});
+    auto* vm = window->findChild<PlayerViewModel*>();
+    ASSERT_TRUE(vm);
+    ASSERT_TRUE(waitUntil([&] { return vm->session() && vm->session()->position() > 1; }, 20000));
+    window->hide();
+    ASSERT_TRUE(waitUntil([&] { return vm->pictureInPicture(); }, 5000));
+    vm->session()->step(true);
+    EXPECT_TRUE(waitUntil([&] { return vm->session()->position() > 1 || !vm->session()->failure().isEmpty(); }, 20000));
+    EXPECT_TRUE(vm->session()->failure().isEmpty()) << vm->session()->failure().toStdString();
+    EXPECT_GT(vm->session()->position(), 1);
+
+    // A next lesson that does not play: the window says why, not that the mini player plays it.
+    QTemporaryDir junk;
+    Lesson broken = lessons.two;
+    broken.id = QStringLiteral("broken");
+    broken.url = junk.filePath(QStringLiteral("broken.ts"));
+    QFile file(broken.url);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    app.player()->play(lessons.one, {lessons.one, broken});
+    ASSERT_TRUE(waitUntil([&] { return vm->session() && vm->session()->position() > 1; }, 20000));
+    ASSERT_TRUE(vm->pictureInPicture());
+    vm->session()->step(true);
+    ASSERT_TRUE(waitUntil([&] { return !vm->session()->failure().isEmpty(); }, 20000));
+    auto* note = window->findChild<QQuickItem*>(QStringLiteral("miniPlaceholder"));
+    auto* failure = window->findChild<QQuickItem*>(QStringLiteral("playerFailure"));
+    ASSERT_TRUE(note && failure);
+    EXPECT_FALSE(note->isVisible()) << "the mini player's note covered the failure";
+    EXPECT_TRUE(failure->isVisible());
+    app.player()->close();
+}
+
 int main(int argc, char** argv)
 {
     static QTemporaryDir home;
