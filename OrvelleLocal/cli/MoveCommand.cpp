@@ -79,7 +79,7 @@ int runMove(Invocation& call)
                     store.messageText().isEmpty() ? QStringLiteral("%1 did not become the library").arg(target) : store.messageText());
     call.out << "The library is now " << store.libraryRoot() << '\n';
     if (!LibraryMigration::canMove(from, target))
-        call.out << "Nothing to move: the folders lie inside one another.\n";
+        call.out << "Nothing to move: the two paths are one folder, or one lies inside the other.\n";
     else if (store.message())
         call.out << *store.message() << '\n';
     else

@@ -586,7 +586,12 @@ void DownloadManager::relocate(const QString& from, const QString& to)
         if (t.state != DownloadState::Ready || !t.path || !t.path->startsWith(prefix))
             continue;
         const QString moved = QDir(to).filePath(t.path->mid(prefix.size()));
-        if (QFileInfo::exists(moved)) {
+        // Only a lesson the move carried: one it left behind (a clash, a failure) keeps its record,
+        // so a later Delete never removes the user's other file of that name in the new folder.
+        const QFileInfo there(moved);
+        const bool carried =
+            !QFileInfo::exists(*t.path) && there.isFile() && !there.isSymLink() && (t.bytes < 1 || there.size() == t.bytes);
+        if (carried) {
             t.path = moved;
             any = true;
         }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,46 @@ QStringList everything(const QString& root)
         paths << it.next();
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const Identity&, const Identity&) = default;
+};
+
+// What a path names, links followed: two paths of one folder (a link, a bind mount) are one identity.
+std::optional<Identity> identityOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return Identity{info.st_dev, info.st_ino};
+}
+
+// Whether `inner` is `outer` or lies inside it by any path: the folders on the way from `inner`'s
+// real path to the file system's root are compared with `outer` itself. `inner` may not exist yet
+// (a move target is made later): its nearest existing ancestor stands for it.
+bool isWithin(const QString& inner, const QString& outer)
+{
+    const std::optional<Identity> target = identityOf(outer);
+    if (!target)
+        return false;
+    QString path = QDir::cleanPath(QFileInfo(inner).absoluteFilePath());
+    while (!QFileInfo::exists(path) && path != QLatin1String("/"))
+        path = QFileInfo(path).path();
+    path = QFileInfo(path).canonicalFilePath();
+    while (!path.isEmpty()) {
+        if (identityOf(path) == target)
+            return true;
+        if (path == QLatin1String("/"))
+            break;
+        path = QFileInfo(path).path();
+    }
+    return false;
 }
 
 } // namespace
@@ -88,7 +129,11 @@ QString LibraryMigration::Report::note() const
 bool LibraryMigration::canMove(const QString& from, const QString& to)
 {
     const QString p = LibraryPick::standardised(from), q = LibraryPick::standardised(to);
-    return p != q && !p.startsWith(withSlash(q)) && !q.startsWith(withSlash(p));
+    if (p == q || p.startsWith(withSlash(q)) || q.startsWith(withSlash(p)))
+        return false;
+    // Compared as folders too: moving a library onto itself by another path would take every file
+    // there for "already there" and delete it.
+    return !isWithin(to, from) && !isWithin(from, to);
 }
 
 QList<LibraryMigration::Move> LibraryMigration::plan(const QString& from, const QString& to)
@@ -144,7 +189,10 @@ LibraryMigration::Report LibraryMigration::run(const QString& from, const QStrin
         const Move& m = moves[i];
         const QFileInfo there(m.destination);
         if (there.exists() || there.isSymLink()) {
-            if (there.isFile() && !there.isSymLink() && there.size() == m.bytes && QFile::remove(m.source))
+            // The same file by another path is already in place: removing "the source" would remove it.
+            const std::optional<Identity> source = identityOf(m.source);
+            if (there.isFile() && !there.isSymLink() && there.size() == m.bytes &&
+                ((source && source == identityOf(m.destination)) || QFile::remove(m.source)))
                 ++report.merged;
             else
                 report.kept << relative(m.source);

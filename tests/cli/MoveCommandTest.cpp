@@ -1,4 +1,6 @@
 #include "background/QueueOwner.h"
+#include "downloads/DownloadTask.h"
+#include "platform/JSONFile.h"
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
@@ -125,5 +127,83 @@ TEST_F(MoveCommandTest, RefusedWhileADownloadRuns)
     EXPECT_TRUE(QFile::exists(own() + QStringLiteral("/Courses/top/C/01 - A 1080p.ts")));
     EXPECT_EQ(filesIn(target()), 0);
 }
+
+// A downloaded lesson whose name clashes with another file in the new folder stays in the old one,
+// and so does its record: removing it from the queue removes that lesson, never the user's file.
+TEST_F(MoveCommandTest, ALessonLeftBehindKeepsItsRecord)
+{
+    const QString name = QStringLiteral("Courses/top/C/01 - A 1080p.ts");
+    const QString lesson = home.write(QStringLiteral("videos/Orvelle Local/") + name, "the downloaded lesson");
+    const QString theirs = home.write(QStringLiteral("elsewhere/Lessons/") + name, "the user's own file");
+    orvelle::DownloadTask task;
+    task.uuid = QStringLiteral("lesson-1");
+    task.title = QStringLiteral("A");
+    task.state = orvelle::DownloadState::Ready;
+    task.bytes = QFileInfo(lesson).size();
+    task.createdAt = QDateTime::currentDateTimeUtc();
+    task.path = lesson;
+    ASSERT_TRUE(orvelle::JSONFile::save(orvelle::DownloadTask::encode({task}), home / QStringLiteral("data/orvelle-local/downloads.json")));
+
+    const auto [status, out, err] = orvelle({QStringLiteral("move"), target()});
+    ASSERT_EQ(status, 0) << err.toStdString();
+    EXPECT_TRUE(out.contains("1 left in the old folder")) << out.toStdString();
+    const auto [removeStatus, removeOut, removeErr] =
+        orvelle({QStringLiteral("queue"), QStringLiteral("remove"), QStringLiteral("lesson-1")});
+    EXPECT_EQ(removeStatus, 0) << removeErr.toStdString();
+    QFile user(theirs);
+    ASSERT_TRUE(user.open(QIODevice::ReadOnly)) << "the user's file was deleted";
+    EXPECT_EQ(user.readAll(), "the user's own file");
+    EXPECT_FALSE(QFile::exists(lesson)) << "the removed lesson is the downloaded one";
+}
+
+// A library moved onto itself by another path (a link to it, a link into it): nothing moves and no
+// lesson is lost, whichever of the two paths is the library's.
+struct AliasCase
+{
+    const char* name;
+    const char* link;       // made beside the library, pointing at `linkTarget`
+    const char* linkTarget; // relative to the library
+    const char* chosen;     // the library's path before the move (empty: its own folder)
+    const char* moveTo;
+};
+
+void PrintTo(const AliasCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MoveOntoItself : public MoveCommandTest, public ::testing::WithParamInterface<AliasCase>
+{
+};
+
+TEST_P(MoveOntoItself, LosesNoLesson)
+{
+    const AliasCase& c = GetParam();
+    const QStringList lessons{QStringLiteral("Courses/top/C/01 - A 1080p.ts"), QStringLiteral("Videos/mid/02 - B 720p.mp4")};
+    for (const QString& rel : lessons)
+        home.write(QStringLiteral("videos/Orvelle Local/") + rel, rel.toUtf8().repeated(100));
+    ASSERT_TRUE(QFile::link(own() + QLatin1Char('/') + QLatin1String(c.linkTarget), home / QLatin1String(c.link)));
+    if (*c.chosen) {
+        const auto [status, out, err] = orvelle({QStringLiteral("library"), QStringLiteral("choose"), home / QLatin1String(c.chosen)});
+        ASSERT_EQ(status, 0) << err.toStdString();
+    }
+    const auto [status, out, err] = orvelle({QStringLiteral("move"), home / QLatin1String(c.moveTo)});
+    EXPECT_EQ(status, 0) << err.toStdString();
+    EXPECT_TRUE(out.contains("Nothing to move")) << out.toStdString();
+    for (const QString& rel : lessons) {
+        QFile lesson(own() + QLatin1Char('/') + rel);
+        ASSERT_TRUE(lesson.open(QIODevice::ReadOnly)) << rel.toStdString();
+        EXPECT_EQ(lesson.readAll(), rel.toUtf8().repeated(100));
+    }
+    EXPECT_EQ(filesIn(own()), lessons.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Aliases, MoveOntoItself,
+                         ::testing::Values(AliasCase{"ToALinkOfTheLibrary", "alias", ".", "", "alias"},
+                                           AliasCase{"FromALinkToTheRealPath", "alias", ".", "alias", "videos/Orvelle Local"},
+                                           AliasCase{"IntoTheLibraryThroughALink", "inner", "Courses", "", "inner/New"},
+                                           AliasCase{"ThroughALinkToItsParent", "outer", "..", "outer/Orvelle Local",
+                                                     "videos/Orvelle Local"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

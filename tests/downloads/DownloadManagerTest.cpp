@@ -366,28 +366,38 @@ TEST_F(DownloadManagerTest, SpeedIsSmoothedOverHalfSecondSamples)
     EXPECT_EQ(manager->bytesPerSecond(), 0);
 }
 
-TEST_F(DownloadManagerTest, RelocateFollowsOnlyFilesThatAreThere)
+// Only what the move carried is followed: a lesson it left behind (its name clashed with another
+// file in the new folder) keeps its record, and so does one with nothing at its new place.
+TEST_F(DownloadManagerTest, RelocateFollowsOnlyLessonsTheMoveCarried)
 {
     make();
     DownloadTask inside;
     inside.uuid = QStringLiteral("in");
     inside.state = DownloadState::Ready;
+    inside.bytes = 6;
     inside.path = dir / QStringLiteral("a/Lib/Courses/X/01 - Y 1080p.ts");
     DownloadTask missing = inside;
     missing.uuid = QStringLiteral("missing");
     missing.path = dir / QStringLiteral("a/Lib/Courses/X/02 - Z 1080p.ts");
+    DownloadTask clashed = inside;
+    clashed.uuid = QStringLiteral("clashed");
+    clashed.path = dir / QStringLiteral("a/Lib/Courses/X/03 - W 1080p.ts");
     DownloadTask outside = inside;
     outside.uuid = QStringLiteral("outside");
     outside.path = dir / QStringLiteral("a/Library/01 - Y 1080p.ts");
-    for (const DownloadTask* t : {&inside, &missing, &outside})
-        dir.write(t->path->mid(dir.path().size() + 1));
-    ASSERT_TRUE(JSONFile::save(DownloadTask::encode({inside, missing, outside}), dir / QStringLiteral("data/downloads.json")));
+    for (const DownloadTask* t : {&inside, &missing, &clashed, &outside})
+        dir.write(t->path->mid(dir.path().size() + 1), "lesson");
+    ASSERT_TRUE(JSONFile::save(DownloadTask::encode({inside, missing, clashed, outside}), dir / QStringLiteral("data/downloads.json")));
     make();
-    dir.write(QStringLiteral("b/Lib/Courses/X/01 - Y 1080p.ts"));
+    // The move: the first lesson went over, the third stayed beside the user's file of its name.
+    ASSERT_TRUE(QDir().mkpath(dir / QStringLiteral("b/Lib/Courses/X")));
+    ASSERT_TRUE(QFile::rename(*inside.path, dir / QStringLiteral("b/Lib/Courses/X/01 - Y 1080p.ts")));
+    dir.write(QStringLiteral("b/Lib/Courses/X/03 - W 1080p.ts"), "the user's");
     dir.write(QStringLiteral("b/Library/01 - Y 1080p.ts"));
     manager->relocate(dir / QStringLiteral("a/Lib"), dir / QStringLiteral("b/Lib"));
     EXPECT_EQ(manager->task(QStringLiteral("in"))->path, dir / QStringLiteral("b/Lib/Courses/X/01 - Y 1080p.ts"));
     EXPECT_EQ(manager->task(QStringLiteral("missing"))->path, missing.path);
+    EXPECT_EQ(manager->task(QStringLiteral("clashed"))->path, clashed.path);
     EXPECT_EQ(manager->task(QStringLiteral("outside"))->path, outside.path);
 }
 
