@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace orvelle {
 
@@ -140,35 +141,52 @@ std::optional<std::vector<LessonSegments::Segment>> LessonSegments::scan(const Q
     }
     finishPrefix();
 
-    // A segment starts at the first byte, then at every key frame ten seconds or more past the
-    // start of the one before.
     const auto firstKey = std::find_if(units.begin(), units.end(), [](const AccessUnit& u) { return u.key; });
     if (firstKey == units.end())
         return std::nullopt;
-    qint64 firstPts = units.front().pts, lastEnd = units.front().pts;
-    for (const AccessUnit& u : units)
-        firstPts = std::min(firstPts, u.pts);
     // The stream ends one frame after its last presentation time.
     qint64 frame = 0;
+    constexpr qint64 jump = qint64(jumpSeconds * 90000);
+    auto jumpsAt = [&units](std::size_t i) {
+        const qint64 step = units[i].dts - units[i - 1].dts;
+        return step < 0 || step > jump;
+    };
     for (std::size_t i = 1; i < units.size(); ++i) {
         const qint64 step = units[i].dts - units[i - 1].dts;
-        if (step > 0 && (frame == 0 || step < frame))
+        if (step > 0 && !jumpsAt(i) && (frame == 0 || step < frame))
             frame = step;
     }
-    for (const AccessUnit& u : units)
-        lastEnd = std::max(lastEnd, u.pts + frame);
 
+    // Runs of following timestamps; each is cut on its own. Within one, a segment starts at its
+    // first byte, then at every key frame ten seconds or more past the start of the one before.
     std::vector<Segment> segments;
-    qint64 startOffset = 0, startPts = firstPts;
     constexpr qint64 target = qint64(targetSeconds * 90000);
-    for (const AccessUnit& u : units) {
-        if (!u.key || u.cut <= startOffset || u.pts - startPts < target)
-            continue;
-        segments.push_back({startOffset, u.cut - startOffset, double(u.pts - startPts) / 90000.0});
-        startOffset = u.cut;
-        startPts = u.pts;
+    std::size_t begin = 0;
+    while (begin < units.size()) {
+        std::size_t end = begin + 1;
+        while (end < units.size() && !jumpsAt(end))
+            ++end;
+        if (begin > 0 && !units[begin].key)
+            return std::nullopt;
+        qint64 firstPts = units[begin].pts, lastEnd = units[begin].pts;
+        for (std::size_t i = begin; i < end; ++i) {
+            firstPts = std::min(firstPts, units[i].pts);
+            lastEnd = std::max(lastEnd, units[i].pts + frame);
+        }
+        qint64 startOffset = begin == 0 ? 0 : units[begin].cut, startPts = firstPts;
+        const qint64 runEnd = end < units.size() ? units[end].cut : size;
+        bool first = begin > 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const AccessUnit& u = units[i];
+            if (!u.key || u.cut <= startOffset || u.pts - startPts < target)
+                continue;
+            segments.push_back({startOffset, u.cut - startOffset, double(u.pts - startPts) / 90000.0, std::exchange(first, false)});
+            startOffset = u.cut;
+            startPts = u.pts;
+        }
+        segments.push_back({startOffset, runEnd - startOffset, double(std::max(lastEnd - startPts, qint64(0))) / 90000.0, first});
+        begin = end;
     }
-    segments.push_back({startOffset, size - startOffset, double(std::max(lastEnd - startPts, qint64(0))) / 90000.0});
     return segments;
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace orvelle {
 
@@ -46,7 +48,9 @@ QString LessonServer::message(Failure failure)
                                          : QStringLiteral("the lesson server could not open a port");
 }
 
-LessonServer::LessonServer() : key(makeSecret()) {}
+LessonServer::LessonServer() : LessonServer(Limits{}) {}
+
+LessonServer::LessonServer(Limits limits) : key(makeSecret()), limits(limits) {}
 
 LessonServer::~LessonServer()
 {
@@ -93,7 +97,8 @@ bool LessonServer::open()
     if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
         ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        qCWarning(lcMedia) << "lesson server: no port:" << strerror(errno);
+        const int error = errno;
+        qCWarning(lcMedia) << "lesson server: no port:" << strerror(error);
         if (fd >= 0)
             ::close(fd);
         broken = true;
@@ -112,6 +117,7 @@ void LessonServer::stop()
         return;
     stopping = true;
     broken = true;
+    idle.notify_all(); // an acceptor waiting for a free place
     scanner.request_stop();
     if (listener >= 0)
         ::shutdown(listener, SHUT_RDWR);
@@ -133,18 +139,36 @@ void LessonServer::stop()
 
 void LessonServer::acceptLoop()
 {
+    bool starved = false;
     for (;;) {
+        {
+            // At the cap, new connections wait in the listen queue until one ends.
+            std::unique_lock guard(lock);
+            idle.wait(guard, [this] { return stopping || connections.size() < limits.connections; });
+            if (stopping)
+                return;
+        }
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
+            const int error = errno; // before anything else can overwrite it
+            if (error == EINTR || error == ECONNABORTED)
                 continue;
-            std::lock_guard guard(lock);
-            if (!stopping) {
-                qCWarning(lcMedia) << "lesson server: listener failed:" << strerror(errno);
-                broken = true;
+            std::unique_lock guard(lock);
+            if (stopping)
+                return;
+            // Out of descriptors or buffers is passing: the listener waits for some to be freed and
+            // goes on (the connection stays queued), instead of ending for the life of the process.
+            if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                if (!std::exchange(starved, true))
+                    qCWarning(lcMedia) << "lesson server: waiting to accept:" << strerror(error);
+                idle.wait_for(guard, limits.backOff, [this] { return stopping; });
+                continue;
             }
+            qCWarning(lcMedia) << "lesson server: listener failed:" << strerror(error);
+            broken = true;
             return;
         }
+        starved = false;
         std::lock_guard guard(lock);
         if (stopping) {
             ::close(fd);
@@ -274,6 +298,8 @@ QByteArray LessonServer::playlist(const QString& name, const Lesson& lesson, qui
         QByteArray text = "#EXTM3U\n#EXT-X-VERSION:4\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-TARGETDURATION:" +
                           number(std::max<qint64>(1, qint64(std::ceil(longest)))) + "\n#EXT-X-MEDIA-SEQUENCE:0\n";
         for (const auto& s : *segments) {
+            if (s.discontinuity)
+                text += "#EXT-X-DISCONTINUITY\n";
             text += "#EXTINF:" + QByteArray::number(s.seconds, 'f', 3) + ",\n#EXT-X-BYTERANGE:" + number(s.length) + '@' +
                     number(s.offset) + '\n' + segment + '\n';
         }
@@ -362,10 +388,9 @@ LessonServer::Response LessonServer::respond(const QByteArray& head)
 void LessonServer::serve(int fd)
 {
     timeval timeout{30, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 
-    if (const auto requestHead = SocketIo::readHead(fd, headLimit)) {
+    if (const auto requestHead = SocketIo::readHead(fd, headLimit, limits.head)) {
         Response r = respond(*requestHead);
         int file = -1;
         if (r.sendBody && !r.file.isEmpty()) {

@@ -36,8 +36,18 @@ public:
     static constexpr std::size_t headLimit = 32 * 1024;
     static constexpr qint64 bodyChunk = 512 * 1024;
     static constexpr std::chrono::milliseconds indexWait{2000};
+    struct Limits
+    {
+        // Connections served at once; more wait in the listen queue until one ends.
+        std::size_t connections = 64;
+        // A request head must arrive whole within this.
+        std::chrono::milliseconds head{10000};
+        // Out of descriptors or buffers: accepting is tried again after this.
+        std::chrono::milliseconds backOff{100};
+    };
 
     LessonServer();
+    explicit LessonServer(Limits limits);
     ~LessonServer();
     LessonServer(const LessonServer&) = delete;
     LessonServer& operator=(const LessonServer&) = delete;
@@ -101,6 +111,7 @@ private:
     void scanLoop(std::stop_token stop);
 
     const QString key;
+    const Limits limits;
     mutable std::mutex lock;
     int listener = -1;
     std::optional<quint16> boundPort;

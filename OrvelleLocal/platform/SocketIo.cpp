@@ -1,12 +1,16 @@
 #include "SocketIo.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace orvelle {
 
-std::optional<QByteArray> SocketIo::readHead(int fd, std::size_t limit)
+std::optional<QByteArray> SocketIo::readHead(int fd, std::size_t limit, std::chrono::milliseconds within)
 {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + within;
     QByteArray buffer;
     char block[65536];
     for (;;) {
@@ -15,6 +19,17 @@ std::optional<QByteArray> SocketIo::readHead(int fd, std::size_t limit)
             return buffer.left(end);
         if (std::size_t(buffer.size()) > limit)
             return std::nullopt;
+        if (within > std::chrono::milliseconds::zero()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left <= std::chrono::milliseconds::zero())
+                return std::nullopt;
+            pollfd ready{fd, POLLIN, 0};
+            const int polled = ::poll(&ready, 1, int(std::min<qint64>(left.count(), 1 << 30)));
+            if (polled < 0 && errno == EINTR)
+                continue;
+            if (polled <= 0)
+                return std::nullopt;
+        }
         const ssize_t n = ::recv(fd, block, sizeof block, 0);
         if (n < 0 && errno == EINTR)
             continue;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
@@ -11,8 +12,10 @@ namespace orvelle {
 struct SocketIo
 {
     // Reads until the blank line that ends an HTTP request head; returns the bytes before it, or
-    // nothing when the peer stops, fails or sends more than `limit` bytes without one.
-    [[nodiscard]] static std::optional<QByteArray> readHead(int fd, std::size_t limit);
+    // nothing when the peer stops, fails or sends more than `limit` bytes without one. With `within`,
+    // the whole head must arrive in that time (a peer that trickles it cannot hold the connection).
+    [[nodiscard]] static std::optional<QByteArray> readHead(int fd, std::size_t limit,
+                                                            std::chrono::milliseconds within = std::chrono::milliseconds::zero());
     // Sends every byte (MSG_MORE when more follows at once); false when the peer is gone.
     static bool sendAll(int fd, const char* data, std::size_t n, bool more = false);
 };

@@ -1,4 +1,5 @@
 #include "media/LessonServer.h"
+#include "support/TempDir.h"
 
 #include <QFile>
 #include <QProcess>
@@ -120,6 +121,47 @@ TEST(LessonServerClients, KeyFrameSegmentsTileTheFileAndAddUpToItsLength)
     }
     const double video = double(end - first) / 90000.0;
     EXPECT_NEAR(total, video, 0.05);
+}
+
+// A lesson joined from two (its timestamps start again halfway): the playlist cuts at the join and
+// marks it, so the second half is timed and can be sought into; ffprobe reads every packet of both.
+TEST(LessonServerClients, APlaylistCutsWhereTheTimestampsStartAgain)
+{
+    orvelle::testing::TempDir dir;
+    QFile single(longLesson);
+    ASSERT_TRUE(single.open(QIODevice::ReadOnly));
+    const QByteArray half = single.readAll();
+    const QString joined = dir.write(QStringLiteral("double.ts"), half + half);
+
+    LessonServer server;
+    const QString url = std::get<QString>(server.url(joined, 0));
+    const QByteArray playlist = run(QStringLiteral("curl"), {QStringLiteral("-sf"), url});
+    double total = 0, before = 0;
+    bool marked = false, markedAtJoin = false;
+    for (const QByteArray& line : playlist.split('\n')) {
+        if (line == "#EXT-X-DISCONTINUITY") {
+            EXPECT_FALSE(marked) << "one join, one mark";
+            marked = true;
+            before = total;
+        } else if (line.startsWith("#EXTINF:")) {
+            total += line.mid(8).chopped(1).toDouble();
+        } else if (line.startsWith("#EXT-X-BYTERANGE:") && marked && !markedAtJoin) {
+            // At the second copy's program tables (its first packets may be other tables).
+            const qint64 offset = line.mid(17).split('@').value(1).toLongLong();
+            markedAtJoin = offset >= half.size() && offset < half.size() + 4 * 188;
+        }
+    }
+    ASSERT_TRUE(marked) << playlist.toStdString();
+    EXPECT_TRUE(markedAtJoin) << "the marked segment starts where the second copy begins: " << playlist.toStdString();
+    qint64 first = std::numeric_limits<qint64>::max(), end = 0;
+    for (const Packet& p : packets(longLesson).value("video")) {
+        first = std::min(first, p.pts);
+        end = std::max(end, p.pts + p.duration);
+    }
+    const double video = double(end - first) / 90000.0;
+    EXPECT_NEAR(before, video, 0.05);
+    EXPECT_NEAR(total, 2 * video, 0.1);
+    EXPECT_EQ(packets(url).value("video").size(), 2 * packets(longLesson).value("video").size());
 }
 
 TEST(LessonServerClients, CurlSeesRangesAndHead)

@@ -2,15 +2,22 @@
 #include "media/LessonMedia.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +221,104 @@ TEST_F(LessonServerTest, AStoppedServerRefusesNewLessons)
     const auto result = server.url(file, 0);
     ASSERT_TRUE(std::holds_alternative<LessonServer::Failure>(result));
     EXPECT_EQ(LessonServer::message(std::get<LessonServer::Failure>(result)), QStringLiteral("the lesson server could not open a port"));
+}
+
+int openConnection(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int openDescriptors(qint64 pid)
+{
+    return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+}
+
+// Idle connections that use up every descriptor the server may open: it waits for some to be freed
+// and answers again, instead of ending its listener for the life of the process.
+TEST(LessonServerLimits, RunningOutOfDescriptorsIsPassing)
+{
+    orvelle::testing::TempDir dir;
+    const QString file = dir.write(QStringLiteral("lesson.ts"), QByteArray(1000, 'x'));
+    QProcess serve;
+    serve.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("ulimit -n 48 && exec \"$0\" serve \"$1\""), QStringLiteral(ORVELLE_CLI), file});
+    ASSERT_TRUE(serve.waitForReadyRead(30000)) << serve.readAllStandardError().toStdString();
+    const QUrl url(QString::fromUtf8(serve.readLine().trimmed()));
+    const auto port = quint16(url.port());
+    ASSERT_GT(port, 0);
+
+    std::vector<int> idle;
+    for (int i = 0; i < 90; ++i) {
+        const int fd = openConnection(port);
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    // The server took connections until its descriptors ran out.
+    for (int i = 0; i < 1000 && openDescriptors(serve.processId()) < 46; ++i)
+        QThread::msleep(10);
+    EXPECT_GE(openDescriptors(serve.processId()), 46);
+    for (const int fd : idle)
+        ::close(fd);
+
+    // Answered again once the idle connections are gone.
+    QByteArray status;
+    QElapsedTimer waited;
+    waited.start();
+    while (!status.startsWith("200") && waited.elapsed() < 15000) {
+        const int fd = openConnection(port);
+        const QByteArray request = "GET " + url.path().toUtf8() + " HTTP/1.1\r\n\r\n";
+        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+        char block[256];
+        const ssize_t n = ::recv(fd, block, sizeof block, 0);
+        ::close(fd);
+        status = n > 9 ? QByteArray(block + 9, 3) : QByteArray();
+        if (!status.startsWith("200"))
+            QThread::msleep(50);
+    }
+    EXPECT_EQ(status, QByteArray("200"));
+    serve.terminate();
+    serve.waitForFinished();
+    // Its log names the real reason (errno was overwritten before it was printed).
+    EXPECT_TRUE(serve.readAllStandardError().contains("Too many open files"));
+}
+
+// A client that trickles its request head a byte at a time loses the connection at the head's
+// deadline (one for the whole head, not one for each read).
+TEST(LessonServerLimits, ATricklingHeadIsCutOffAtItsDeadline)
+{
+    orvelle::testing::TempDir dir;
+    LessonServer server({64, std::chrono::milliseconds(300), std::chrono::milliseconds(100)});
+    const QString url = std::get<QString>(server.url(dir.write(QStringLiteral("lesson.ts"), QByteArray(1000, 'x')), 0));
+    const int fd = openConnection(*server.port());
+    ASSERT_GE(fd, 0);
+    const QByteArray head = "GET " + QUrl(url).path().toUtf8() + " HTTP/1.1\r\nX-Padding: " + QByteArray(200, 'a') + "\r\n\r\n";
+    std::atomic<bool> closed = false;
+    std::atomic<int> sent = 0;
+    std::thread trickle([&] {
+        for (int i = 0; i < head.size() && !closed; ++i, ++sent) {
+            if (::send(fd, head.constData() + i, 1, MSG_NOSIGNAL) != 1)
+                break;
+            QThread::msleep(20);
+        }
+    });
+    char block[64];
+    const ssize_t n = ::recv(fd, block, sizeof block, 0); // the server's close, or the 5 s wait
+    closed = true;
+    trickle.join();
+    ::close(fd);
+    EXPECT_EQ(n, 0) << "the server still waits for the head";
+    EXPECT_LT(sent, head.size()) << "the whole head went out before the server gave up";
 }
 
 TEST(LessonServer, TokensAndWhichFilesGoThroughIt)
