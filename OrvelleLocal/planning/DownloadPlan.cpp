@@ -18,12 +18,17 @@ bool isAscii(const QString& text)
     return true;
 }
 
-QString stripTrailingDotsAndSpaces(QString text)
+// Dots and spaces go from both ends: a trailing dot is lost by some file systems, and a leading
+// one hides the file or folder (the scanner and the library move skip hidden names).
+QString stripOuterDotsAndSpaces(QString text)
 {
-    qsizetype end = text.size();
-    while (end > 0 && (text[end - 1] == QLatin1Char('.') || text[end - 1] == QLatin1Char(' ')))
+    auto dotOrSpace = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(' '); };
+    qsizetype end = text.size(), begin = 0;
+    while (end > 0 && dotOrSpace(text[end - 1]))
         --end;
-    text.truncate(end);
+    while (begin < end && dotOrSpace(text[begin]))
+        ++begin;
+    text = text.mid(begin, end - begin);
     if (text.isEmpty())
         return QStringLiteral("untitled");
     return text;
@@ -91,11 +96,11 @@ QString DownloadPlan::sanitize(const QString& text, qsizetype maxLength)
         }
     }
 
-    QString result = stripTrailingDotsAndSpaces(folded.trimmed());
+    QString result = stripOuterDotsAndSpaces(folded.trimmed());
     if (isReserved(result.toLower()))
         result.append(QLatin1Char('_'));
     if (Graphemes::count(result) > maxLength)
-        result = stripTrailingDotsAndSpaces(Graphemes::prefix(result, maxLength).trimmed());
+        result = stripOuterDotsAndSpaces(Graphemes::prefix(result, maxLength).trimmed());
     return result;
 }
 

@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(DownloadPlan, SanitizeTable,
                                            // The cut keeps whole characters and never leaves a trailing dot or space.
                                            SanitizeCase{QStringLiteral("abcdefghij. klmnop"), 12, QStringLiteral("abcdefghij")},
                                            SanitizeCase{QStringLiteral("Intro......."), 90, QStringLiteral("Intro")},
+                                           // A leading dot would hide the file or folder from the library.
+                                           SanitizeCase{QStringLiteral("...And Win"), 90, QStringLiteral("And Win")},
+                                           SanitizeCase{QStringLiteral(". .hidden. "), 90, QStringLiteral("hidden")},
+                                           SanitizeCase{QStringLiteral("/.config"), 90, QStringLiteral("config")},
                                            // The reserved test is not repeated after the cut.
                                            SanitizeCase{QStringLiteral("con trails"), 3, QStringLiteral("con")}));
 
