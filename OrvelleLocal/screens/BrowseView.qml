@@ -360,11 +360,13 @@ Item {
         MenuItem {
             text: courseMenu.actions.exportLabel || ""
             icon.source: "image://icon/share/" + Theme.ink
+            enabled: vm.changesAllowed
             onTriggered: vm.exportCourse(courseMenu.courseId)
         }
         MenuItem {
             text: courseMenu.actions.deleteLabel || ""
             icon.source: "image://icon/trash/" + Theme.danger
+            enabled: vm.changesAllowed
             onTriggered: vm.deleteCourse(courseMenu.courseId)
         }
     }

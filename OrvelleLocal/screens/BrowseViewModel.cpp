@@ -290,7 +290,7 @@ std::optional<Course> BrowseViewModel::course(const QString& id) const
 void BrowseViewModel::exportCourse(const QString& courseId)
 {
     const auto found = course(courseId);
-    if (!found || !exporting)
+    if (!found || !exporting || !changesAllowed())
         return;
     const auto batch = LessonExportPlan::batch(found->lessons);
     if (batch.lessons.isEmpty())
@@ -325,12 +325,14 @@ void BrowseViewModel::finishExport(bool share, bool converting)
     const Course chosen = *exportingCourse;
     exportingCourse.reset();
     emit dialogsChanged();
-    if (share && exporting)
+    if (share && exporting && !refusedWhileMoving())
         exporting->share(chosen.lessons, converting);
 }
 
 void BrowseViewModel::deleteCourse(const QString& courseId)
 {
+    if (!changesAllowed())
+        return;
     deletingCourse = course(courseId);
     emit dialogsChanged();
 }
@@ -361,7 +363,7 @@ void BrowseViewModel::finishDelete(bool confirmed)
     const Course chosen = *deletingCourse;
     deletingCourse.reset();
     emit dialogsChanged();
-    if (confirmed)
+    if (confirmed && !refusedWhileMoving())
         remove(chosen);
 }
 

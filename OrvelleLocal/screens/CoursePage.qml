@@ -173,11 +173,13 @@ FocusScope {
         MenuItem {
             text: qsTr("Export")
             icon.source: "image://icon/share/" + Theme.ink
+            enabled: vm.changesAllowed
             onTriggered: vm.exportRow(lessonMenu.row)
         }
         MenuItem {
             text: qsTr("Delete")
             icon.source: "image://icon/trash/" + Theme.danger
+            enabled: vm.changesAllowed
             onTriggered: vm.deleteRow(lessonMenu.row)
         }
     }

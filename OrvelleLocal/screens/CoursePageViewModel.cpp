@@ -222,7 +222,7 @@ void CoursePageViewModel::actOn(int row)
 void CoursePageViewModel::exportRow(int row)
 {
     const CourseLesson* chosen = lessonRows->at(row);
-    if (!chosen || !LessonListModel::hasActions(*chosen) || !exporting)
+    if (!chosen || !LessonListModel::hasActions(*chosen) || !exporting || !changesAllowed())
         return;
     if (!chosen->local->url.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive)) {
         exporting->share({*chosen->local}, false);
@@ -244,14 +244,14 @@ void CoursePageViewModel::finishExport(bool share, bool converting)
     const CourseLesson chosen = *exporting_;
     exporting_.reset();
     emit dialogsChanged();
-    if (share && exporting && chosen.local)
+    if (share && exporting && chosen.local && !refusedWhileMoving())
         exporting->share({*chosen.local}, converting);
 }
 
 void CoursePageViewModel::deleteRow(int row)
 {
     const CourseLesson* chosen = lessonRows->at(row);
-    if (!chosen || !LessonListModel::hasActions(*chosen))
+    if (!chosen || !LessonListModel::hasActions(*chosen) || !changesAllowed())
         return;
     deleting = *chosen;
     emit dialogsChanged();
@@ -272,7 +272,7 @@ void CoursePageViewModel::finishDelete(bool confirmed)
     const CourseLesson chosen = *deleting;
     deleting.reset();
     emit dialogsChanged();
-    if (!confirmed || !chosen.local)
+    if (!confirmed || !chosen.local || refusedWhileMoving())
         return;
     if (const auto error = LessonRemoval::remove(*chosen.local, manager, progressStore)) {
         setNotice(tr("\u201c%1\u201d could not be deleted: %2").arg(chosen.title, *error));

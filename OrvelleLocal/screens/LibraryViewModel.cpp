@@ -20,12 +20,15 @@ void LibraryViewModel::setStore(LibraryStore* store)
     if (libraryStore)
         disconnect(libraryStore, nullptr, this, nullptr);
     libraryStore = store;
-    if (store)
+    if (store) {
         connect(store, &LibraryStore::scanChanged, this, [this] {
             newScan();
             changed();
         });
+        connect(store, &LibraryStore::movingChanged, this, &LibraryViewModel::changesAllowedChanged);
+    }
     emit storeChanged();
+    emit changesAllowedChanged();
     changed();
 }
 
@@ -68,6 +71,19 @@ void LibraryViewModel::dismissFailure()
     setNotice(std::nullopt);
     if (exporting)
         exporting->clearFailure();
+}
+
+bool LibraryViewModel::changesAllowed() const
+{
+    return !libraryStore || !libraryStore->isMoving();
+}
+
+bool LibraryViewModel::refusedWhileMoving()
+{
+    if (changesAllowed())
+        return false;
+    setNotice(LibraryStore::busyMovingText());
+    return true;
 }
 
 void LibraryViewModel::setNotice(std::optional<QString> text)

@@ -41,6 +41,9 @@ class LibraryViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(orvelle::LessonExport* exporter READ exporter NOTIFY exporterChanged)
     // "Could not finish": the notice of the last delete, else the exporter's failure.
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
+    // Export and Delete are off while the library moves: the rows still name the old folder's files,
+    // which the move is taking away.
+    Q_PROPERTY(bool changesAllowed READ changesAllowed NOTIFY changesAllowedChanged)
 public:
     explicit LibraryViewModel(QObject* parent = nullptr);
     ~LibraryViewModel() override;
@@ -54,6 +57,7 @@ public:
     [[nodiscard]] LessonExport* exporter() const { return exporting.get(); }
     [[nodiscard]] QString failure() const;
     Q_INVOKABLE void dismissFailure();
+    [[nodiscard]] bool changesAllowed() const;
 
     // Made by QML: the rows are built once, when every property is set.
     void classBegin() override { building = true; }
@@ -70,8 +74,11 @@ signals:
     void downloadsChanged();
     void exporterChanged();
     void failureChanged();
+    void changesAllowedChanged();
 
 protected:
+    // A delete or export confirmed in a dialog that was open when a move began: refused, and said so.
+    [[nodiscard]] bool refusedWhileMoving();
     // The stores changed or one of them announced a change: the screen builds its rows again.
     virtual void refresh() {}
     void changed()

@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QThread>
 #include <QThreadPool>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +280,57 @@ TEST_F(LibraryScreensTest, CoursePagePlaysFromItsLessonsAndReportsAFailedDelete)
     page.finishDelete(true);
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_EQ(page.lessons()->count(), 2); // gone at once, before the rescan
+}
+
+// While the library moves, its rows still name the old folder's files: Export and Delete are off,
+// and a delete confirmed in a dialog opened before the move deletes nothing.
+TEST_F(LibraryScreensTest, NothingIsDeletedOrExportedWhileTheLibraryMoves)
+{
+    const QString first = lesson(QStringLiteral("Courses/top/Wave/01 - Basics 1080p.mp4"));
+    const QString second = lesson(QStringLiteral("Courses/top/Wave/02 - Freezing 1080p.mp4"));
+    open();
+    BrowseViewModel browse;
+    attach(browse);
+    CoursePageViewModel page;
+    attach(page);
+    const QString id = browse.courses()->all().first().id;
+    page.setCourseId(id);
+    browse.deleteCourse(id);
+    ASSERT_TRUE(browse.deleteOpen());
+    QSignalSpy allowed(&browse, &LibraryViewModel::changesAllowedChanged);
+
+    // The move waits in its first file until released.
+    std::atomic<bool> release = false;
+    store->fileMover = [&release](const QString& source, const QString& destination) {
+        while (!release)
+            QThread::msleep(5);
+        return LibraryMigration::moveFile(source, destination);
+    };
+    ASSERT_TRUE(QDir().mkpath(dir / QStringLiteral("moved")));
+    ASSERT_TRUE(store->choose(dir / QStringLiteral("moved")));
+    ASSERT_TRUE(waitUntil([&] { return store->isMoving(); }));
+    EXPECT_FALSE(browse.changesAllowed());
+    EXPECT_FALSE(page.changesAllowed());
+    EXPECT_GE(allowed.count(), 1);
+
+    browse.finishDelete(true);
+    EXPECT_EQ(browse.failure(), LibraryStore::busyMovingText());
+    browse.exportCourse(id);
+    EXPECT_FALSE(share.isOpen());
+    page.deleteRow(0);
+    EXPECT_FALSE(page.deleteOpen());
+    page.exportRow(1);
+    EXPECT_FALSE(share.isOpen());
+    browse.deleteCourse(id);
+    EXPECT_FALSE(browse.deleteOpen());
+
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !store->isMoving() && !store->scanning(); }));
+    EXPECT_TRUE(browse.changesAllowed());
+    for (const QString& file : {first, second}) {
+        const QString moved = QString(file).replace(library, dir / QStringLiteral("moved"));
+        EXPECT_TRUE(QFile::exists(moved)) << moved.toStdString();
+    }
 }
 
 TEST_F(LibraryScreensTest, CataloguePageOffersTheMissingLessonsUntilTheyAreQueued)
