@@ -114,7 +114,9 @@ std::variant<std::pair<Dump, QString>, CatalogError> CatalogService::fetchDump(s
     if (const auto* error = std::get_if<CatalogError>(&bytes))
         return *error;
     auto dump = Dump::decode(std::get<QByteArray>(bytes));
-    if (!dump)
+    // An answer with no lessons at all (`{}`, an error object) is not a catalogue: it must not
+    // replace a good one in the cache.
+    if (!dump || (dump->videos.isEmpty() && dump->commentaries.isEmpty() && dump->courses.isEmpty()))
         return shape;
     return std::pair{std::move(*dump), dumpUrl};
 }

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
+#include "platform/JSONFile.h"
 #include "platform/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
@@ -206,9 +207,21 @@ TEST_F(CatalogServiceTest, AnswersFromTheCacheWhileFreshAndWheneverTheSiteFails)
     EXPECT_EQ(site.lookups, 1) << "a 10-minute-old cache answers without a request";
 
     clock.advance(21min);
-    site.dumpReply.body = R"({"seasonLabel":"Newer"})";
+    site.dumpReply.body = R"({"seasonLabel":"Newer","courses":[{"uuid":"c1","title":"Course"}]})";
     EXPECT_EQ(std::get<RemoteCatalog>(service.load(false)).season, QStringLiteral("Newer"));
     EXPECT_EQ(site.lookups, 2) << "a 31-minute-old cache is fetched again";
+
+    // A dump with no lessons at all (an empty or error answer) keeps the good cache.
+    for (const QByteArray& empty : {QByteArray("{}"), QByteArray(R"({"error":{"code":429,"message":"quota"}})")}) {
+        site.dumpReply.body = empty;
+        std::optional<CatalogError> fellBack;
+        const auto kept = service.load(true, 1800, {}, &fellBack);
+        ASSERT_TRUE(std::holds_alternative<RemoteCatalog>(kept)) << empty.toStdString();
+        EXPECT_EQ(std::get<RemoteCatalog>(kept).season, QStringLiteral("Newer")) << empty.toStdString();
+        ASSERT_TRUE(fellBack);
+        EXPECT_EQ(fellBack->description(), QStringLiteral("The course dump did not look like a catalogue."));
+    }
+    EXPECT_EQ(RemoteCatalog::decode(JSONFile::read(dir / QStringLiteral("remote-catalog.json")))->season, QStringLiteral("Newer"));
 
     clock.advance(31min);
     site.lookupReply = {500, "text/plain", {}, {}, false, false, {}};
