@@ -2,6 +2,7 @@
 
 #include "background/BackgroundSegment.h"
 #include "platform/FileMove.h"
+#include "platform/JSONFile.h"
 #include "platform/JsonWriter.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -202,9 +202,13 @@ void LessonJoin::readLog(qint64 fileLength)
     if (!file.open(QIODevice::ReadOnly))
         return;
     // Lines "part size", in the order the parts were appended; parts the record lists come first
-    // when a kill came between a record and the log's truncation. The first line that does not
-    // continue the join (torn, out of order, past the file's end) ends what is believed.
-    for (const QByteArray& line : file.read(qint64(total + 1) * 48).split('\n')) {
+    // when a kill came between a record and the log's truncation. Only whole lines count: what
+    // follows the last newline is a write cut short ("17 18" of "17 188000" would read as a size).
+    // The first line that does not continue the join (out of order, past the file's end) ends what
+    // is believed.
+    QByteArray text = file.read(qint64(total + 1) * 48);
+    text.truncate(text.lastIndexOf('\n') + 1);
+    for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         bool okPart = false, okSize = false;
         const qint64 n = fields.size() == 2 ? fields[0].toLongLong(&okPart) : 0;
@@ -281,14 +285,18 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
     recordedAt = clock.monotonic();
     // The record and the log now say exactly what is kept, so what is appended from here on is
     // never read with boundaries of an earlier attempt.
+    recordParts = recordSaid;
     if (joinedParts() == 0) {
-        QFile::remove(recordPath());
-        (void)::ftruncate(logFd, 0);
+        if (!QFile::remove(recordPath()) && QFileInfo::exists(recordPath()))
+            return Failure{std::nullopt, QStringLiteral("The download's record could not be removed.")};
+        recordParts = 0;
+        if (::ftruncate(logFd, 0) != 0)
+            return Failure{std::nullopt, systemError()};
     } else if (joinedParts() != recordSaid || joinedParts() != recordKept) {
         if (const auto f = record())
             return f;
-    } else {
-        (void)::ftruncate(logFd, 0);
+    } else if (::ftruncate(logFd, 0) != 0) {
+        return Failure{std::nullopt, systemError()};
     }
     for (const QString& name : folder.entryList({QStringLiteral("*.ts")}, QDir::Files)) {
         bool ok = false;
@@ -354,9 +362,10 @@ std::optional<LessonJoin::Failure> LessonJoin::appendHeld(qint64 n)
         }
         put += w;
     }
+    if (auto f = appended(bytes.size()))
+        return f; // still held: written as a part file when the attempt ends
     held.erase(it);
     heldSize -= bytes.size();
-    appended(bytes.size());
     // A copy of the part that came another way (a transfer of an earlier process) is not needed.
     if (waiting.erase(n) > 0)
         QFile::remove(partPath(jobDir, n));
@@ -371,10 +380,7 @@ void LessonJoin::keepHeld()
         std::lock_guard folders(BackgroundSegment::jobFolderLock());
         if (!QFileInfo(jobDir).isDir())
             break;
-        QSaveFile file(partPath(jobDir, n));
-        file.setDirectWriteFallback(false);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            file.commit();
+        JSONFile::save(bytes, partPath(jobDir, n), JSONFile::Durability::Replaced);
     }
     held.clear();
     heldSize = 0;
@@ -423,27 +429,39 @@ std::optional<LessonJoin::Failure> LessonJoin::append(qint64 n)
         }
         return Failure{std::nullopt, why};
     }
+    if (auto f = appended(qint64(st.st_size)))
+        return f; // the part file stays for the next attempt
     waiting.erase(n);
-    appended(qint64(st.st_size));
     // The log now answers for the part: its file goes before the system would write it back.
     QFile::remove(path);
     return std::nullopt;
 }
 
-void LessonJoin::appended(qint64 size)
+std::optional<LessonJoin::Failure> LessonJoin::appended(qint64 size)
 {
+    const off_t logEnd = ::lseek(logFd, 0, SEEK_END);
+    const QByteArray line = QByteArray::number(joinedParts() + 1) + ' ' + QByteArray::number(size) + '\n';
+    // Not flushed: it answers for a kill, the record for a power cut. A line that could not be
+    // written whole (a full disk) fails the attempt, and the part is taken back off the joined file:
+    // nothing is joined that the log does not answer for.
+    const ssize_t written = logEnd < 0 ? -1 : ::write(logFd, line.constData(), std::size_t(line.size()));
+    if (written != line.size()) {
+        const bool full = written >= 0 || errno == ENOSPC || errno == EDQUOT; // a short write: the disk filled
+        const QString why = systemError();
+        if (logEnd >= 0)
+            (void)::ftruncate(logFd, logEnd);
+        (void)::ftruncate(fd, off_t(length));
+        return full ? error(DownloadError::Kind::Storage) : Failure{std::nullopt, why};
+    }
     sizes.push_back(size);
     length += size;
-    const QByteArray line = QByteArray::number(joinedParts()) + ' ' + QByteArray::number(size) + '\n';
-    // Not flushed: it answers for a kill, the record for a power cut. A line that could not be
-    // written costs, after a kill, the fetch of the parts after it.
-    (void)!::write(logFd, line.constData(), std::size_t(line.size()));
     // Start writing back what is joined so far: the flush of the next record, and the final one,
     // then wait only for what came since.
     if (length - writtenBack >= writeBackEvery) {
         ::sync_file_range(fd, off_t(writtenBack), off_t(length - writtenBack), SYNC_FILE_RANGE_WRITE);
         writtenBack = length;
     }
+    return std::nullopt;
 }
 
 std::optional<LessonJoin::Failure> LessonJoin::record()
@@ -458,16 +476,22 @@ std::optional<LessonJoin::Failure> LessonJoin::record()
     json.endArray().endObject();
     recordedAt = clock.monotonic();
     {
-        // Never in a folder a cancel has removed meanwhile (a save would make it again). A record
-        // that could not be written is tried again by the next one; the log still answers.
+        // Never in a folder a cancel has removed meanwhile (a save would make it again).
         std::lock_guard guard(BackgroundSegment::jobFolderLock());
-        QSaveFile file(recordPath());
-        const QByteArray text = json.take();
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-            return std::nullopt;
+        if (!JSONFile::save(json.take(), recordPath())) {
+            // An earlier record that lists parts no longer joined (the join lost or rebuilt them)
+            // would be believed next time: it goes, and the attempt fails (nearly always a full disk).
+            if (recordParts > joinedParts() && QFile::remove(recordPath()))
+                recordParts = 0;
+            if (recordParts > joinedParts())
+                return Failure{std::nullopt, QStringLiteral("The download's record could not be removed.")};
+            return error(DownloadError::Kind::Storage);
+        }
     }
+    recordParts = joinedParts();
     // What the log said is in the record now.
-    (void)::ftruncate(logFd, 0);
+    if (::ftruncate(logFd, 0) != 0)
+        return Failure{std::nullopt, systemError()};
     recordedLength = length;
     return std::nullopt;
 }

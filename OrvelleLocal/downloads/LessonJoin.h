@@ -87,7 +87,8 @@ private:
     [[nodiscard]] qint64 joinedParts() const { return qint64(sizes.size()); }
     std::optional<Failure> appendWaiting(std::stop_token stop);
     std::optional<Failure> append(qint64 n);
-    void appended(qint64 size);
+    // Logs part `joined() + 1` of `size` bytes, just written at the file's end, as joined.
+    std::optional<Failure> appended(qint64 size);
     std::optional<Failure> record();
     void readRecord();
     void readLog(qint64 fileLength);
@@ -107,6 +108,7 @@ private:
     std::map<qint64, QByteArray> held; // parts in memory ahead of the joined ones
     qint64 heldSize = 0;
     qint64 recordedLength = 0;
+    qint64 recordParts = 0; // the parts the record on disk lists
     std::chrono::milliseconds recordedAt{0};
     qint64 writtenBack = 0; // write-back started up to here
     std::optional<qint64> rebuilt;

@@ -8,12 +8,12 @@
 #include "planning/QualityPlan.h"
 #include "planning/QualityTier.h"
 #include "platform/FileMove.h"
+#include "platform/JSONFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <condition_variable>
 #include <deque>
@@ -347,11 +347,7 @@ void SegmentDownloader::keepOnlyRendition(const QString& jobDir, qint64 qualityI
     const QDir folder(jobDir);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
         QFile::remove(folder.filePath(name));
-    QSaveFile save(note);
-    if (save.open(QIODevice::WriteOnly)) {
-        save.write(mine + '\n');
-        save.commit();
-    }
+    JSONFile::save(mine + '\n', note, JSONFile::Durability::Replaced);
 }
 
 void SegmentDownloader::discardStaleSiblings(const QString& destination)

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvelle {
 
@@ -23,26 +27,43 @@ QString JSONFile::directory()
 bool JSONFile::save(const QByteArray& json, const QString& path, Durability durability)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (durability == Durability::Replaced) {
-        QTemporaryFile next(path + QStringLiteral(".XXXXXX"));
-        next.setAutoRemove(false);
-        if (!next.open() || next.write(json) != json.size() || !next.flush()) {
-            qCWarning(lcPlatform) << "could not write" << path << next.errorString();
-            next.remove();
-            return false;
-        }
-        next.close();
-        if (std::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-            qCWarning(lcPlatform) << "could not replace" << path;
-            next.remove();
-            return false;
-        }
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        qCWarning(lcPlatform) << "could not write" << path << file.errorString();
+    // Plain system calls, each checked: Qt's QSaveFile commits (renames into place) a file whose
+    // write failed on a full disk, replacing a good file with an empty one.
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        qCWarning(lcPlatform) << "could not write" << path << std::strerror(errno);
         return false;
+    }
+    // The mode of the file it replaces, else what a new file of the user's gets.
+    struct stat existing
+    {
+    };
+    bool ok = ::fchmod(fd, ::stat(target.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0644) == 0;
+    for (qsizetype put = 0; ok && put < json.size();) {
+        const ssize_t n = ::write(fd, json.constData() + put, std::size_t(json.size() - put));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        put += std::max<ssize_t>(n, 0);
+    }
+    ok = ok && (durability != Durability::Flushed || ::fsync(fd) == 0);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok) {
+        const int error = errno ? errno : EIO;
+        ::unlink(temporary.constData());
+        qCWarning(lcPlatform) << "could not write" << path << std::strerror(error);
+        return false;
+    }
+    if (durability == Durability::Flushed) {
+        // The new name reaches the disk too.
+        const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
     }
     return true;
 }

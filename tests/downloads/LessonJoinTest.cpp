@@ -1,10 +1,14 @@
 #include "downloads/LessonJoin.h"
 #include "platform/Clock.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +276,126 @@ TEST(LessonJoin, PartsTakenFromMemoryAreJoinedInOrderOrKept)
     for (qint64 n = 1; n <= total; ++n)
         EXPECT_EQ(resumed.present(n), n != 3 && n != 4 + LessonJoin::heldParts) << n;
     EXPECT_EQ(completed(resumed, job, total, job + QStringLiteral("/merged-20.ts")), lessonBytes(total));
+}
+
+} // namespace
+
+namespace {
+
+// A short write leaves the size log ending in part of a line ("6 14" of "6 147"): read as a size it
+// would cut the joined file inside a part. Cut at every byte of its last line, the resumed lesson is
+// the parts in order, the part of the torn line fetched again.
+TEST(LessonJoin, ATornLastLogLineIsNeverBelieved)
+{
+    const JobFolder folder;
+    const QString& job = folder.path;
+    const qint64 total = 8;
+    ManualClock clock; // never advanced: no record, the log alone answers
+    {
+        LessonJoin join(job, total, clock);
+        ASSERT_EQ(join.open(), std::nullopt);
+        for (qint64 n = 1; n <= 6; ++n)
+            ASSERT_EQ(deliver(join, job, n), std::nullopt);
+    }
+    const QByteArray log = readAll(job + QStringLiteral("/merged-8.ts.log"));
+    const QByteArray lastLine = "6 " + QByteArray::number(partBytes(6).size()) + '\n';
+    ASSERT_TRUE(log.endsWith(lastLine)) << log.toStdString();
+    for (qsizetype cut = 1; cut <= lastLine.size(); ++cut) {
+        const QString copy = folder.dir / QStringLiteral("cut-%1").arg(cut);
+        copyFolder(job, copy);
+        ASSERT_TRUE(QFile::resize(copy + QStringLiteral("/merged-8.ts.log"), log.size() - cut));
+        LessonJoin resumed(copy, total, clock);
+        ASSERT_EQ(resumed.open(), std::nullopt) << cut;
+        EXPECT_EQ(resumed.joined(), 5) << "cut " << cut << ": only whole lines count";
+        EXPECT_FALSE(resumed.present(6)) << cut;
+        EXPECT_EQ(completed(resumed, copy, total, copy + QStringLiteral("/merged-8.ts")), lessonBytes(total)) << "cut " << cut;
+    }
+}
+
+// A full disk: neither a record nor a log line that cannot be written is passed over. A record that
+// cannot be written after the join lost parts takes the earlier one (which lists them) with
+// it, and a join whose disk fills while it appends fails; once there is room again, the lesson is
+// the parts in order.
+TEST(LessonJoin, AFullDiskFailsTheAttemptAndLosesNothing)
+{
+    orvelle::testing::SmallDisk disk(1 << 20);
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.why().toStdString();
+    auto fill = [&] {
+        QFile filler(disk.path() + QStringLiteral("/filler"));
+        EXPECT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+    };
+    auto unfill = [&] { QFile::remove(disk.path() + QStringLiteral("/filler")); };
+
+    {
+        // Six parts joined and recorded; the joined file lost its end, so the resume keeps four;
+        // the disk is full when it records that.
+        const QString job = disk.path() + QStringLiteral("/rebuilt");
+        QDir().mkpath(job);
+        ManualClock clock;
+        {
+            LessonJoin join(job, 6, clock);
+            ASSERT_EQ(join.open(), std::nullopt);
+            for (qint64 n = 1; n <= 6; ++n) {
+                clock.advance(LessonJoin::recordAfter);
+                ASSERT_EQ(deliver(join, job, n), std::nullopt);
+            }
+        }
+        ASSERT_TRUE(QFile::resize(job + QStringLiteral("/merged-6.ts.part"), lessonBytes(4).size() + 10));
+        fill();
+        {
+            LessonJoin resumed(job, 6, clock);
+            EXPECT_NE(resumed.open(), std::nullopt) << "a record that could not be written fails the attempt";
+        }
+        const QJsonObject record = QJsonDocument::fromJson(readAll(job + QStringLiteral("/merged-6.ts.joined"))).object();
+        EXPECT_LE(record.value(QLatin1String("parts")).toInteger(0), 4) << "no record lists the parts that were dropped";
+        unfill();
+        LessonJoin again(job, 6, clock);
+        ASSERT_EQ(again.open(), std::nullopt);
+        EXPECT_EQ(completed(again, job, 6, job + QStringLiteral("/merged-6.ts")), lessonBytes(6));
+        QDir(job).removeRecursively();
+    }
+    {
+        // Many small parts taken from memory until the disk fills just as the log needs a new page.
+        const QString job = disk.path() + QStringLiteral("/filling");
+        QDir().mkpath(job);
+        const qint64 total = 3000;
+        auto tiny = [](qint64 n) { return QByteArray::number(n) + ':' + QByteArray(int(n % 13), 'x') + ';'; };
+        QByteArray lesson;
+        for (qint64 n = 1; n <= total; ++n)
+            lesson += tiny(n);
+        bool filled = false, failed = false;
+        {
+            LessonJoin join(job, total);
+            ASSERT_EQ(join.open(), std::nullopt);
+            for (qint64 n = 1; n <= total && !failed; ++n) {
+                const qint64 logSize = QFileInfo(join.logPath()).size(), fileSize = QFileInfo(join.joinedPath()).size();
+                if (!filled && logSize % 4096 > 4090 && fileSize % 4096 < 3800) {
+                    fill();
+                    filled = true;
+                }
+                failed = !join.take(n, tiny(n));
+            }
+        }
+        ASSERT_TRUE(filled);
+        EXPECT_TRUE(failed) << "the join went on with a full disk";
+        unfill();
+        LessonJoin resumed(job, total);
+        ASSERT_EQ(resumed.open(), std::nullopt);
+        for (qint64 n = 1; n <= total; ++n) {
+            if (!resumed.present(n)) {
+                writeFile(LessonJoin::partPath(job, n), tiny(n));
+                ASSERT_EQ(resumed.arrived(n), std::nullopt) << n;
+            }
+        }
+        ASSERT_EQ(resumed.finish(job + QStringLiteral("/merged.ts")), std::nullopt);
+        EXPECT_TRUE(readAll(job + QStringLiteral("/merged.ts")) == lesson) << "the lesson differs from its parts";
+    }
 }
 
 } // namespace

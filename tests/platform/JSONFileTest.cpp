@@ -1,6 +1,8 @@
 #include "platform/JSONFile.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +60,30 @@ TEST(JSONFile, SaveCreatesTheFolderAndReportsFailure)
     EXPECT_EQ(orvelle::JSONFile::read(dir / QStringLiteral("a/b/c.json")), QByteArray("{}"));
     dir.write(QStringLiteral("blocker"));
     EXPECT_FALSE(orvelle::JSONFile::save("{}", dir / QStringLiteral("blocker/c.json")));
+}
+
+// On a full disk a save fails and the file it would have replaced stays as it was (a write that
+// failed is never renamed into place), in both durabilities; the mode of the file is kept.
+TEST(JSONFile, AFullDiskKeepsTheFileItWouldReplace)
+{
+    orvelle::testing::SmallDisk disk(256 * 1024);
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << disk.why().toStdString();
+    const QString path = disk.path() + QStringLiteral("/downloads.json");
+    ASSERT_TRUE(orvelle::JSONFile::save("[\"the queue\"]", path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QFile filler(disk.path() + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'f')) == 4096) {
+    }
+    for (const auto durability : {orvelle::JSONFile::Durability::Flushed, orvelle::JSONFile::Durability::Replaced}) {
+        EXPECT_FALSE(orvelle::JSONFile::save(QByteArray(100, ' ') + "[]", path, durability));
+        EXPECT_EQ(orvelle::JSONFile::read(path), QByteArray("[\"the queue\"]"));
+    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
+    filler.remove();
+    EXPECT_TRUE(orvelle::JSONFile::save("[]", path));
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 } // namespace
