@@ -16,7 +16,12 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QTextStream>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(OrvelleLocal_ScreensPlugin)
 
@@ -63,6 +68,39 @@ void restoreGeometry(QWindow& window)
         }
     }
     window.resize(saved.size());
+}
+
+// SIGTERM (a logout, a shutdown), SIGINT and SIGHUP end the app as quitting does: the queue is
+// saved, transfers stop and the lesson's progress is recorded. The handler only writes a byte; the
+// event loop reads it and quits.
+int signalPipe[2] = {-1, -1};
+
+extern "C" void onQuitSignal(int)
+{
+    const char byte = 1;
+    (void)!::write(signalPipe[1], &byte, 1);
+}
+
+void quitOnSignals(QCoreApplication& app)
+{
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        char byte = 0;
+        while (::read(signalPipe[0], &byte, 1) == 1) {
+        }
+        notifier->setEnabled(false);
+        QCoreApplication::quit();
+    });
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 void saveGeometry(const QRect& geometry)
@@ -112,6 +150,7 @@ int main(int argc, char** argv)
     orvelle::SingleInstance instance;
     if (!printing && instance.handOver({folder, !background || !files.isEmpty(), files}))
         return 0;
+    quitOnSignals(app);
 
     orvelle::OrvelleLocalApp shell(parser.isSet(demoOption));
     if (!folder.isEmpty())

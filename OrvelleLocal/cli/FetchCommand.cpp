@@ -68,6 +68,7 @@ int runFetch(Invocation& call)
     if (const auto* failure = std::get_if<SegmentDownloader::Failure>(&outcome))
         return fail(call, failure->description());
     call.out << std::get<SegmentDownloader::Outcome>(outcome).path << '\n';
+    SegmentDownloader::release(DownloadManager::defaultScratch(), uuid);
     return Success;
 }
 

@@ -43,6 +43,7 @@ DownloadManager::DownloadManager(const QString& root, Services s, QObject* paren
     current = this;
     QDir().mkpath(services.scratch);
     list = DownloadTask::readQueue(services.storePath);
+    adoptPlaced();
     runner.onProgress = [this](const QString& uuid, const QUuid& token, const SegmentDownloader::Progress& report) {
         progressed(uuid, token, report);
     };
@@ -60,6 +61,34 @@ DownloadManager::DownloadManager(const QString& root, Services s, QObject* paren
         if (self)
             self->refreshCard();
     };
+}
+
+void DownloadManager::adoptPlaced()
+{
+    // Lessons an earlier process placed but did not record before it ended (killed, logged out).
+    QStringList adopted;
+    for (DownloadTask& t : list) {
+        if (t.state == DownloadState::Ready)
+            continue;
+        const auto placed = SegmentDownloader::placedEarlier(services.scratch + QLatin1Char('/') + t.uuid);
+        if (!placed)
+            continue;
+        t.state = DownloadState::Ready;
+        t.actualQuality = placed->qualityLabel;
+        t.segmentsDone = t.segmentsTotal = placed->segments;
+        t.bytes = placed->bytes;
+        t.path = placed->path;
+        t.finishedAt = services.clock.now();
+        t.error.reset();
+        services.journal.record(QStringLiteral("done %1 (placed before the last process ended)").arg(t.title));
+        adopted << t.uuid;
+    }
+    if (adopted.isEmpty())
+        return;
+    if (!JSONFile::save(DownloadTask::encode(list), services.storePath))
+        return; // the notes stay: the next start tries again
+    for (const QString& uuid : adopted)
+        SegmentDownloader::release(services.scratch, uuid);
 }
 
 DownloadManager::~DownloadManager()
@@ -446,6 +475,9 @@ void DownloadManager::finish(const QString& uuid, const QUuid& token, const Segm
         services.journal.record(QStringLiteral("done %1").arg(t->title));
     }
     persist();
+    // Ready is on the disk before the job folder (and its note of where the lesson went) goes.
+    flush();
+    SegmentDownloader::release(services.scratch, uuid);
     if (onChange)
         onChange();
     pump();

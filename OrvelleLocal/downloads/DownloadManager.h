@@ -139,6 +139,8 @@ signals:
     void activityTroubleChanged();
 
 private:
+    // Marks ready the lessons whose job folder says they were placed, and saves that at once.
+    void adoptPlaced();
     DownloadTask* find(const QString& uuid);
     void changed();
     void setSpeedZero();

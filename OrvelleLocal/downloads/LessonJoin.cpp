@@ -114,6 +114,17 @@ QString LessonJoin::recordPath() const
     return jobDir + QStringLiteral("/merged-%1.ts.joined").arg(total);
 }
 
+QString LessonJoin::bootPath() const
+{
+    return jobDir + QStringLiteral("/boot");
+}
+
+QByteArray LessonJoin::currentBoot()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
 QString LessonJoin::logPath() const
 {
     return jobDir + QStringLiteral("/merged-%1.ts.log").arg(total);
@@ -253,6 +264,12 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
     if (::fstat(fd, &st) != 0)
         return Failure{std::nullopt, systemError()};
     const qint64 fileLength = qint64(st.st_size);
+    // Written since the machine last started (a kill leaves the page cache whole), or before: a
+    // power cut may have lost what was never flushed. Then only the record is believed, and part
+    // files waiting on disk are fetched again.
+    const QByteArray boot = currentBoot();
+    const QByteArray wroteIn = JSONFile::read(bootPath()).trimmed();
+    const bool cacheWhole = wroteIn.isEmpty() || wroteIn == boot;
     readRecord();
     const qint64 recordSaid = joinedParts();
     // A joined file shorter than its record lost its end (a power cut before the disk had it):
@@ -262,7 +279,8 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
         sizes.pop_back();
     }
     const qint64 recordKept = joinedParts();
-    readLog(fileLength);
+    if (cacheWhole)
+        readLog(fileLength);
     // A joined part whose file is still there (a kill before it was removed) must have the size it
     // was appended with. The first that does not is fetched again, and the lesson is joined again
     // from it: which of the two is wrong cannot be told.
@@ -303,8 +321,19 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
         const qint64 n = QStringView(name).chopped(3).toLongLong(&ok);
         if (!ok || n <= joinedParts() || n > total || name != QFileInfo(partPath(jobDir, n)).fileName())
             continue;
-        if (const qint64 size = sizeOf(folder.filePath(name)); size >= 1)
+        if (!cacheWhole)
+            QFile::remove(folder.filePath(name));
+        else if (const qint64 size = sizeOf(folder.filePath(name)); size >= 1)
             waiting.emplace(n, size);
+    }
+    // Before any part of this start of the machine is trusted, the folder says which start it is.
+    if (wroteIn != boot && !boot.isEmpty()) {
+        // Never in a folder a cancel has removed meanwhile (a save would make it again).
+        std::lock_guard folders(BackgroundSegment::jobFolderLock());
+        if (!QFileInfo(jobDir).isDir())
+            return error(DownloadError::Kind::Cancelled);
+        if (!JSONFile::save(boot + '\n', bootPath()))
+            return error(DownloadError::Kind::Storage);
     }
     return appendWaiting(stop);
 }
@@ -478,6 +507,8 @@ std::optional<LessonJoin::Failure> LessonJoin::record()
     {
         // Never in a folder a cancel has removed meanwhile (a save would make it again).
         std::lock_guard guard(BackgroundSegment::jobFolderLock());
+        if (!QFileInfo(jobDir).isDir())
+            return error(DownloadError::Kind::Cancelled);
         if (!JSONFile::save(json.take(), recordPath())) {
             // An earlier record that lists parts no longer joined (the join lost or rebuilt them)
             // would be believed next time: it goes, and the attempt fails (nearly always a full disk).
@@ -529,6 +560,7 @@ std::optional<LessonJoin::Failure> LessonJoin::finish(const QString& merged, std
         return Failure{std::nullopt, QStringLiteral("The joined lesson could not be kept.")};
     QFile::remove(recordPath());
     QFile::remove(logPath());
+    QFile::remove(bootPath());
     return std::nullopt;
 }
 

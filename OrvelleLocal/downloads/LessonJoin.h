@@ -29,8 +29,12 @@ namespace orvelle {
 // only once its data is there). A part file that is still there for a joined part must have the
 // size it was appended with; the first that does not is fetched again and the join rebuilt from it.
 //
+// Part files and the log are left to the page cache: a kill keeps them, a power cut may not. The
+// job folder names the machine's start (boot id) they were written in; a join opened after another
+// start believes only its record and fetches waiting parts again.
+//
 // Files in the job folder: "merged-{total}.ts.part" (the joined file while it grows),
-// "merged-{total}.ts.joined" (the record) and "merged-{total}.ts.log" (the size log).
+// "merged-{total}.ts.joined" (the record), "merged-{total}.ts.log" (the size log) and "boot".
 // Safe to use from two threads: the fetch's, and the transfers' delegate that calls take().
 class LessonJoin
 {
@@ -55,6 +59,9 @@ public:
     [[nodiscard]] QString joinedPath() const;
     [[nodiscard]] QString recordPath() const;
     [[nodiscard]] QString logPath() const;
+    // The start of the machine (boot id) the job folder's unflushed files were written in.
+    [[nodiscard]] QString bootPath() const;
+    [[nodiscard]] static QByteArray currentBoot();
 
     // Opens the joined file: keeps the prefix the record and the log vouch for, rebuilds from the
     // first part in doubt, and appends the parts already waiting on disk after it.

@@ -9,11 +9,14 @@
 #include "planning/QualityTier.h"
 #include "platform/FileMove.h"
 #include "platform/JSONFile.h"
+#include "platform/JsonWriter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <condition_variable>
 #include <deque>
@@ -347,7 +350,8 @@ void SegmentDownloader::keepOnlyRendition(const QString& jobDir, qint64 qualityI
     const QDir folder(jobDir);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
         QFile::remove(folder.filePath(name));
-    JSONFile::save(mine + '\n', note, JSONFile::Durability::Replaced);
+    if (QFileInfo(jobDir).isDir()) // not made again after a cancel removed it
+        JSONFile::save(mine + '\n', note, JSONFile::Durability::Replaced);
 }
 
 void SegmentDownloader::discardStaleSiblings(const QString& destination)
@@ -363,11 +367,40 @@ void SegmentDownloader::discardStaleSiblings(const QString& destination)
     }
 }
 
+std::optional<SegmentDownloader::Outcome> SegmentDownloader::placedEarlier(const QString& jobDir)
+{
+    const QJsonObject note = QJsonDocument::fromJson(JSONFile::read(placedNote(jobDir))).object();
+    const Outcome placed{note.value(QLatin1String("path")).toString(), note.value(QLatin1String("quality")).toString(),
+                         note.value(QLatin1String("bytes")).toInteger(-1), note.value(QLatin1String("segments")).toInteger(-1)};
+    if (placed.path.isEmpty() || placed.qualityLabel.isEmpty() || placed.bytes < 1 || placed.segments < 1)
+        return std::nullopt;
+    if (QFileInfo::exists(jobDir + QStringLiteral("/merged-%1.ts").arg(placed.segments)))
+        return std::nullopt; // killed before the move: the joined file is placed again
+    const QFileInfo there(placed.path);
+    if (!there.isFile() || there.size() != placed.bytes)
+        return std::nullopt;
+    return placed;
+}
+
+void SegmentDownloader::release(const QString& scratchRoot, const QString& uuid)
+{
+    std::lock_guard guard(BackgroundSegment::jobFolderLock());
+    QDir(scratchRoot + QLatin1Char('/') + uuid).removeRecursively();
+}
+
 std::variant<SegmentDownloader::Outcome, SegmentDownloader::Failure>
 SegmentDownloader::download(const DownloadRequest& request, const std::optional<QString>& requestedQuality, const QStringList& priority,
                             const QString& scratchRoot, const QString& destinationRoot,
                             const std::function<void(const Progress&)>& onProgress, std::stop_token stop)
 {
+    const QString jobDir = scratchRoot + QLatin1Char('/') + request.uuid;
+    // Placed by an attempt that ended before its queue recorded it: it is in the library (unless
+    // another rendition is asked for now).
+    if (auto placed = placedEarlier(jobDir); placed && (!requestedQuality || *requestedQuality == placed->qualityLabel)) {
+        if (onProgress)
+            onProgress({Progress::Phase::Remuxing, placed->segments, placed->segments, placed->bytes});
+        return *placed;
+    }
     const Renditions renditions = availableQualities(request.uuid, stop);
     if (stop.stop_requested())
         return error(DownloadError::Kind::Cancelled);
@@ -387,7 +420,6 @@ SegmentDownloader::download(const DownloadRequest& request, const std::optional<
         return *f;
     const qint64 total = std::get<qint64>(counted);
 
-    const QString jobDir = scratchRoot + QLatin1Char('/') + request.uuid;
     if (stop.stop_requested()) // stopped before anything is written for it
         return error(DownloadError::Kind::Cancelled);
     QDir().mkpath(jobDir);
@@ -440,15 +472,35 @@ SegmentDownloader::download(const DownloadRequest& request, const std::optional<
         return error(DownloadError::Kind::Cancelled);
     if (!QDir().mkpath(folder))
         return error(DownloadError::Kind::Storage);
+    // Half copies a placement killed mid-copy left here are never lessons: they go.
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (FileMove::isTemporary(name))
+            QFile::remove(folder + QLatin1Char('/') + name);
+    }
+    const qint64 bytes = sizeOf(merged);
+    // Where the lesson goes is on the disk before it goes there.
+    JsonWriter note;
+    note.beginObject().field("path", destination).field("quality", *label).field("bytes", bytes).field("segments", total).endObject();
+    {
+        std::lock_guard guard(BackgroundSegment::jobFolderLock());
+        if (QFileInfo(jobDir).isDir() && !JSONFile::save(note.take(), placedNote(jobDir)))
+            return error(DownloadError::Kind::Storage);
+    }
     // An earlier copy under this name stays until the new one has replaced it whole.
-    if (!FileMove::move(merged, destination, FileMove::Existing::Replace))
+    if (!FileMove::move(merged, destination, FileMove::Existing::Replace)) {
+        QFile::remove(placedNote(jobDir));
         return error(DownloadError::Kind::Storage);
-    const qint64 bytes = sizeOf(destination);
+    }
     if (hooks.placed)
         hooks.placed(destination);
     discardStaleSiblings(destination);
+    // Only the note stays, until the caller has recorded the lesson (release()).
     std::lock_guard guard(BackgroundSegment::jobFolderLock());
-    QDir(jobDir).removeRecursively();
+    const QDir job(jobDir);
+    for (const QString& name : job.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (job.filePath(name) != placedNote(jobDir))
+            QFile::remove(job.filePath(name));
+    }
     return Outcome{destination, *label, bytes, total};
 }
 

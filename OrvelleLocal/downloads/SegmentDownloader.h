@@ -103,6 +103,15 @@ public:
     // The joined file's place in the library has a twin under another extension: removed.
     static void discardStaleSiblings(const QString& destination);
 
+    // A placed lesson's job folder keeps a note of where it went (and nothing else) until the queue
+    // has recorded the lesson as ready on the disk, so a process killed in between never fetches
+    // it again. The outcome a note vouches for: the lesson still in place, of the size it was
+    // placed with, the joined file no longer in the job folder.
+    [[nodiscard]] static QString placedNote(const QString& jobDir) { return jobDir + QStringLiteral("/placed"); }
+    [[nodiscard]] static std::optional<Outcome> placedEarlier(const QString& jobDir);
+    // The lesson's record is safe: its job folder goes.
+    static void release(const QString& scratchRoot, const QString& uuid);
+
 private:
     std::variant<qint64, Failure> fetchParts(const QString& uuid, qint64 qualityId, qint64 total, const QString& jobDir, LessonJoin& join,
                                              const std::function<void(const Progress&)>& onProgress, std::stop_token stop);

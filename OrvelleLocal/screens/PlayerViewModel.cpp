@@ -132,6 +132,11 @@ void PlayerViewModel::start()
     for (auto signal : {&PlaybackSession::positionChanged, &PlaybackSession::stateChanged, &PlaybackSession::lessonChanged})
         connect(playback.get(), signal, this, &PlayerViewModel::textsChanged);
     connect(playback.get(), &PlaybackSession::nowPlayingChanged, this, &PlayerViewModel::refreshNowPlaying);
+    // The app ends (quit, logout): how far the lesson was watched is recorded first.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, playback.get(), [session = playback.get()] {
+        if (session->current())
+            session->finish();
+    });
     gestures = std::make_unique<PlayerStage>(*playback, SystemClock::shared());
     // The picture's fit is the user's preference, kept between lessons and launches.
     mpv->setFill(fill());

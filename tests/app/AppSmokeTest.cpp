@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,46 @@ TEST(App, LeavesTheQueueToTheProcessRunningIt)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("The download queue is run by orvelle download (process "))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(queue));
+}
+
+} // namespace
+
+namespace {
+
+// A logout (SIGTERM or SIGHUP) or Ctrl-C ends the app as quitting does: it exits normally, its
+// single-instance socket gone, instead of being killed mid-write.
+TEST(App, EndsCleanlyOnTheSignalsOfALogout)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        orvelle::testing::TempDir home;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home / QStringLiteral("run"));
+        QDir().mkpath(home / QStringLiteral("run"));
+        QFile::setPermissions(home / QStringLiteral("run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); // as runtime folders are
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_VIDEOS_DIR"), home / QStringLiteral("videos"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home / QStringLiteral("config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home / QStringLiteral("data"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ORVELLE_APP), {QStringLiteral("--background")});
+        ASSERT_TRUE(process.waitForStarted());
+        // Up once it answers second launches.
+        auto socket = [&] {
+            return QDir(home / QStringLiteral("run")).entryList(QDir::System | QDir::Files).filter(QStringLiteral(".socket"));
+        };
+        for (int i = 0; i < 600 && socket().isEmpty() && process.state() == QProcess::Running; ++i)
+            QThread::msleep(50);
+        ASSERT_FALSE(socket().isEmpty()) << process.readAllStandardError().toStdString();
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000)) << signal;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "killed by signal " << signal;
+        EXPECT_EQ(process.exitCode(), 0) << signal;
+        EXPECT_TRUE(socket().isEmpty()) << signal;
+    }
 }
 
 } // namespace

@@ -194,8 +194,9 @@ TEST_F(DownloadManagerTest, LessonsStartOneAfterAnotherOldestFirst)
     EXPECT_EQ(manager->running(), std::nullopt);
     EXPECT_EQ(manager->bytesPerSecond(), 0);
 
-    // The queue file is written 0.3 s after the last change, and reads back as it is.
-    EXPECT_FALSE(QFile::exists(dir / QStringLiteral("data/downloads.json")));
+    // A placed lesson's ready state is written at once (it must outlive a kill); the queue file
+    // reads back as it is.
+    EXPECT_EQ(DownloadTask::readQueue(dir / QStringLiteral("data/downloads.json")), manager->tasks());
     scheduler.advance(300ms);
     EXPECT_EQ(DownloadTask::readQueue(dir / QStringLiteral("data/downloads.json")), manager->tasks());
 
@@ -659,6 +660,45 @@ TEST_F(DownloadManagerTest, ALessonPlacedAsTheProcessEndsIsRecorded)
     EXPECT_TRUE(QFile::exists(*manager->task(QStringLiteral("A"))->path));
     manager->pump();
     EXPECT_EQ(lines(QStringLiteral("pump: start")).size(), 1) << "not downloaded again";
+}
+
+// A process killed between placing a lesson and saving its queue: the next one finds the job
+// folder's note of where the lesson went and marks it ready at start, saved at once, never fetched
+// again. A note whose lesson is no longer whole counts for nothing.
+TEST_F(DownloadManagerTest, ALessonPlacedByAKilledProcessIsReadyAtStart)
+{
+    cdn.parts[QStringLiteral("B")] = 2;
+    DownloadTask placed;
+    placed.uuid = QStringLiteral("A");
+    placed.title = QStringLiteral("Wave Management");
+    placed.kind = QStringLiteral("video");
+    placed.role = QStringLiteral("top");
+    placed.state = DownloadState::Downloading;
+    placed.createdAt = clock.now();
+    DownloadTask changed = placed;
+    changed.uuid = QStringLiteral("B");
+    ASSERT_TRUE(JSONFile::save(DownloadTask::encode({placed, changed}), dir / QStringLiteral("data/downloads.json")));
+    const QString lessonA = dir.write(QStringLiteral("library/Videos/top/A 1080p.ts"), "whole lesson");
+    const QString lessonB = dir.write(QStringLiteral("library/Videos/top/B 1080p.ts"), "cut");
+    auto note = [](const QString& path, qint64 bytes) {
+        return QStringLiteral(R"({"path":"%1","quality":"1080p","bytes":%2,"segments":2})").arg(path).arg(bytes).toUtf8();
+    };
+    dir.write(QStringLiteral("scratch/A/placed"), note(lessonA, 12));
+    dir.write(QStringLiteral("scratch/B/placed"), note(lessonB, 12));
+    make();
+    EXPECT_EQ(stateOf("A"), DownloadState::Ready);
+    EXPECT_EQ(manager->task(QStringLiteral("A"))->path, lessonA);
+    EXPECT_EQ(manager->task(QStringLiteral("A"))->bytes, 12);
+    EXPECT_EQ(manager->task(QStringLiteral("A"))->actualQuality, QStringLiteral("1080p"));
+    EXPECT_FALSE(QFile::exists(dir / QStringLiteral("scratch/A"))) << "the note goes once the queue says ready";
+    const auto saved = DownloadTask::readQueue(dir / QStringLiteral("data/downloads.json"));
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved[0].state, DownloadState::Ready) << "saved at once";
+    EXPECT_EQ(stateOf("B"), DownloadState::Queued) << "its lesson is not of the size it was placed with";
+    manager->pump();
+    ASSERT_TRUE(waitUntil([&] { return settled("B"); }));
+    EXPECT_EQ(lines(QStringLiteral("pump: start")), QStringList{QStringLiteral("pump: start Wave Management")});
+    EXPECT_EQ(stateOf("B"), DownloadState::Ready);
 }
 
 // A cancelled lesson and a removed unfinished one leave nothing in the caches, even with parts in

@@ -399,3 +399,42 @@ TEST(LessonJoin, AFullDiskFailsTheAttemptAndLosesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// After the machine started again (a power cut), what was never flushed may be short: the join
+// believes its record alone, and a part file waiting on disk is fetched again. Within one start of
+// the machine (a kill), the log and the waiting parts count.
+TEST(LessonJoin, AfterARestartOfTheMachineOnlyTheRecordIsBelieved)
+{
+    const qint64 total = 8;
+    for (const bool restarted : {false, true}) {
+        const JobFolder folder;
+        const QString& job = folder.path;
+        ManualClock clock;
+        {
+            LessonJoin join(job, total, clock);
+            ASSERT_EQ(join.open(), std::nullopt);
+            for (qint64 n = 1; n <= 3; ++n) {
+                clock.advance(LessonJoin::recordAfter);
+                ASSERT_EQ(deliver(join, job, n), std::nullopt);
+            }
+            for (const qint64 n : {4, 5, 7}) // 4 and 5 only in the log, 7 waits as its file
+                ASSERT_EQ(deliver(join, job, n), std::nullopt);
+        }
+        ASSERT_TRUE(QFile::exists(job + QStringLiteral("/boot")));
+        if (restarted) {
+            writeFile(job + QStringLiteral("/boot"), "another-start\n");
+            // What a power cut can leave of a part that was never flushed.
+            QFile::resize(LessonJoin::partPath(job, 7), 10);
+        }
+        LessonJoin resumed(job, total, clock);
+        ASSERT_EQ(resumed.open(), std::nullopt);
+        EXPECT_EQ(resumed.joined(), restarted ? 3 : 5) << restarted;
+        EXPECT_EQ(resumed.present(7), !restarted) << restarted;
+        EXPECT_EQ(readAll(job + QStringLiteral("/boot")), LessonJoin::currentBoot() + '\n');
+        EXPECT_EQ(completed(resumed, job, total, job + QStringLiteral("/merged-8.ts")), lessonBytes(total)) << restarted;
+    }
+}
+
+} // namespace

@@ -206,6 +206,9 @@ TEST_F(SegmentDownloaderTest, DownloadsADemoLessonIntoTheLibraryLayout)
     const CatalogIndex index(catalog.items, catalog.generatedAt);
     const DownloadRequest request = DownloadRequest::of(*index.item(QStringLiteral("demo-wave-2")), std::nullopt, index);
 
+    // A half copy an earlier placement left when it was killed goes with the next placement.
+    const QString halfCopy =
+        dir.write(QStringLiteral("library/Courses/top/Wave Control (Top)/.2 - Freezing Under Tower 720p.ts.1f2e.orvelle-moving"), "half");
     QList<SegmentDownloader::Progress> reports;
     const auto outcome = downloader.download(request, std::nullopt, {QStringLiteral("720p")}, dir / QStringLiteral("scratch"),
                                              dir / QStringLiteral("library"), [&](const auto& p) { reports << p; });
@@ -224,6 +227,17 @@ TEST_F(SegmentDownloaderTest, DownloadsADemoLessonIntoTheLibraryLayout)
     QFile file(placed.path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), expected);
+    EXPECT_FALSE(QFile::exists(halfCopy));
+    // The job folder keeps only the note of where the lesson went, until the lesson is recorded;
+    // a fetch again before that answers from the note, without a request.
+    EXPECT_EQ(QDir(dir / QStringLiteral("scratch/demo-wave-2")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("placed")});
+    const auto again = downloader.download(request, std::nullopt, {QStringLiteral("720p")}, dir / QStringLiteral("scratch"),
+                                           dir / QStringLiteral("library"), {});
+    ASSERT_TRUE(std::holds_alternative<SegmentDownloader::Outcome>(again));
+    EXPECT_EQ(std::get<SegmentDownloader::Outcome>(again).path, placed.path);
+    EXPECT_EQ(std::get<SegmentDownloader::Outcome>(again).bytes, expected.size());
+    SegmentDownloader::release(dir / QStringLiteral("scratch"), QStringLiteral("demo-wave-2"));
     EXPECT_FALSE(QFile::exists(dir / QStringLiteral("scratch/demo-wave-2")));
     ASSERT_FALSE(reports.isEmpty());
     EXPECT_EQ(reports.last(), (SegmentDownloader::Progress{SegmentDownloader::Progress::Phase::Remuxing, 3, 3, expected.size()}));
@@ -452,7 +466,8 @@ TEST_F(SegmentDownloaderTest, PlacesOnAnotherDiskWholeOrNotAtAll)
     EXPECT_EQ(earlier.readAll(), FaultCdn::lessonOf("2500", 3));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("03 - Wave Management 1080p.ts")})
         << "no temporary copy is left behind";
-    EXPECT_FALSE(QFileInfo::exists(dir / QStringLiteral("scratch/L"))) << "the job folder goes once the lesson is placed";
+    EXPECT_EQ(QDir(dir / QStringLiteral("scratch/L")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("placed")})
+        << "the job folder keeps only the note of where the lesson went";
 }
 
 TEST_F(SegmentDownloaderTest, CdnFaults)
@@ -550,6 +565,7 @@ TEST_F(SegmentDownloaderTest, DownloadsFromNginx)
     ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
     EXPECT_EQ(placed.readAll(), full);
     EXPECT_EQ(std::get<SegmentDownloader::Outcome>(best).segments, 40);
+    SegmentDownloader::release(dir / QStringLiteral("scratch"), QStringLiteral("L"));
 
     // 720p has no playlist: 13 parts are found by probing from the lesson's length.
     const auto lower =
