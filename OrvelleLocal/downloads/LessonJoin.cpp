@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -527,6 +528,12 @@ std::optional<LessonJoin::Failure> LessonJoin::record()
     return std::nullopt;
 }
 
+void LessonJoin::reported(qint64 n, qint64 bytes)
+{
+    std::lock_guard guard(lock);
+    received[n] = bytes;
+}
+
 std::optional<LessonJoin::Failure> LessonJoin::finish(const QString& merged, std::stop_token stop)
 {
     std::lock_guard guard(lock);
@@ -543,7 +550,11 @@ std::optional<LessonJoin::Failure> LessonJoin::finish(const QString& merged, std
     };
     if (::fstat(fd, &st) != 0)
         return Failure{std::nullopt, systemError()};
-    if (qint64(st.st_size) != length) {
+    // Each part as its transfer delivered it, not only as the log says it was appended.
+    const bool asReceived = std::all_of(received.begin(), received.end(), [this](const auto& part) {
+        return part.first >= 1 && part.first <= joinedParts() && sizes[std::size_t(part.first - 1)] == part.second;
+    });
+    if (qint64(st.st_size) != length || !asReceived) {
         // Changed from outside: never placed; the next attempt joins the lesson again.
         ::close(fd);
         fd = -1;

@@ -72,6 +72,8 @@ public:
     // Part `n`'s bytes, from memory: appended if it is the next part, held if there is room
     // (true); else left to be written as a part file (false).
     bool take(qint64 n, const QByteArray& bytes);
+    // The transfer of part `n` reported `bytes` received: the joined lesson is checked against it.
+    void reported(qint64 n, qint64 bytes);
     // Every part joined: flushes the tail, checks the length against the parts and moves the file
     // to `merged`; the record, the log and the part files go.
     std::optional<Failure> finish(const QString& merged, std::stop_token stop = {});
@@ -119,6 +121,7 @@ private:
     std::chrono::milliseconds recordedAt{0};
     qint64 writtenBack = 0; // write-back started up to here
     std::optional<qint64> rebuilt;
+    std::map<qint64, qint64> received; // part sizes as the transfers of this attempt reported them
 };
 
 } // namespace orvelle

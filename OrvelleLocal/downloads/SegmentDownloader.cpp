@@ -308,6 +308,7 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
             failed = *f;
             break;
         }
+        join.reported(y.n, std::get<qint64>(y.result));
         // Joined as it arrives, while the other parts are still on their way.
         if (auto f = join.arrived(y.n, stop)) {
             failed = std::move(*f);

@@ -438,3 +438,28 @@ TEST(LessonJoin, AfterARestartOfTheMachineOnlyTheRecordIsBelieved)
 }
 
 } // namespace
+
+namespace {
+
+// The joined lesson is checked against the sizes the transfers reported, not only against the
+// sizes its own log recorded: a part that went in with another length is never placed.
+TEST(LessonJoin, ALessonThatDiffersFromWhatTheTransfersReportedIsNotPlaced)
+{
+    const JobFolder folder;
+    const QString& job = folder.path;
+    LessonJoin join(job, 3);
+    ASSERT_EQ(join.open(), std::nullopt);
+    for (qint64 n = 1; n <= 3; ++n) {
+        join.reported(n, partBytes(n).size() + (n == 2 ? 5 : 0));
+        ASSERT_EQ(deliver(join, job, n), std::nullopt);
+    }
+    const auto failed = join.finish(job + QStringLiteral("/merged-3.ts"));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->description(), QStringLiteral("The joined lesson did not match its parts."));
+    EXPECT_FALSE(QFile::exists(job + QStringLiteral("/merged-3.ts")));
+    LessonJoin again(job, 3);
+    ASSERT_EQ(again.open(), std::nullopt);
+    EXPECT_EQ(again.joined(), 0) << "joined again from its parts";
+}
+
+} // namespace
