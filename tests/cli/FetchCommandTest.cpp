@@ -138,6 +138,11 @@ TEST(FetchCommand, AKilledFetchResumesWithoutFetchingItsPartsAgain)
         }
     }
 
+    // The size log's last line torn, as a short write leaves it (a full disk, a power cut): the
+    // lesson is still placed whole.
+    const QString log = job.filePath(QStringLiteral("merged-%1.ts.log").arg(parts));
+    ASSERT_GT(QFileInfo(log).size(), 3);
+    ASSERT_TRUE(QFile::resize(log, QFileInfo(log).size() - 3));
     QProcess last;
     last.setProcessEnvironment(env);
     last.start(QStringLiteral(ORVELLE_CLI), fetch);
