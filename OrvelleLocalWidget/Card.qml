@@ -2,6 +2,7 @@ import QtQuick
 
 // The download card (the lock-screen layout): icon, header and percent, the lesson's title, the
 // footnote when there is one, and the progress bar, on the card's near-black in the brand's green.
+// Every text is plain: a title is the site's data, never markup (an <img> in it would be fetched).
 Rectangle {
     id: root
     property var card: ({})
@@ -27,6 +28,7 @@ Rectangle {
             width: 30; height: 30; radius: 15
             color: root.brand
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: root.card.paused ? "\u275A\u275A" : "\u2193"
                 color: Qt.rgba(0.039, 0.039, 0.047, 1)
@@ -41,6 +43,7 @@ Rectangle {
                 width: parent.width
                 height: header.implicitHeight
                 Text {
+                    textFormat: Text.PlainText
                     id: header
                     anchors.left: parent.left
                     anchors.right: percent.left
@@ -52,6 +55,7 @@ Rectangle {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: percent
                     anchors.right: parent.right
                     text: root.card.percent || ""
@@ -61,6 +65,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 text: root.card.title || ""
                 color: "white"
@@ -71,6 +76,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: !!root.card.footnote
                 text: root.card.footnote || ""

@@ -28,6 +28,7 @@ Rectangle {
             width: 30; height: 30; radius: 15
             color: root.brand
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "\u2713"
                 color: Qt.rgba(0.039, 0.039, 0.047, 1)
@@ -37,6 +38,7 @@ Rectangle {
         }
         Item { width: 1; height: parent.height - 30 - title.implicitHeight - note.implicitHeight - 18 }
         Text {
+            textFormat: Text.PlainText
             id: title
             width: parent.width
             text: root.check.title || ""
@@ -45,6 +47,7 @@ Rectangle {
             font.weight: Font.DemiBold
         }
         Text {
+            textFormat: Text.PlainText
             id: note
             width: parent.width
             text: root.check.text || ""

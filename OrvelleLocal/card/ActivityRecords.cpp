@@ -14,12 +14,10 @@ ActivityRecords::Id ActivityRecords::request(const QByteArray& attributes, const
 bool ActivityRecords::update(Id id, const ActivityService::Content& content, quint64 owner)
 {
     const auto it = cards.find(id);
-    // An ended card keeps its final content.
-    if (it == cards.end() || it->second.ended)
+    // An ended card keeps its final content; another connection's card is not this one's to change.
+    if (it == cards.end() || it->second.ended || it->second.owner != owner)
         return false;
     it->second.content = content;
-    if (owner != 0)
-        it->second.owner = owner;
     return true;
 }
 
@@ -30,10 +28,11 @@ bool ActivityRecords::disown(quint64 owner)
     return std::erase_if(cards, [owner](const auto& entry) { return entry.second.owner == owner && !entry.second.ended; }) > 0;
 }
 
-bool ActivityRecords::end(Id id, const std::optional<ActivityService::Content>& content, const ActivityService::Dismissal& dismissal)
+bool ActivityRecords::end(Id id, const std::optional<ActivityService::Content>& content, const ActivityService::Dismissal& dismissal,
+                          quint64 owner)
 {
     const auto it = cards.find(id);
-    if (it == cards.end())
+    if (it == cards.end() || it->second.owner != owner)
         return false;
     Record& card = it->second;
     if (content)

@@ -27,15 +27,16 @@ public:
         ActivityService::Content content;
         bool ended = false;
         std::optional<QDateTime> removeAt; // with `ended`
-        quint64 owner = 0;                 // who last requested or updated it (0: nobody in particular)
+        quint64 owner = 0;                 // the connection that requested it, the only one that may change it
     };
 
     explicit ActivityRecords(const Clock& clock, Id firstId = 1);
 
     Id request(const QByteArray& attributes, const ActivityService::Content& content, quint64 owner = 0);
-    // False for a card that is not kept (never was, or removed): nothing changes.
+    // False for a card that is not kept (never was, or removed) or that another connection
+    // requested: nothing changes.
     bool update(Id id, const ActivityService::Content& content, quint64 owner = 0);
-    bool end(Id id, const std::optional<ActivityService::Content>& content, const ActivityService::Dismissal& dismissal);
+    bool end(Id id, const std::optional<ActivityService::Content>& content, const ActivityService::Dismissal& dismissal, quint64 owner = 0);
 
     [[nodiscard]] QList<Id> ids() const;
     [[nodiscard]] ActivityService::State state(Id id) const;

@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -40,11 +40,49 @@ int unixSocket()
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 }
 
+// Makes `folder` the user's alone, checked on opened descriptors and never through a link: its
+// parent (the runtime folder, made when missing) is the user's and writable by nobody else, the
+// folder itself is the user's, and only then is its mode made 0700.
+std::optional<QString> ownFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QByteArray parent = QFile::encodeName(info.path()), name = QFile::encodeName(info.fileName());
+    const QString notOwn = QStringLiteral("the folder %1 is not the user's own").arg(folder);
+    (void)::mkdir(parent.constData(), 0700); // a runtime folder that is not there yet
+    const int up = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (up < 0)
+        return QStringLiteral("the folder %1 cannot be opened: %2").arg(info.path(), QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st
+    {
+    };
+    if (::fstat(up, &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(up);
+        return QStringLiteral("the folder %1 is not the user's own").arg(info.path());
+    }
+    (void)::mkdirat(up, name.constData(), 0700);
+    const int fd = ::openat(up, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(up);
+    if (fd < 0)
+        return notOwn;
+    const bool own =
+        ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    return own ? std::nullopt : std::optional(notOwn);
+}
+
+// Whether the peer of a connected Unix socket runs as this user.
+bool sameUser(int fd)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
 } // namespace
 
 CardHost::Connection::Connection(Connection&& other) noexcept
     : fd(std::exchange(other.fd, -1)), readable(std::move(other.readable)), writable(std::move(other.writable)), in(std::move(other.in)),
-      out(std::move(other.out))
+      out(std::move(other.out)), halfSent(std::exchange(other.halfSent, std::nullopt))
 {
 }
 
@@ -63,7 +101,13 @@ CardHost::CardHost(QString socketPath, const Clock& clock, Scheduler& scheduler,
 
 CardHost::~CardHost()
 {
+    for (const auto& [id, c] : connections) {
+        if (c.halfSent)
+            scheduler.cancel(*c.halfSent);
+    }
     connections.clear();
+    if (acceptTask)
+        scheduler.cancel(*acceptTask);
     if (server >= 0) {
         incoming.reset();
         ::close(server);
@@ -77,10 +121,17 @@ CardHost::~CardHost()
 
 QString CardHost::defaultSocket()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath() + QStringLiteral("/orvelle-card-%1").arg(::getuid());
+    // The user's runtime folder only: a shared temporary folder is open to every user's sockets
+    // (Qt's runtime location falls back to one).
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!folder.startsWith(QLatin1Char('/')))
+        return {};
     return folder + QStringLiteral("/orvelle-card/socket");
+}
+
+QString CardHost::noRuntimeFolder()
+{
+    return QStringLiteral("there is no runtime folder for it (XDG_RUNTIME_DIR is not set)");
 }
 
 bool CardHost::listen(QString* why)
@@ -90,15 +141,11 @@ bool CardHost::listen(QString* why)
             *why = reason;
         return false;
     };
+    if (socketPath.isEmpty())
+        return fail(noRuntimeFolder());
     // The folder is the user's alone: another user can neither reach the socket nor put one there.
-    const QString folder = QFileInfo(socketPath).absolutePath();
-    QDir().mkpath(folder);
-    struct stat st
-    {
-    };
-    if (::chmod(QFile::encodeName(folder).constData(), 0700) != 0 || ::lstat(QFile::encodeName(folder).constData(), &st) != 0 ||
-        !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return fail(QStringLiteral("the folder %1 is not the user's own").arg(folder));
+    if (const auto problem = ownFolder(QFileInfo(socketPath).absolutePath()))
+        return fail(*problem);
     const auto where = address(socketPath);
     if (!where)
         return fail(QStringLiteral("the socket path %1 is too long").arg(socketPath));
@@ -131,8 +178,24 @@ void CardHost::accept()
 {
     for (;;) {
         const int fd = ::accept4(server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
-            return; // none waiting (or out of descriptors: the next one tries again)
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors: the waiting connection would wake this at once, again and
+                // again; accepting rests a while instead.
+                incoming->setEnabled(false);
+                if (!acceptTask)
+                    acceptTask = scheduler.schedule(acceptRest, [this] {
+                        acceptTask.reset();
+                        incoming->setEnabled(true);
+                    });
+            }
+            return; // none waiting
+        }
+        // Another user's program (the socket's folder should keep it out) or one too many: closed.
+        if (!sameUser(fd) || connections.size() >= connectionLimit) {
+            ::close(fd);
+            continue;
+        }
         const quint64 id = nextConnection++;
         Connection& c = connections[id];
         c.fd = fd;
@@ -183,6 +246,18 @@ void CardHost::read(quint64 id)
         drop(id);
         return;
     }
+    // A frame begun must end in time: a connection that sends half of one is not kept waiting on.
+    if (c.in.isEmpty() && c.halfSent) {
+        scheduler.cancel(*c.halfSent);
+        c.halfSent.reset();
+    } else if (!c.in.isEmpty() && !c.halfSent) {
+        c.halfSent = scheduler.schedule(frameWithin, [this, id] {
+            if (auto it = connections.find(id); it != connections.end()) {
+                it->second.halfSent.reset();
+                drop(id);
+            }
+        });
+    }
     flush(id);
 }
 
@@ -217,6 +292,8 @@ void CardHost::drop(quint64 id)
     auto node = connections.extract(id);
     if (node.empty())
         return;
+    if (node.mapped().halfSent)
+        scheduler.cancel(*node.mapped().halfSent);
     auto* gone = new Connection(std::move(node.mapped()));
     gone->readable->setEnabled(false);
     gone->writable->setEnabled(false);
@@ -246,7 +323,7 @@ QJsonObject CardHost::answer(const CardRequest& request, quint64 connection)
         touched = cards.update(request.id, *request.content, connection);
         break;
     case CardRequest::Op::End:
-        touched = cards.end(request.id, request.content, request.dismissal);
+        touched = cards.end(request.id, request.content, request.dismissal, connection);
         break;
     case CardRequest::Op::List:
     case CardRequest::Op::Hello: {

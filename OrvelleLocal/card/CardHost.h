@@ -31,8 +31,16 @@ public:
     CardHost(QString socketPath, const Clock& clock, Scheduler& scheduler, QObject* parent = nullptr);
     ~CardHost() override;
 
-    // $XDG_RUNTIME_DIR/orvelle-card/socket (the temporary folder without one).
+    // Connections at once (the app, a probe or two); more are closed at once.
+    static constexpr std::size_t connectionLimit = 16;
+    // A frame begun must be whole within this.
+    static constexpr std::chrono::seconds frameWithin{5};
+    // Out of descriptors, accepting rests this long.
+    static constexpr std::chrono::milliseconds acceptRest{100};
+
+    // $XDG_RUNTIME_DIR/orvelle-card/socket; empty without a runtime folder (no host then).
     [[nodiscard]] static QString defaultSocket();
+    [[nodiscard]] static QString noRuntimeFolder();
     // False when another host answers on the socket, or the socket cannot be made.
     bool listen(QString* why = nullptr);
 
@@ -60,6 +68,7 @@ private:
         int fd = -1;
         std::unique_ptr<QSocketNotifier> readable, writable;
         QByteArray in, out;
+        std::optional<Scheduler::TaskId> halfSent; // drops it unless the frame in `in` ends in time
         Connection() = default;
         Connection(Connection&& other) noexcept;
         Connection& operator=(Connection&&) = delete;
@@ -83,6 +92,7 @@ private:
     quint64 nextConnection = 1;
     std::optional<Scheduler::TaskId> sweepTask;
     std::optional<Scheduler::TaskId> lingerTask;
+    std::optional<Scheduler::TaskId> acceptTask;
 };
 
 } // namespace orvelle

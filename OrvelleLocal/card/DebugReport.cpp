@@ -17,8 +17,8 @@ LiveActivityReport::Verdict LiveActivityReport::verdict() const
         return Verdict::Off;
     if (!extensionPresent)
         return Verdict::Missing;
-    if (!extensionSigned)
-        return Verdict::Unsigned;
+    if (!extensionVerified)
+        return Verdict::Unverified;
     if (extensionIdentifier && appIdentifier && !extensionIdentifier->startsWith(*appIdentifier))
         return Verdict::ForeignWidget;
     if (error && !error->isEmpty())
@@ -36,9 +36,10 @@ QString LiveActivityReport::sentence() const
         return PlatformWords::cardsOff();
     case Verdict::Missing:
         return QStringLiteral("The widget that draws the card is missing from this build \u2014 reinstall the app.");
-    case Verdict::Unsigned:
-        return QStringLiteral("The card's widget carries no signature, so %1 will not load it. The sideloader has to sign the app's "
-                              "extensions too.")
+    case Verdict::Unverified:
+        // Its manifest is a checksum list against accidental damage, not a signature.
+        return QStringLiteral("The card's widget does not match the checksums of its manifest, so %1 will not load it \u2014 "
+                              "reinstall the app.")
             .arg(system);
     case Verdict::ForeignWidget:
         return QStringLiteral("The card's widget calls itself %1, which is not this app's \u2014 %2 ignores it.")
@@ -60,7 +61,7 @@ QStringList LiveActivityReport::facts() const
         QStringLiteral("Cards allowed: ") + (enabled ? QStringLiteral("yes") : QStringLiteral("no")),
         QStringLiteral("Cards live: ") + (cards.isEmpty() ? QStringLiteral("none") : cards.join(QStringLiteral(", "))),
         QStringLiteral("Widget: ") + (extensionPresent ? QStringLiteral("installed") : QStringLiteral("missing")) +
-            (extensionSigned ? QStringLiteral(", signed") : QStringLiteral(", unsigned")),
+            (extensionVerified ? QStringLiteral(", verified") : QStringLiteral(", not verified")),
         QStringLiteral("Widget id: ") + extensionIdentifier.value_or(none),
         QStringLiteral("Widget version: ") + extensionVersion.value_or(none),
         QStringLiteral("App id: ") + appIdentifier.value_or(none),
@@ -80,7 +81,7 @@ LiveActivityReport LiveActivityInspector::read(const std::optional<QString>& err
     }
     if (widget) {
         report.extensionPresent = widget->present;
-        report.extensionSigned = widget->valid;
+        report.extensionVerified = widget->valid;
         report.extensionIdentifier = widget->identifier;
         report.extensionVersion = widget->version;
     }

@@ -15,7 +15,7 @@ struct LiveActivityReport
     bool enabled = false;
     QStringList cards; // "active", "ended", "dismissed", "stale" or "unknown", one per card
     bool extensionPresent = false;
-    bool extensionSigned = false;
+    bool extensionVerified = false;
     std::optional<QString> extensionIdentifier;
     std::optional<QString> extensionVersion;
     std::optional<QString> appIdentifier;
@@ -28,7 +28,7 @@ struct LiveActivityReport
     {
         Off,
         Missing,
-        Unsigned,
+        Unverified,
         ForeignWidget,
         Refused,
         Live,

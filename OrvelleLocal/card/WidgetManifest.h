@@ -6,8 +6,9 @@
 
 namespace orvelle {
 
-// The widget plug-in's "signature": manifest.json in its folder names its identifier and version
-// and the SHA-256 of each of its files. The card host loads the plug-in only when every file is
+// The widget plug-in's checksum list (against accidental damage; not a signature: whoever can
+// change the plug-in can change its manifest): manifest.json in its folder names its identifier and
+// version and the SHA-256 of each of its files. The card host loads the plug-in only when every file is
 // listed and matches; the diagnostics report the same facts.
 struct WidgetManifest
 {

@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
             problem = loader.errorString();
     }
     QJsonObject facts{{QStringLiteral("present"), manifest.present},
-                      {QStringLiteral("signed"), manifest.valid},
+                      {QStringLiteral("verified"), manifest.valid},
                       {QStringLiteral("loaded"), widget != nullptr}};
     if (manifest.identifier)
         facts.insert(QStringLiteral("identifier"), *manifest.identifier);

@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace orvelle {
 
 HostActivityService::HostActivityService(QString hostProgram, QString socketPath, std::chrono::milliseconds startLimit)
@@ -30,13 +33,33 @@ bool HostActivityService::connectToHost(bool start, QString* why) const
 {
     if (socket && socket->state() == QLocalSocket::ConnectedState)
         return true;
+    if (socketPath.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("there is no runtime folder for the card host (XDG_RUNTIME_DIR is not set)");
+        return false;
+    }
+    bool foreign = false;
     auto attempt = [&] {
         socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(socketPath);
-        return socket->waitForConnected(100);
+        if (!socket->waitForConnected(100))
+            return false;
+        // The host is this user's own program, or nothing of the card goes to it.
+        ucred peer{};
+        socklen_t length = sizeof peer;
+        if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid())
+            return true;
+        foreign = true;
+        socket.reset();
+        return false;
     };
     if (attempt())
         return true;
+    if (foreign) {
+        if (why)
+            *why = QStringLiteral("the card host's socket is another user's");
+        return false;
+    }
     if (!start) {
         if (why)
             *why = QStringLiteral("the card host is not running");

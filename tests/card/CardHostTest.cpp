@@ -26,6 +26,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -141,19 +142,22 @@ TEST(ActivityRecords, KeepCardsUntilTheirDismissal)
 }
 
 // The running cards of an app that went away go at once (its downloads stopped with it); its final
-// card stays until its dismissal, another app's cards stay, and a card another app took on is its.
+// card stays until its dismissal, another app's cards stay. Only the connection that requested a
+// card updates or ends it.
 TEST(ActivityRecords, DropTheRunningCardsOfAnAppThatWentAway)
 {
     ManualClock clock;
     ActivityRecords records(clock);
     const auto running = records.request("a", content("running"), 1);
-    const auto adopted = records.request("a", content("running"), 1);
     const auto finished = records.request("a", content("running"), 1);
     const auto others = records.request("a", content("running"), 2);
-    EXPECT_TRUE(records.update(adopted, content("later"), 3));
-    EXPECT_TRUE(records.end(finished, content("final"), {clock.now().addSecs(6)}));
+    EXPECT_FALSE(records.update(running, content("not yours"), 3));
+    EXPECT_FALSE(records.end(running, content("not yours"), {}, 2));
+    EXPECT_EQ(records.record(running)->content.state, QByteArray("running"));
+    EXPECT_TRUE(records.update(running, content("later"), 1));
+    EXPECT_TRUE(records.end(finished, content("final"), {clock.now().addSecs(6)}, 1));
     EXPECT_TRUE(records.disown(1));
-    EXPECT_EQ(records.ids(), (QList<ActivityRecords::Id>{adopted, finished, others}));
+    EXPECT_EQ(records.ids(), (QList<ActivityRecords::Id>{finished, others}));
     EXPECT_EQ(records.state(running), ActivityService::State::Dismissed);
     EXPECT_FALSE(records.disown(1)) << "nothing more to drop";
     EXPECT_FALSE(records.disown(0)) << "cards with no owner stay";
@@ -288,6 +292,118 @@ TEST(CardHost, TheHostProcessKeepsTheAppsCards)
             return !probe.waitForConnected(100);
         },
         10000));
+}
+
+// The host's socket is the user's alone: its folder is made and checked without following links,
+// inside a folder no one else may write to, and there is no host at all without a runtime folder
+// (never a shared temporary one).
+TEST(CardHost, ItsSocketIsTheUsersAlone)
+{
+    TempDir dir;
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    QDir().mkpath(dir / QStringLiteral("elsewhere"));
+    QDir().mkpath(dir / QStringLiteral("run"));
+    ASSERT_TRUE(QFile::link(dir / QStringLiteral("elsewhere"), dir / QStringLiteral("run/orvelle-card")));
+    QDir().mkpath(dir / QStringLiteral("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir / QStringLiteral("shared")).constData(), 01777), 0);
+    struct Case
+    {
+        QString socket;
+        const char* why;
+    };
+    for (const Case& c : {Case{dir / QStringLiteral("run/orvelle-card/socket"), "is not the user's own"},
+                          Case{dir / QStringLiteral("shared/orvelle-card/socket"), "is not the user's own"},
+                          Case{QString(), "there is no runtime folder for it"}}) {
+        CardHost host(c.socket, clock, scheduler);
+        QString why;
+        EXPECT_FALSE(host.listen(&why)) << c.socket.toStdString();
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
+    }
+    EXPECT_TRUE(QDir(dir / QStringLiteral("elsewhere")).isEmpty()) << "nothing made through the link";
+    EXPECT_FALSE(QFileInfo::exists(dir / QStringLiteral("shared/orvelle-card")));
+
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(CardHost::defaultSocket().isEmpty());
+    HostActivityService none(QStringLiteral(ORVELLE_CARD_HOST), CardHost::defaultSocket());
+    const auto refused = none.request("attributes", content("running"));
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_TRUE(std::holds_alternative<QString>(refused));
+    EXPECT_EQ(std::get<QString>(refused), QStringLiteral("there is no runtime folder for the card host (XDG_RUNTIME_DIR is not set)"));
+}
+
+// The host stays bounded whatever its connections do: a frame begun must end in time, connections
+// beyond the limit are closed, and only a program of the same user is answered.
+TEST(CardHost, ItsConnectionsAreBounded)
+{
+    TempDir dir;
+    ManualClock clock;
+    ManualScheduler scheduler(clock);
+    const QString socketPath = dir / QStringLiteral("run/orvelle-card/socket");
+    CardHost host(socketPath, clock, scheduler);
+    QString why;
+    ASSERT_TRUE(host.listen(&why)) << why.toStdString();
+    auto closed = [](QLocalSocket& s) {
+        return waitUntil(
+            [&] {
+                s.waitForReadyRead(1);
+                return s.state() == QLocalSocket::UnconnectedState;
+            },
+            2000);
+    };
+
+    QLocalSocket half;
+    half.connectToServer(socketPath);
+    ASSERT_TRUE(half.waitForConnected(1000));
+    half.write(frameOf("{\"op\":\"list\"}").left(6));
+    half.flush();
+    waitUntil([] { return false; }, 100); // the host reads the half frame
+    EXPECT_EQ(half.state(), QLocalSocket::ConnectedState);
+    scheduler.advance(CardHost::frameWithin);
+    EXPECT_TRUE(closed(half)) << "a half-sent frame is not waited on past its time";
+
+    std::vector<std::unique_ptr<QLocalSocket>> many;
+    for (std::size_t i = 0; i < CardHost::connectionLimit + 4; ++i) {
+        many.push_back(std::make_unique<QLocalSocket>());
+        many.back()->connectToServer(socketPath);
+        ASSERT_TRUE(many.back()->waitForConnected(1000)) << i;
+        waitUntil([] { return false; }, 5); // the host takes it
+    }
+    waitUntil([] { return false; }, 200);
+    const auto open = std::count_if(many.begin(), many.end(), [](const auto& s) {
+        s->waitForReadyRead(10);
+        return s->state() == QLocalSocket::ConnectedState;
+    });
+    EXPECT_EQ(std::size_t(open), CardHost::connectionLimit);
+    many.clear();
+
+    // Another user's program that reaches the socket (its folder opened up, as root can) is closed
+    // unanswered.
+    if (::getuid() != 0)
+        GTEST_SKIP() << "another user's connection needs root to make";
+    for (const QString& folder : {dir.path(), dir / QStringLiteral("run"), dir / QStringLiteral("run/orvelle-card")})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(socketPath).constData(), 0777), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(4);
+        const QByteArray hello = frameOf("{\"op\":\"hello\"}");
+        (void)!::write(fd, hello.constData(), size_t(hello.size()));
+        char byte = 0;
+        ::_exit(::read(fd, &byte, 1) > 0 ? 1 : 0); // 0: closed without an answer
+    }
+    int status = -1;
+    ASSERT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 5000));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user's program was answered";
 }
 
 // The app's link to the host: its calls return at once, the host gets every change on the link's
@@ -434,7 +550,7 @@ TEST(CardHost, LoadsTheWidgetOnlyWhenItsManifestMatches)
         ASSERT_TRUE(waitUntil([&] { return (answer = service.call(hello, false)).has_value(); }, 5000));
         const QJsonObject widget = answer->value(QLatin1String("widget")).toObject();
         EXPECT_TRUE(widget.value(QLatin1String("present")).toBool());
-        EXPECT_EQ(widget.value(QLatin1String("signed")).toBool(), !tamper);
+        EXPECT_EQ(widget.value(QLatin1String("verified")).toBool(), !tamper);
         EXPECT_EQ(widget.value(QLatin1String("loaded")).toBool(), !tamper);
         EXPECT_EQ(widget.value(QLatin1String("identifier")).toString(), QStringLiteral("com.quellin.orvellelocal.widget"));
         if (tamper) {

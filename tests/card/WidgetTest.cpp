@@ -151,8 +151,8 @@ TEST(Widget, ThePluginLoadsOnlyWhenItsManifestMatches)
     const orvelle::ManualClock clock;
     orvelle::InProcessActivityService cards(clock);
     const auto refused = orvelle::LiveActivityInspector::read(std::nullopt, &cards, QStringLiteral("com.quellin.orvellelocal"), &changed);
-    EXPECT_EQ(refused.verdict(), orvelle::LiveActivityReport::Verdict::Unsigned);
-    EXPECT_TRUE(refused.sentence().contains(QStringLiteral("carries no signature"))) << refused.sentence().toStdString();
+    EXPECT_EQ(refused.verdict(), orvelle::LiveActivityReport::Verdict::Unverified);
+    EXPECT_TRUE(refused.sentence().contains(QStringLiteral("does not match the checksums of its manifest"))) << refused.sentence().toStdString();
     const auto signedOne = orvelle::LiveActivityInspector::read(std::nullopt, &cards, QStringLiteral("com.quellin.orvellelocal"), &whole);
     EXPECT_EQ(signedOne.verdict(), orvelle::LiveActivityReport::Verdict::Ready);
 

@@ -38,7 +38,7 @@ TEST(CardCommand, PrintsTheCardsReportAndTheJournal)
     EXPECT_TRUE(text.contains("Queue: 0 in the queue")) << text.constData();
     // The build's widget plug-in, its manifest intact, and no card.
     EXPECT_TRUE(text.contains("Live Activity: Everything the card needs is in place")) << text.constData();
-    EXPECT_TRUE(text.contains("  Widget: installed, signed\n  Widget id: com.quellin.orvellelocal.widget\n")) << text.constData();
+    EXPECT_TRUE(text.contains("  Widget: installed, verified\n  Widget id: com.quellin.orvellelocal.widget\n")) << text.constData();
     EXPECT_TRUE(text.contains("handed over 8 of 12 missing parts")) << text.constData();
 
     const auto [jsonStatus, json] = orvelle({QStringLiteral("card"), QStringLiteral("--json")});

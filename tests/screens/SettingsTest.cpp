@@ -24,7 +24,7 @@ TEST(LiveActivityReport, TheFirstRuleThatHoldsDecides)
     LiveActivityReport ready{.enabled = true,
                              .cards = {},
                              .extensionPresent = true,
-                             .extensionSigned = true,
+                             .extensionVerified = true,
                              .extensionIdentifier = QStringLiteral("com.quellin.orvellelocal.widget"),
                              .extensionVersion = QStringLiteral("1.0 (1)"),
                              .appIdentifier = QStringLiteral("com.quellin.orvellelocal"),
@@ -40,7 +40,7 @@ TEST(LiveActivityReport, TheFirstRuleThatHoldsDecides)
          {Case{[](LiveActivityReport&) {}, Verdict::Ready},
           Case{[](LiveActivityReport& r) { r.enabled = false, r.extensionPresent = false; }, Verdict::Off},
           Case{[](LiveActivityReport& r) { r.extensionPresent = false; }, Verdict::Missing},
-          Case{[](LiveActivityReport& r) { r.extensionSigned = false; }, Verdict::Unsigned},
+          Case{[](LiveActivityReport& r) { r.extensionVerified = false; }, Verdict::Unverified},
           Case{[](LiveActivityReport& r) { r.extensionIdentifier = QStringLiteral("org.other.widget"); }, Verdict::ForeignWidget},
           Case{[](LiveActivityReport& r) { r.extensionIdentifier = r.appIdentifier; }, Verdict::Ready},
           Case{[](LiveActivityReport& r) { r.error = QString(); }, Verdict::Ready},
@@ -61,7 +61,7 @@ TEST(LiveActivityReport, TheFirstRuleThatHoldsDecides)
     const QStringList lines = facts.facts();
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[1], QStringLiteral("Cards live: ended"));
-    EXPECT_EQ(lines[2], QStringLiteral("Widget: installed, signed"));
+    EXPECT_EQ(lines[2], QStringLiteral("Widget: installed, verified"));
     EXPECT_EQ(lines[4], QStringLiteral("Widget version: \u2014"));
     EXPECT_EQ(lines[7], QStringLiteral("Last refusal: "));
 }
