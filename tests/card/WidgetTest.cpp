@@ -152,7 +152,8 @@ TEST(Widget, ThePluginLoadsOnlyWhenItsManifestMatches)
     orvelle::InProcessActivityService cards(clock);
     const auto refused = orvelle::LiveActivityInspector::read(std::nullopt, &cards, QStringLiteral("com.quellin.orvellelocal"), &changed);
     EXPECT_EQ(refused.verdict(), orvelle::LiveActivityReport::Verdict::Unverified);
-    EXPECT_TRUE(refused.sentence().contains(QStringLiteral("does not match the checksums of its manifest"))) << refused.sentence().toStdString();
+    EXPECT_TRUE(refused.sentence().contains(QStringLiteral("does not match the checksums of its manifest")))
+        << refused.sentence().toStdString();
     const auto signedOne = orvelle::LiveActivityInspector::read(std::nullopt, &cards, QStringLiteral("com.quellin.orvellelocal"), &whole);
     EXPECT_EQ(signedOne.verdict(), orvelle::LiveActivityReport::Verdict::Ready);
 
