@@ -23,6 +23,8 @@ LiveActivityReport::Verdict LiveActivityReport::verdict() const
         return Verdict::ForeignWidget;
     if (error && !error->isEmpty())
         return Verdict::Refused;
+    if (hostSilent)
+        return Verdict::Silent;
     if (!cards.isEmpty())
         return Verdict::Live;
     return Verdict::Ready;
@@ -46,6 +48,8 @@ QString LiveActivityReport::sentence() const
             .arg(extensionIdentifier.value_or(QString()), system);
     case Verdict::Refused:
         return QStringLiteral("%1 refused the card: %2").arg(system, error.value_or(QString()));
+    case Verdict::Silent:
+        return QStringLiteral("The card host does not answer (it may be stopped), so no card can be drawn now.");
     case Verdict::Live:
         return PlatformWords::cardsLive(cards.size());
     case Verdict::Ready:
@@ -94,9 +98,15 @@ LiveActivityReport LiveActivityInspector::read(const std::optional<QString>& err
 
 LiveActivityReport LiveActivityInspector::readHost(const std::optional<QString>& error, const QString& appIdentifier)
 {
+    // One short look at a running host (none is started): a stopped one must not hold the caller.
     const HostActivityService host(HostActivityService::defaultProgram(), CardHost::defaultSocket());
+    const HostActivityService::Glance seen = host.glance();
     const WidgetManifest widget = WidgetManifest::read(WidgetManifest::defaultFolder());
-    return read(error, &host, appIdentifier, &widget);
+    LiveActivityReport report = read(error, nullptr, appIdentifier, &widget);
+    report.enabled = seen.host != HostActivityService::Glance::Host::NotRunning || host.areActivitiesEnabled();
+    report.cards = seen.states;
+    report.hostSilent = seen.host == HostActivityService::Glance::Host::Silent;
+    return report;
 }
 
 QString DebugReport::versionText(const QString& version, const QString& build)

@@ -21,6 +21,7 @@ struct LiveActivityReport
     std::optional<QString> appIdentifier;
     QString systemVersion;
     std::optional<QString> error;
+    bool hostSilent = false; // a host took the connection and did not answer
 
     friend bool operator==(const LiveActivityReport&, const LiveActivityReport&) = default;
 
@@ -31,6 +32,7 @@ struct LiveActivityReport
         Unverified,
         ForeignWidget,
         Refused,
+        Silent,
         Live,
         Ready
     };

@@ -127,6 +127,44 @@ std::optional<QJsonObject> HostActivityService::call(const CardRequest& request,
     return std::nullopt;
 }
 
+HostActivityService::Glance HostActivityService::glance(std::chrono::milliseconds within) const
+{
+    Glance seen;
+    if (socketPath.isEmpty())
+        return seen;
+    QLocalSocket probe;
+    probe.connectToServer(socketPath);
+    if (!probe.waitForConnected(int(within.count())))
+        return seen;
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(int(probe.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != ::getuid())
+        return seen; // another user's: not a host of ours
+    seen.host = Glance::Host::Silent;
+    CardRequest list;
+    list.op = CardRequest::Op::List;
+    probe.write(CardFrame::encode(list.encoded()));
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray pending;
+    for (;;) {
+        QJsonObject answer;
+        const CardFrame::Status status = CardFrame::take(pending, answer);
+        if (status == CardFrame::Status::Malformed)
+            return seen;
+        if (status == CardFrame::Status::Message) {
+            seen.host = Glance::Host::Answered;
+            for (const QJsonValue& state : answer.value(QLatin1String("states")).toArray())
+                seen.states << state.toString();
+            return seen;
+        }
+        const qint64 left = within.count() - waited.elapsed();
+        if (left <= 0 || !probe.waitForReadyRead(int(left)))
+            return seen;
+        pending += probe.readAll();
+    }
+}
+
 bool HostActivityService::areActivitiesEnabled() const
 {
     if (socket && socket->state() == QLocalSocket::ConnectedState)

@@ -3,6 +3,7 @@
 #include "ActivityService.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -43,6 +44,21 @@ public:
     // The host's answer to a request; absent with why when it could not be reached (or started,
     // with `start`) or did not answer.
     std::optional<QJsonObject> call(const CardRequest& request, bool start, QString* why = nullptr) const;
+
+    // What a running host keeps, asked once with a short wait, starting none (the diagnostics).
+    static constexpr std::chrono::milliseconds glanceWithin{500};
+    struct Glance
+    {
+        enum class Host
+        {
+            NotRunning,
+            Silent, // it took the connection but did not answer (stopped, stuck)
+            Answered
+        };
+        Host host = Host::NotRunning;
+        QStringList states; // one per card: "active", "ended"…
+    };
+    [[nodiscard]] Glance glance(std::chrono::milliseconds within = glanceWithin) const;
 
 private:
     bool connectToHost(bool start, QString* why) const;

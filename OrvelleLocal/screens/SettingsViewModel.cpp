@@ -11,7 +11,10 @@
 #include "platform/PlatformWords.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace orvelle {
 
@@ -41,8 +44,6 @@ void SettingsViewModel::setApp(OrvelleLocalApp* app)
         };
         follows << connect(app, &OrvelleLocalApp::downloadsChanged, this, followQueue);
         followQueue();
-        // What the sheet shows when it appears.
-        report = readCard();
         lines = BackgroundJournal::shared().recent(shown);
     }
     emit appChanged();
@@ -51,6 +52,9 @@ void SettingsViewModel::setApp(OrvelleLocalApp* app)
     emit journalChanged();
     emit reportChanged();
     emit scanChanged();
+    // What the sheet shows of the card once it appears.
+    if (app)
+        refreshCard();
 }
 
 void SettingsViewModel::setPicking(bool picking)
@@ -245,17 +249,32 @@ void SettingsViewModel::clearJournal()
     emit journalChanged();
 }
 
-LiveActivityReport SettingsViewModel::readCard() const
+void SettingsViewModel::readCard(std::function<void(const LiveActivityReport&)> then, bool newestOnly)
 {
     DownloadManager* manager = shell ? shell->downloads() : nullptr;
-    // The host's facts: what it draws, whichever process keeps the queue.
-    return LiveActivityInspector::readHost(manager ? manager->activityTrouble() : std::nullopt, QGuiApplication::desktopFileName());
+    const std::optional<QString> trouble = manager ? manager->activityTrouble() : std::nullopt;
+    const QString app = QGuiApplication::desktopFileName();
+    const quint64 read = newestOnly ? ++cardReads : 0;
+    QPointer<SettingsViewModel> self(this);
+    QThreadPool::globalInstance()->start([self, trouble, app, read, then = std::move(then)] {
+        // The host's facts: what it draws, whichever process keeps the queue.
+        const LiveActivityReport found = LiveActivityInspector::readHost(trouble, app);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, read, found, then] {
+                if (self && (read == 0 || self->cardReads == read))
+                    then(found);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void SettingsViewModel::refreshCard()
 {
-    report = readCard();
-    emit reportChanged();
+    readCard([this](const LiveActivityReport& found) {
+        report = found;
+        emit reportChanged();
+    });
 }
 
 void SettingsViewModel::startCardNow()
@@ -265,14 +284,14 @@ void SettingsViewModel::startCardNow()
     refreshCard();
 }
 
-DebugReport SettingsViewModel::debugReport(const QStringList& journalLines) const
+DebugReport SettingsViewModel::debugReport(const QStringList& journalLines, const LiveActivityReport& activity) const
 {
     return DebugReport{.app = version(),
                        .folder = filesLocation(),
                        .source = source(),
                        .queued = queued(),
                        .onDisk = onDisk(),
-                       .activity = readCard(),
+                       .activity = activity,
                        .journal = journalLines,
                        .limit = kept};
 }
@@ -280,14 +299,17 @@ DebugReport SettingsViewModel::debugReport(const QStringList& journalLines) cons
 void SettingsViewModel::copyLogs()
 {
     const QStringList all = BackgroundJournal::shared().recent(kept);
-    const DebugReport made = debugReport(all);
-    QGuiApplication::clipboard()->setText(made.text());
-    report = made.activity;
-    lines = all.mid(std::max<qsizetype>(0, all.size() - shown));
-    copiedLines = all.size();
-    emit reportChanged();
-    emit journalChanged();
-    emit copiedChanged();
+    readCard(
+        [this, all](const LiveActivityReport& found) {
+            QGuiApplication::clipboard()->setText(debugReport(all, found).text());
+            report = found;
+            lines = all.mid(std::max<qsizetype>(0, all.size() - shown));
+            copiedLines = all.size();
+            emit reportChanged();
+            emit journalChanged();
+            emit copiedChanged();
+        },
+        false);
 }
 
 void SettingsViewModel::moveQuality(int from, int to)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 Q_MOC_INCLUDE("app/OrvelleLocalApp.h")
@@ -109,8 +110,8 @@ public:
     // The quality order: one label moved, and the default order back.
     Q_INVOKABLE void moveQuality(int from, int to);
     Q_INVOKABLE void resetQuality();
-    // The report "Copy logs" puts on the clipboard.
-    [[nodiscard]] DebugReport debugReport(const QStringList& journalLines) const;
+    // The report "Copy logs" puts on the clipboard, with the card's facts as read.
+    [[nodiscard]] DebugReport debugReport(const QStringList& journalLines, const LiveActivityReport& activity) const;
 
 signals:
     void appChanged();
@@ -123,9 +124,12 @@ signals:
     void copiedChanged();
 
 private:
-    [[nodiscard]] LiveActivityReport readCard() const;
+    // The card host is asked off the window's thread (a stopped host must not freeze the window);
+    // `then` runs on it with the report; with `newestOnly`, a read that a later one overtook is dropped.
+    void readCard(std::function<void(const LiveActivityReport&)> then, bool newestOnly = true);
     [[nodiscard]] qint64 queued() const;
     void refreshCard();
+    quint64 cardReads = 0;
     QPointer<OrvelleLocalApp> shell;
     bool isPicking = false;
     QStringList lines;

@@ -1,6 +1,7 @@
 #include "card/CardHost.h"
 #include "card/ActivityRecords.h"
 #include "card/CardFrame.h"
+#include "card/DebugReport.h"
 #include "card/DownloadActivityAttributes.h"
 #include "platform/CardHostLink.h"
 #include "platform/HostActivityService.h"
@@ -404,6 +405,25 @@ TEST(CardHost, ItsConnectionsAreBounded)
     ASSERT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 5000));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "another user's program was answered";
+}
+
+// The diagnostics ask a running host once, briefly, and start none: a host that takes the
+// connection but does not answer (stopped) is reported as such, not as "everything in place".
+TEST(LiveActivityInspector, AHostThatDoesNotAnswerIsSaidSo)
+{
+    HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), CardHost::defaultSocket());
+    const auto made = service.request("attributes", content("running"));
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made)) << std::get<QString>(made).toStdString();
+    EXPECT_EQ(LiveActivityInspector::readHost(std::nullopt, QStringLiteral("com.quellin.orvellelocal")).cards,
+              QStringList{QStringLiteral("active")});
+    const qint64 pid = cardHostProcess(CardHost::defaultSocket());
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGSTOP);
+    const LiveActivityReport stopped = LiveActivityInspector::readHost(std::nullopt, QStringLiteral("com.quellin.orvellelocal"));
+    ::kill(pid_t(pid), SIGKILL);
+    ::kill(pid_t(pid), SIGCONT);
+    EXPECT_EQ(stopped.verdict(), LiveActivityReport::Verdict::Silent);
+    EXPECT_EQ(stopped.sentence(), QStringLiteral("The card host does not answer (it may be stopped), so no card can be drawn now."));
 }
 
 // The app's link to the host: its calls return at once, the host gets every change on the link's

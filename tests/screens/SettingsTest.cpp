@@ -110,6 +110,7 @@ TEST(SettingsViewModel, JournalCopyLogsAndQuality)
     EXPECT_TRUE(vm.copied().isEmpty());
 
     vm.copyLogs();
+    ASSERT_TRUE(waitUntil([&] { return !vm.copied().isEmpty(); })) << "the card host is asked off the window's thread";
     EXPECT_EQ(vm.copied(), QStringLiteral("Copied 30 lines to the clipboard."));
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Orvelle Local 1.0 (1)\n"))) << copied.toStdString();
@@ -124,7 +125,7 @@ TEST(SettingsViewModel, JournalCopyLogsAndQuality)
     vm.refreshJournal();
     EXPECT_TRUE(vm.journal().isEmpty());
     vm.copyLogs();
-    EXPECT_EQ(vm.copied(), QStringLiteral("Copied 0 lines to the clipboard."));
+    ASSERT_TRUE(waitUntil([&] { return vm.copied() == QStringLiteral("Copied 0 lines to the clipboard."); }));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("Background queue (nothing recorded):\n  (none)")));
 
     const QStringList defaults = QualityPlan::ladder(std::nullopt, QualityPlan::defaultPriority(), {});
