@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
@@ -161,8 +162,16 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler, quint16 port) : state(st
         for (;;) {
             const int c = ::accept4(s->listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (c < 0) {
-                if (errno == EINTR || errno == ECONNABORTED)
+                const int error = errno;
+                if (error == EINTR || error == ECONNABORTED)
                     continue;
+                // Out of descriptors is passing: wait for some to be freed, then go on.
+                if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+                    std::unique_lock guard(s->lock);
+                    if (s->idle.wait_for(guard, std::chrono::milliseconds(100), [&s] { return s->stopping; }))
+                        return;
+                    continue;
+                }
                 return;
             }
             std::lock_guard guard(s->lock);
@@ -197,6 +206,7 @@ void LoopbackHttpServer::stop()
     if (state->stopping || state->listener < 0)
         return;
     state->stopping = true;
+    state->idle.notify_all(); // an acceptor resting for descriptors
     ::shutdown(state->listener, SHUT_RDWR);
     for (const int fd : state->connections)
         ::shutdown(fd, SHUT_RDWR);

@@ -72,6 +72,17 @@ void expectSamePackets(const QMap<QByteArray, QList<Packet>>& actual, const QMap
 
 const QString longLesson = QStringLiteral(ORVELLE_FIXTURES "/media/long.ts");
 
+// From the first video frame's presentation to the end of the last, as ffprobe reads them.
+double videoSeconds(const QString& file)
+{
+    qint64 first = std::numeric_limits<qint64>::max(), end = 0;
+    for (const Packet& p : packets(file).value("video")) {
+        first = std::min(first, p.pts);
+        end = std::max(end, p.pts + p.duration);
+    }
+    return double(end - first) / 90000.0;
+}
+
 TEST(LessonServerClients, FfprobeReadsTheSamePacketsThroughThePlaylist)
 {
     LessonServer server;
@@ -114,12 +125,7 @@ TEST(LessonServerClients, KeyFrameSegmentsTileTheFileAndAddUpToItsLength)
     EXPECT_EQ(next, bytes.size());
     EXPECT_GE(segments, 3);
     EXPECT_TRUE(playlist.contains("#EXT-X-TARGETDURATION:" + QByteArray::number(qint64(std::ceil(longest))) + '\n'));
-    qint64 first = std::numeric_limits<qint64>::max(), end = 0;
-    for (const Packet& p : packets(longLesson).value("video")) {
-        first = std::min(first, p.pts);
-        end = std::max(end, p.pts + p.duration);
-    }
-    const double video = double(end - first) / 90000.0;
+    const double video = videoSeconds(longLesson);
     EXPECT_NEAR(total, video, 0.05);
 }
 
@@ -153,12 +159,7 @@ TEST(LessonServerClients, APlaylistCutsWhereTheTimestampsStartAgain)
     }
     ASSERT_TRUE(marked) << playlist.toStdString();
     EXPECT_TRUE(markedAtJoin) << "the marked segment starts where the second copy begins: " << playlist.toStdString();
-    qint64 first = std::numeric_limits<qint64>::max(), end = 0;
-    for (const Packet& p : packets(longLesson).value("video")) {
-        first = std::min(first, p.pts);
-        end = std::max(end, p.pts + p.duration);
-    }
-    const double video = double(end - first) / 90000.0;
+    const double video = videoSeconds(longLesson);
     EXPECT_NEAR(before, video, 0.05);
     EXPECT_NEAR(total, 2 * video, 0.1);
     EXPECT_EQ(packets(url).value("video").size(), 2 * packets(longLesson).value("video").size());
