@@ -118,6 +118,7 @@ int main(int argc, char** argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     orvelle::AppFolders::nameApplication();
+    orvelle::AppFolders::releaseAbandonedLock();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvelle Local"));
     QGuiApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quellin.orvellelocal"));

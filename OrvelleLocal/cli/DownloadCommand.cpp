@@ -93,6 +93,13 @@ int runDownload(Invocation& call)
 
     QList<DownloadRequest> requests;
     std::optional<QSet<QString>> onDisk;
+    // A lesson that an attempt placed just before it was ended is in the library while its task
+    // still waits: it is asked for again, and the queue adopts the placed file and records it.
+    QSet<QString> waiting;
+    for (const DownloadTask& t : DownloadTask::readQueue(DownloadManager::defaultStorePath())) {
+        if (t.state == DownloadState::Queued || t.state == DownloadState::Downloading || t.state == DownloadState::Remuxing)
+            waiting.insert(t.uuid);
+    }
     for (const QString& id : ids) {
         const CatalogItem* item = index.item(id);
         if (!item)
@@ -108,7 +115,7 @@ int runDownload(Invocation& call)
         }
         for (const QString& lessonId : item->lessonIds) {
             const CatalogItem* lesson = index.item(lessonId);
-            if (lesson && !onDisk->contains(lessonId))
+            if (lesson && (!onDisk->contains(lessonId) || waiting.contains(lessonId)))
                 requests << DownloadRequest::of(*lesson, item->title, index);
         }
     }

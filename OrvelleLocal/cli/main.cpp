@@ -25,6 +25,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     orvelle::AppFolders::nameApplication();
+    orvelle::AppFolders::releaseAbandonedLock();
     QTextStream out(stdout);
     QTextStream err(stderr);
 

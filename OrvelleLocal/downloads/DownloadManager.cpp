@@ -1,6 +1,7 @@
 #include "DownloadManager.h"
 
 #include "background/SystemAssertions.h"
+#include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
 #include "platform/JSONFile.h"
 #include "platform/QtScheduler.h"
@@ -26,6 +27,17 @@ bool byCreation(const DownloadTask& a, const DownloadTask& b)
     return a.createdAt < b.createdAt;
 }
 
+// The library move a process began and did not finish, as the user defaults keep it.
+std::optional<DownloadTask::UnfinishedMove> unfinishedMove(const QString& defaultsPath, const QString& ownRoot)
+{
+    QSettings defaults(defaultsPath, QSettings::IniFormat);
+    const QString from = defaults.value(LibraryStore::movingFromKey()).toString();
+    if (from.isEmpty())
+        return std::nullopt;
+    const auto to = LibraryRoot::resolve(defaults, ownRoot);
+    return to ? std::optional<DownloadTask::UnfinishedMove>({from, to->url}) : std::nullopt;
+}
+
 } // namespace
 
 DownloadManager::DownloadManager(const QString& root, Services s, QObject* parent)
@@ -42,7 +54,7 @@ DownloadManager::DownloadManager(const QString& root, Services s, QObject* paren
 {
     current = this;
     QDir().mkpath(services.scratch);
-    list = DownloadTask::readQueue(services.storePath);
+    list = DownloadTask::readQueue(services.storePath, unfinishedMove(services.defaultsPath, ownRoot));
     adoptPlaced();
     runner.onProgress = [this](const QString& uuid, const QUuid& token, const SegmentDownloader::Progress& report) {
         progressed(uuid, token, report);
@@ -387,6 +399,9 @@ void DownloadManager::pump()
     watchdog.started(next->uuid);
     const DownloadTask started = *next;
     persist();
+    // The task is on the disk before its job folder is: a lesson that an attempt placed just
+    // before a kill is then adopted by the next start instead of lying in the library unlisted.
+    flush();
     watchdog.startTicker([this] { return runner.current(); }, [this] { recoverIfStalled(); });
     startRunner(started);
 }
@@ -628,8 +643,11 @@ void DownloadManager::relocate(const QString& from, const QString& to)
             any = true;
         }
     }
-    if (any)
+    // Saved at once: the move is forgotten as soon as this returns.
+    if (any) {
         persist();
+        flush();
+    }
 }
 
 void DownloadManager::wake()

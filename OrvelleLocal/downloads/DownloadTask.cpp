@@ -4,6 +4,7 @@
 #include "platform/JSONFile.h"
 #include "platform/JsonWriter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -190,14 +191,20 @@ std::optional<QList<DownloadTask>> DownloadTask::decode(const QByteArray& bytes)
     return tasks;
 }
 
-QList<DownloadTask> DownloadTask::readQueue(const QString& path)
+QList<DownloadTask> DownloadTask::readQueue(const QString& path, const std::optional<UnfinishedMove>& move)
 {
+    // A ready lesson whose file is gone is forgotten, unless a move cut short has carried it
+    // already: its file is in the new folder, and the move's end points the record there.
+    const QString movedFrom = move ? QDir::cleanPath(move->from) + QLatin1Char('/') : QString();
+    auto carried = [&](const QString& file) {
+        return move && file.startsWith(movedFrom) && QFileInfo(QDir(move->to).filePath(file.mid(movedFrom.size()))).isFile();
+    };
     QList<DownloadTask> tasks = decode(JSONFile::read(path)).value_or(QList<DownloadTask>{});
     QList<DownloadTask> kept;
     for (DownloadTask& t : tasks) {
         if (t.state == DownloadState::Downloading || t.state == DownloadState::Remuxing)
             t.state = DownloadState::Queued;
-        if (t.state == DownloadState::Ready && (!t.path || !QFileInfo(*t.path).isFile()))
+        if (t.state == DownloadState::Ready && (!t.path || (!QFileInfo(*t.path).isFile() && !carried(*t.path))))
             continue;
         kept << t;
     }

@@ -87,8 +87,13 @@ struct DownloadTask
     [[nodiscard]] static QByteArray encode(const QList<DownloadTask>& tasks);
     [[nodiscard]] static std::optional<QList<DownloadTask>> decode(const QByteArray& bytes);
     // The queue as the manager starts with it: running tasks queued again, finished tasks whose
-    // file is gone dropped.
-    [[nodiscard]] static QList<DownloadTask> readQueue(const QString& path);
+    // file is gone dropped (unless an unfinished move has carried the file into its new folder).
+    // A library move that a process began and did not finish: its folders.
+    struct UnfinishedMove
+    {
+        QString from, to;
+    };
+    [[nodiscard]] static QList<DownloadTask> readQueue(const QString& path, const std::optional<UnfinishedMove>& move = std::nullopt);
     // The queue as the continued-processing run follows it.
     [[nodiscard]] static QList<ContinuedRun::Lesson> forContinuedRun(const QList<DownloadTask>& tasks);
 };

@@ -237,10 +237,12 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
                 auto* store = qobject_cast<LibraryStore*>(guard.data());
                 if (!store)
                     return;
-                store->defaults.remove(movingFromKey());
-                store->defaults.sync();
+                // The queue follows the lessons first: were the move forgotten before, a process ended
+                // in between would drop the records of every lesson it carried.
                 if (store->afterMove)
                     store->afterMove(previous, target);
+                store->defaults.remove(movingFromKey());
+                store->defaults.sync();
                 if (release)
                     FolderBookmark::stopAccess(*release);
                 store->setMoving(std::nullopt);
@@ -428,6 +430,10 @@ void LibraryStore::apply(const LibraryPick& pick, const QString& previous, const
         }
         attach(pick.target, false, pick.scopeStarted, pick.isCloud);
     }
+    // The new folder and the move into it are saved in one write: a process ended between two
+    // writes left the library pointing at a folder the lessons never reached, with no move to resume.
+    if (moves)
+        defaults.setValue(movingFromKey(), previous);
     defaults.sync();
     if (carry == Carry::Move)
         moveLibrary(previous, pick.target, previousScoped);

@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace orvelle {
 
@@ -25,6 +30,27 @@ QString AppFolders::appData()
 QString AppFolders::userDefaults()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/orvelle-local/defaults.ini");
+}
+
+void AppFolders::releaseAbandonedLock()
+{
+    // A process that ended while it wrote the user defaults leaves their lock file empty or torn,
+    // and Qt, unable to read whose it is, waits half a minute before it takes the lock over. The
+    // owner holds an exclusive flock on the file from just after making it until it is done, so a
+    // file that nobody holds and that does not name its owner whole was abandoned. (Qt itself
+    // takes over a whole one whose process is gone at once.)
+    const QByteArray lock = QFile::encodeName(userDefaults() + QStringLiteral(".lock"));
+    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        char text[1024];
+        const ssize_t n = ::read(fd, text, sizeof text);
+        const QByteArrayView read(text, n > 0 ? n : 0);
+        if (n < qsizetype(sizeof text) && (read.count('\n') < 3 || !read.endsWith('\n')))
+            ::unlink(lock.constData());
+    }
+    ::close(fd);
 }
 
 QString AppFolders::caches()

@@ -15,6 +15,8 @@ struct AppFolders
     static QString caches();
     // The user defaults (remembered library folder): an INI file in the XDG config folder.
     static QString userDefaults();
+    // Removes the user defaults' lock file that a process ended mid-write left (once, at start).
+    static void releaseAbandonedLock();
     // Names the application so every folder above is shared by the app and the command line.
     static void nameApplication();
     // Creates the documents folder with its three buckets when missing; returns its path.

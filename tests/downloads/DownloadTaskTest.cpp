@@ -80,6 +80,26 @@ TEST(DownloadTask, ReadingTheQueueRequeuesRunningTasksAndDropsVanishedFiles)
     EXPECT_TRUE(DownloadTask::readQueue(dir / QStringLiteral("bad.json")).isEmpty());
 }
 
+// A move ended halfway: a lesson it carried already is in the new folder, and its record stays
+// (the resumed move points it there); one that is in neither folder goes.
+TEST(DownloadTask, ReadingTheQueueKeepsLessonsAnUnfinishedMoveCarried)
+{
+    orvelle::testing::TempDir dir;
+    DownloadTask carried = task("c", DownloadState::Ready);
+    carried.path = dir / QStringLiteral("old/Videos/a.ts");
+    dir.write(QStringLiteral("new/Videos/a.ts"));
+    DownloadTask lost = task("l", DownloadState::Ready);
+    lost.path = dir / QStringLiteral("old/Videos/b.ts");
+    dir.write(QStringLiteral("downloads.json"), DownloadTask::encode({carried, lost}));
+    const QString file = dir / QStringLiteral("downloads.json");
+    EXPECT_TRUE(DownloadTask::readQueue(file).isEmpty());
+    const auto queue =
+        DownloadTask::readQueue(file, DownloadTask::UnfinishedMove{dir / QStringLiteral("old"), dir / QStringLiteral("new")});
+    ASSERT_EQ(queue.size(), 1);
+    EXPECT_EQ(queue[0].uuid, QStringLiteral("c"));
+    EXPECT_EQ(queue[0].path, carried.path); // until the move's end repoints it
+}
+
 TEST(QueueSummary, CondensesTheActiveQueue)
 {
     EXPECT_EQ(QueueSummary::of({task("a", DownloadState::Ready), task("b", DownloadState::Failed)}), std::nullopt);

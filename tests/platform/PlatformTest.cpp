@@ -1,14 +1,22 @@
+#include "platform/AppFolders.h"
 #include "platform/ByteCount.h"
 #include "platform/JsonWriter.h"
 #include "platform/ManualScheduler.h"
 #include "platform/QtScheduler.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace orvelle;
 using namespace std::chrono_literals;
@@ -135,3 +143,37 @@ TEST(ByteCount, UsesDecimalUnits)
 }
 
 } // namespace
+
+// The user defaults' lock file a process ended while writing it: Qt would wait 30 s for it. Only
+// one that nobody holds and that does not name its owner whole goes.
+TEST(AppFolders, AnAbandonedDefaultsLockIsReleased)
+{
+    const QString lock = orvelle::AppFolders::userDefaults() + QStringLiteral(".lock");
+    QDir().mkpath(QFileInfo(lock).absolutePath());
+    const struct
+    {
+        QByteArray content;
+        bool held, kept;
+    } cases[] = {
+        {"", false, false},
+        {"4242\norv", false, false},
+        {"4242\norvelle\nvm\n3d12", false, false},
+        {"4242\norvelle\nvm\n3d12\n014c\n", false, true}, // whole: Qt judges it by its process
+        {"4242\norv", true, true},                        // its owner is still writing
+    };
+    for (const auto& c : cases) {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        const int holder = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        if (c.held) {
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        orvelle::AppFolders::releaseAbandonedLock();
+        ::close(holder);
+        EXPECT_EQ(QFileInfo::exists(lock), c.kept) << c.content.toStdString();
+    }
+    QFile::remove(lock);
+}
