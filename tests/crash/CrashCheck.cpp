@@ -178,7 +178,7 @@ QString checkCrashState(const Tree& tree, const World& world, const Lessons& exp
             continue;
         const qsizetype colon = key.indexOf(':');
         const QString path = roots.value(key.left(colon).toInt()) + QLatin1Char('/') + QString::fromUtf8(key.mid(colon + 1));
-        if (path == world.queueFile() && !node.data.isEmpty() && QJsonDocument::fromJson(node.data).isNull())
+        if (path == world.queueFile() && !QJsonDocument::fromJson(node.data).isArray())
             return QStringLiteral("the queue file does not parse");
         for (const QString& library : world.libraries()) {
             if (!path.startsWith(library + QLatin1Char('/')))

@@ -13,6 +13,7 @@ namespace orvelle::crash {
 namespace {
 
 constexpr qint64 pageSize = 4096;
+constexpr std::size_t noFolder = 99; // a call with no folder argument: its paths are absolute
 
 QByteArray cleanPath(const QByteArray& path)
 {
@@ -402,7 +403,7 @@ bool FileModel::apply(const Call& call, QString* why)
             return true;
         std::optional<int> id;
         if (name == "truncate") {
-            const QByteArray path = resolve(call, 99, 0);
+            const QByteArray path = resolve(call, noFolder, 0);
             id = inRoots(path) ? lookup(path) : std::nullopt;
         } else if (const auto open = descriptor(call.args.at(0))) {
             id = open->inode;
@@ -421,7 +422,7 @@ bool FileModel::apply(const Call& call, QString* why)
     if (name == "mkdir" || name == "mkdirat") {
         if (call.result < 0)
             return true;
-        const QByteArray path = name == "mkdir" ? resolve(call, 99, 0) : resolve(call, 0, 1);
+        const QByteArray path = name == "mkdir" ? resolve(call, noFolder, 0) : resolve(call, 0, 1);
         if (!inRoots(path))
             return true;
         if (!place(path, make(Node::Kind::Folder)))
@@ -431,7 +432,7 @@ bool FileModel::apply(const Call& call, QString* why)
     if (name == "unlink" || name == "unlinkat" || name == "rmdir") {
         if (call.result < 0)
             return true;
-        const QByteArray path = name == "unlinkat" ? resolve(call, 0, 1) : resolve(call, 99, 0);
+        const QByteArray path = name == "unlinkat" ? resolve(call, 0, 1) : resolve(call, noFolder, 0);
         if (inRoots(path))
             remove(path);
         return true;
@@ -439,7 +440,7 @@ bool FileModel::apply(const Call& call, QString* why)
     if (name == "symlink" || name == "symlinkat") {
         if (call.result < 0)
             return true;
-        const QByteArray path = name == "symlink" ? resolve(call, 99, 1) : resolve(call, 1, 2);
+        const QByteArray path = name == "symlink" ? resolve(call, noFolder, 1) : resolve(call, 1, 2);
         if (!inRoots(path))
             return true;
         const int id = make(Node::Kind::Link);
@@ -452,8 +453,8 @@ bool FileModel::apply(const Call& call, QString* why)
         if (call.result < 0)
             return true;
         const bool at = name.endsWith("at") || name == "renameat2";
-        const QByteArray from = at ? resolve(call, 0, 1) : resolve(call, 99, 0);
-        const QByteArray to = at ? resolve(call, 2, 3) : resolve(call, 99, 1);
+        const QByteArray from = at ? resolve(call, 0, 1) : resolve(call, noFolder, 0);
+        const QByteArray to = at ? resolve(call, 2, 3) : resolve(call, noFolder, 1);
         const bool link = name.startsWith("link");
         if (link) {
             // A file made without a name (O_TMPFILE) gets one through its descriptor.
@@ -525,16 +526,16 @@ void FileModel::walk(Tree& tree, const QByteArray& prefix, int folder, bool flus
 
 Tree FileModel::build(bool flushedNames, bool flushedData, std::optional<std::pair<int, QByteArray>> replaced) const
 {
-    Tree tree;
-    for (std::size_t i = 0; i < rootInodes.size(); ++i) {
-        tree[QByteArray::number(qsizetype(i)) + ':'] = Node{Node::Kind::Folder, {}};
-        walk(tree, QByteArray::number(qsizetype(i)) + ':', rootInodes[i], flushedNames, flushedData);
-    }
     if (replaced) {
         // The inode's data under every name it has.
         FileModel copy = *this;
         copy.inodes[std::size_t(replaced->first)].data = replaced->second;
         return copy.build(flushedNames, flushedData);
+    }
+    Tree tree;
+    for (std::size_t i = 0; i < rootInodes.size(); ++i) {
+        tree[QByteArray::number(qsizetype(i)) + ':'] = Node{Node::Kind::Folder, {}};
+        walk(tree, QByteArray::number(qsizetype(i)) + ':', rootInodes[i], flushedNames, flushedData);
     }
     return tree;
 }
