@@ -86,13 +86,13 @@ struct DownloadTask
     // as seconds since 1970. Reading is strict: anything that does not decode means no queue.
     [[nodiscard]] static QByteArray encode(const QList<DownloadTask>& tasks);
     [[nodiscard]] static std::optional<QList<DownloadTask>> decode(const QByteArray& bytes);
-    // The queue as the manager starts with it: running tasks queued again, finished tasks whose
-    // file is gone dropped (unless an unfinished move has carried the file into its new folder).
     // A library move that a process began and did not finish: its folders.
     struct UnfinishedMove
     {
         QString from, to;
     };
+    // The queue as the manager starts with it: running tasks queued again, finished tasks whose
+    // file is gone dropped (unless an unfinished move has carried the file into its new folder).
     [[nodiscard]] static QList<DownloadTask> readQueue(const QString& path, const std::optional<UnfinishedMove>& move = std::nullopt);
     // The queue as the continued-processing run follows it.
     [[nodiscard]] static QList<ContinuedRun::Lesson> forContinuedRun(const QList<DownloadTask>& tasks);

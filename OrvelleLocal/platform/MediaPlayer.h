@@ -46,6 +46,7 @@ signals:
     void durationChanged();
     void statusChanged();
     void rateChanged();
+    void volumeChanged();
     // The item played to its end.
     void ended();
     // The item cannot be played; `reason` is the player's own text.

@@ -69,7 +69,7 @@ class MprisPlayer : public QDBusAbstractAdaptor
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
-    Q_PROPERTY(double Rate READ rate)
+    Q_PROPERTY(double Rate READ rate WRITE setRate)
     Q_PROPERTY(double MinimumRate READ minimumRate)
     Q_PROPERTY(double MaximumRate READ maximumRate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
@@ -86,8 +86,9 @@ public:
     explicit MprisPlayer(Mpris* owner) : QDBusAbstractAdaptor(owner), mpris(owner) {}
     [[nodiscard]] QString playbackStatus() const { return mpris->playbackStatus(); }
     [[nodiscard]] double rate() const { return mpris->nowPlaying().rate; }
-    [[nodiscard]] double minimumRate() const { return 1.0; }
-    [[nodiscard]] double maximumRate() const { return 2.0; }
+    void setRate(double rate) { mpris->setRate(rate); }
+    [[nodiscard]] double minimumRate() const { return Mpris::minimumRate; }
+    [[nodiscard]] double maximumRate() const { return Mpris::maximumRate; }
     [[nodiscard]] QVariantMap metadata() const { return mpris->metadata(); }
     [[nodiscard]] double volume() const { return mpris->volume(); }
     void setVolume(double volume) { mpris->setVolume(volume); }
@@ -219,10 +220,19 @@ void Mpris::setPosition(const QDBusObjectPath& track, qlonglong position)
 
 void Mpris::seekBy(qlonglong offset)
 {
-    if (offset > 0)
-        invoke(Command::SkipForward);
-    else if (offset < 0)
-        invoke(Command::SkipBackward);
+    if (offset == 0)
+        return;
+    // A player that only skips skips in the offset's direction.
+    if (!enabled(Command::ChangePosition)) {
+        invoke(offset > 0 ? Command::SkipForward : Command::SkipBackward);
+        return;
+    }
+    // By the offset; before the start is the start, past the end is the next lesson (none: nothing).
+    const double target = position() + static_cast<double>(offset) / microseconds;
+    if (shown.length > 0 && target >= shown.length)
+        invoke(Command::Next);
+    else
+        invoke(Command::ChangePosition, std::max(0.0, target));
 }
 
 double Mpris::position() const
@@ -241,7 +251,26 @@ void Mpris::setVolume(double value)
     if (!writeVolume)
         return;
     writeVolume(std::clamp(std::isfinite(value) ? value : 0.0, 0.0, 1.0));
-    changed(QStringLiteral("org.mpris.MediaPlayer2.Player"), {{QStringLiteral("Volume"), volume()}});
+    volumeChanged();
+}
+
+void Mpris::volumeChanged()
+{
+    const double now = volume();
+    if (!started() || now == toldVolume)
+        return;
+    toldVolume = now;
+    changed(QStringLiteral("org.mpris.MediaPlayer2.Player"), {{QStringLiteral("Volume"), now}});
+}
+
+void Mpris::setRate(double rate)
+{
+    if (!std::isfinite(rate))
+        return;
+    if (rate <= 0)
+        invoke(Command::Pause); // as MPRIS asks of a rate of 0
+    else
+        invoke(Command::ChangeRate, std::clamp(rate, minimumRate, maximumRate));
 }
 
 QVariantMap Mpris::metadata() const

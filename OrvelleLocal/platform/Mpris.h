@@ -27,7 +27,8 @@ public:
         SkipBackward,
         ChangePosition,
         Next,
-        Previous
+        Previous,
+        ChangeRate
     };
     enum class State
     {
@@ -75,17 +76,24 @@ public:
     void setVolumeControl(std::function<double()> read, std::function<void(double)> write);
     [[nodiscard]] double volume() const { return readVolume ? readVolume() : 1.0; }
     void setVolume(double volume);
+    // The volume changed on the player's side (a drag, mute): clients are told.
+    void volumeChanged();
+    // A rate a client asks for, within the minimum and maximum (0 pauses).
+    void setRate(double rate);
+    static constexpr double minimumRate = 1.0;
+    static constexpr double maximumRate = 2.0;
 
     [[nodiscard]] QVariantMap metadata() const;
     [[nodiscard]] QString playbackStatus() const;
     // Raise: the app's window comes to the front.
     std::function<void()> raise;
 
-    // A client's command, when it is enabled; `value` is the seconds of ChangePosition.
+    // A client's command, when it is enabled; `value` is the seconds of ChangePosition, the rate
+    // of ChangeRate.
     void invoke(Command command, double value = 0);
     // SetPosition applies only to the track it names.
     void setPosition(const QDBusObjectPath& track, qlonglong microseconds);
-    // Seek: the sign of the offset picks the skip direction.
+    // Seek: moves the playhead by the offset (past the end: the next lesson).
     void seekBy(qlonglong microseconds);
 
 signals:
@@ -102,6 +110,7 @@ private:
     std::function<double()> positionSource;
     std::function<double()> readVolume;
     std::function<void(double)> writeVolume;
+    double toldVolume = -1;
 };
 
 } // namespace orvelle

@@ -221,6 +221,7 @@ void MpvPlayer::setVolume(double volume)
 {
     loudness = std::clamp(volume, 0.0, 1.0);
     setDouble("volume", loudness * 100);
+    emit volumeChanged();
 }
 
 void MpvPlayer::stop()

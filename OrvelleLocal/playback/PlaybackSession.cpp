@@ -72,6 +72,7 @@ void PlaybackSession::takeDuration()
     if (const auto d = parts.player.duration(); d && std::isfinite(*d) && *d > 0 && *d != length) {
         length = *d;
         emit positionChanged();
+        emit nowPlayingChanged(); // the media controls publish the length once it is known
     }
 }
 
@@ -259,7 +260,19 @@ void PlaybackSession::step(bool forward)
 void PlaybackSession::cycleRate()
 {
     const auto at = std::find(rates.begin(), rates.end(), chosenRate);
-    chosenRate = at == rates.end() ? 1.25 : (at + 1 == rates.end() ? rates.front() : *(at + 1));
+    applyRate(at == rates.end() ? 1.25 : (at + 1 == rates.end() ? rates.front() : *(at + 1)));
+}
+
+void PlaybackSession::chooseRate(double rate)
+{
+    if (std::isfinite(rate))
+        applyRate(
+            *std::min_element(rates.begin(), rates.end(), [rate](double a, double b) { return std::abs(a - rate) < std::abs(b - rate); }));
+}
+
+void PlaybackSession::applyRate(double rate)
+{
+    chosenRate = rate;
     if (attached && isPlaying && !resumeRate)
         parts.player.setRate(chosenRate);
     emit stateChanged();

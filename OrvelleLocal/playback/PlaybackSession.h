@@ -38,8 +38,8 @@ public:
         Scheduler& scheduler;
         const Clock& clock;
         MediaPlayer& player;
-        // The item for a lesson's file, starting near `seconds` (transport streams go through the
-        // lesson server).
+        // The item for a lesson's file, to be started at `seconds` (transport streams go through
+        // the lesson server).
         std::function<QUrl(const Lesson&, double seconds)> itemFor;
     };
     explicit PlaybackSession(Parts parts, QObject* parent = nullptr);
@@ -74,6 +74,8 @@ public:
     Q_INVOKABLE double burst(bool backward);
     Q_INVOKABLE void step(bool forward);
     Q_INVOKABLE void cycleRate();
+    // The offered speed nearest to `rate` (the media controls ask for any within 1–2x).
+    void chooseRate(double rate);
     Q_INVOKABLE void beginHold();
     Q_INVOKABLE void endHold();
     void choose(const Lesson& lesson);
@@ -92,6 +94,7 @@ signals:
     void nowPlayingChanged();
 
 private:
+    void applyRate(double rate);
     void attach();
     void tearDown();
     void tick();

@@ -90,6 +90,10 @@ void RemoteControls::run(Command command, double value)
         if (onPrevious)
             onPrevious();
         break;
+    case Command::ChangeRate:
+        if (onRate)
+            onRate(value);
+        break;
     }
 }
 
@@ -105,6 +109,13 @@ void RemoteControls::refresh()
     center.setEnabled(Command::ChangePosition, static_cast<bool>(onSeek));
     center.setEnabled(Command::Next, canStepForward && onNext);
     center.setEnabled(Command::Previous, canStepBack && onPrevious);
+    center.setEnabled(Command::ChangeRate, static_cast<bool>(onRate));
+}
+
+void RemoteControls::volumeChanged()
+{
+    if (isConnected)
+        center.volumeChanged();
 }
 
 void RemoteControls::show(const NowPlayingInfo& info, const std::optional<Artwork>& artwork)
@@ -123,14 +134,14 @@ void RemoteControls::detach()
     isConnected = false;
     QObject::disconnect(&center, nullptr, this, nullptr);
     for (Command command : {Command::Play, Command::Pause, Command::Toggle, Command::SkipForward, Command::SkipBackward,
-                            Command::ChangePosition, Command::Next, Command::Previous})
+                            Command::ChangePosition, Command::Next, Command::Previous, Command::ChangeRate})
         center.setEnabled(command, false);
     center.publish({});
     center.setPositionSource({});
     center.setVolumeControl({}, {});
     center.stop();
     onPlay = onPause = onToggle = onNext = onPrevious = {};
-    onSkip = onSeek = {};
+    onSkip = onSeek = onRate = {};
     livePosition = {};
 }
 

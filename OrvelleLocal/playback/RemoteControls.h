@@ -17,7 +17,7 @@ struct NowPlayingInfo
     QString id; // the lesson's id: names the track
     QString title;
     QString artist;               // the lesson's role, possibly empty
-    std::optional<QString> album; // the quality label
+    std::optional<QString> album; // the lesson's course
     double duration = 0;
     double position = 0;
     double rate = 1;
@@ -54,6 +54,8 @@ public:
     std::function<void(double)> onSeek;
     std::function<void()> onNext;
     std::function<void()> onPrevious;
+    // A speed a client asks for, within the player's range.
+    std::function<void(double)> onRate;
     bool canStepBack = false;
     bool canStepForward = false;
     // The live playhead clients read between publications.
@@ -68,6 +70,8 @@ public:
     // Enables the commands that have a handler (next and previous only with a lesson there).
     void refresh();
     void show(const NowPlayingInfo& info, const std::optional<Artwork>& artwork = std::nullopt);
+    // The output volume changed on the player's side (a drag, mute).
+    void volumeChanged();
     // Clears what is shown, reports stopped, takes the player off the bus, empties the handlers.
     void detach();
 

@@ -4,6 +4,8 @@
 #include "catalogue/PosterStore.h"
 #include "catalogue/RemoteArtStore.h"
 #include "CoursePageModel.h"
+#include "Format.h"
+#include "library/LibraryStore.h"
 #include "media/LessonMedia.h"
 #include "planning/PreferencesStore.h"
 #include "platform/Clock.h"
@@ -18,6 +20,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
+
+#include <algorithm>
 
 namespace orvelle {
 
@@ -126,9 +130,8 @@ void PlayerViewModel::start()
 {
     if (!complete || !shell || playback)
         return;
-    playback = std::make_unique<PlaybackSession>(PlaybackSession::Parts{
-        *shell->player(), *shell->progress(), QtScheduler::main(), SystemClock::shared(), *mpv,
-        [](const Lesson& lesson, double seconds) { return LessonMedia::item(lesson.url, static_cast<qint64>(seconds)); }});
+    playback = std::make_unique<PlaybackSession>(PlaybackSession::Parts{*shell->player(), *shell->progress(), QtScheduler::main(),
+                                                                        SystemClock::shared(), *mpv, &PlayerViewModel::itemFor});
     for (auto signal : {&PlaybackSession::positionChanged, &PlaybackSession::stateChanged, &PlaybackSession::lessonChanged})
         connect(playback.get(), signal, this, &PlayerViewModel::textsChanged);
     connect(playback.get(), &PlaybackSession::nowPlayingChanged, this, &PlayerViewModel::refreshNowPlaying);
@@ -159,6 +162,11 @@ void PlayerViewModel::start()
     connect(shell->player(), &PlayerCoordinator::playRequested, playback.get(), &PlaybackSession::open);
     SystemVolume::attach(mpv.get());
     connectRemote();
+    // A drag or M changes the volume the media controls show.
+    connect(mpv.get(), &MediaPlayer::volumeChanged, this, [this] {
+        if (remote)
+            remote->volumeChanged();
+    });
     emit appChanged();
     playback->open();
 }
@@ -180,20 +188,37 @@ void PlayerViewModel::connectRemote()
     remote->onSeek = [session](double seconds) { session->seek(seconds); };
     remote->onNext = [session] { session->step(true); };
     remote->onPrevious = [session] { session->step(false); };
+    remote->onRate = [session](double rate) { session->chooseRate(rate); };
     remote->livePosition = [session] { return session->position(); };
     remote->connect();
 }
 
-NowPlayingInfo PlayerViewModel::nowPlaying() const
+QUrl PlayerViewModel::itemFor(const Lesson& lesson, double)
+{
+    // The lesson server is told the lesson's length (where it starts is the player's business).
+    return LessonMedia::item(lesson.url, lesson.seconds);
+}
+
+NowPlayingInfo PlayerViewModel::namesOf(const Lesson& lesson, const std::optional<LibraryScan>& scan)
 {
     NowPlayingInfo info;
-    if (!playback || !playback->current())
-        return info;
-    const Lesson& lesson = *playback->current();
     info.id = lesson.id;
     info.title = lesson.title;
-    info.artist = lesson.role;
-    info.album = lesson.quality;
+    info.artist = lesson.role.isEmpty() ? QString() : Format::roleLabel(lesson.role);
+    for (const Course& course : scan ? scan->courses : QList<Course>()) {
+        if (std::any_of(course.lessons.begin(), course.lessons.end(), [&](const Lesson& l) { return l.id == lesson.id; })) {
+            info.album = course.title;
+            break;
+        }
+    }
+    return info;
+}
+
+NowPlayingInfo PlayerViewModel::nowPlaying() const
+{
+    if (!playback || !playback->current())
+        return {};
+    NowPlayingInfo info = namesOf(*playback->current(), shell ? shell->store()->scan() : std::nullopt);
     info.duration = playback->duration();
     info.position = playback->position();
     info.rate = playback->shownRate();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/LibraryScan.h"
 #include "platform/MpvPlayer.h"
 #include "playback/PlaybackSession.h"
 #include "playback/PlayerStage.h"
@@ -91,6 +92,11 @@ public:
 
     // What the desktop's media controls show, with the lesson's poster once it is found.
     [[nodiscard]] NowPlayingInfo nowPlaying() const;
+    // The names the media controls give a lesson: its title, its role as the screens name it and,
+    // as the album, the title of the library course that holds it.
+    // What the player opens for a lesson that starts at `start`.
+    [[nodiscard]] static QUrl itemFor(const Lesson& lesson, double start);
+    [[nodiscard]] static NowPlayingInfo namesOf(const Lesson& lesson, const std::optional<LibraryScan>& scan);
 
     void classBegin() override {}
     void componentComplete() override;

@@ -5,6 +5,7 @@
 #include "SessionTest.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -243,4 +244,30 @@ TEST_F(PlaybackSessionTest, AnEndWithTheFileGoneIsAFailure)
     EXPECT_FALSE(progress.entries().value(real.url).completed);
     EXPECT_EQ(session.current()->id, real.id) << "the queue does not play on";
     EXPECT_FALSE(session.playing());
+}
+
+// A lesson whose length the catalogue does not know: the file tells it after it opened, and the
+// media controls hear of it then (once).
+TEST_F(PlaybackSessionTest, TheMediaControlsHearTheLengthWhenTheFileTellsIt)
+{
+    const Lesson loose = lesson(QStringLiteral("loose"), 0);
+    coordinator.play(loose, {loose});
+    session.open();
+    QSignalSpy told(&session, &PlaybackSession::nowPlayingChanged);
+    player.readDuration(612);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(session.duration(), 612);
+    player.readDuration(612);
+    EXPECT_EQ(told.count(), 1);
+}
+
+// A speed the media controls ask for becomes the offered speed nearest to it, and plays.
+TEST_F(PlaybackSessionTest, AnAskedSpeedIsTheNearestOffered)
+{
+    start();
+    for (const auto& [asked, chosen] : {std::pair{1.6, 1.5}, {1.9, 2.0}, {1.1, 1.0}, {1.2, 1.25}}) {
+        session.chooseRate(asked);
+        EXPECT_EQ(session.rate(), chosen) << asked;
+        EXPECT_EQ(player.speed, chosen) << asked;
+    }
 }

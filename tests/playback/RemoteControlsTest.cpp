@@ -28,6 +28,20 @@ QString playerctl(const QStringList& arguments)
     return runClient(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=OrvelleLocal")} + arguments);
 }
 
+// What a client hears of the Player interface's properties.
+class Listener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QVariantMap> heard;
+public slots:
+    void changed(const QString& interface, const QVariantMap& properties, const QStringList&)
+    {
+        if (interface == QLatin1String("org.mpris.MediaPlayer2.Player"))
+            heard << properties;
+    }
+};
+
 // A property of the Player interface as dbus-send prints it.
 QString property(const QString& name)
 {
@@ -54,6 +68,7 @@ protected:
         remote->onSeek = [this](double s) { calls << QStringLiteral("seek %1").arg(s); };
         remote->onNext = [this] { calls << QStringLiteral("next"); };
         remote->onPrevious = [this] { calls << QStringLiteral("previous"); };
+        remote->onRate = [this](double r) { calls << QStringLiteral("rate %1").arg(r); };
     }
     // Waits for the handlers to have been called `count` times in all.
     bool called(qsizetype count)
@@ -110,8 +125,8 @@ TEST_F(RemoteControlsTest, PublishesTheLessonToClients)
     EXPECT_FALSE(property(QStringLiteral("Metadata")).contains(QStringLiteral("mpris:length")));
 }
 
-// Each client command reaches its handler; skips are 10 s whatever the client asks; a position
-// applies to the lesson it names.
+// Each client command reaches its handler; a seek moves by what the client asks (from 42 s of a
+// 300 s lesson), past the end to the next lesson; a position applies to the lesson it names.
 TEST_F(RemoteControlsTest, CommandsReachTheirHandlers)
 {
     remote->canStepBack = true;
@@ -123,8 +138,9 @@ TEST_F(RemoteControlsTest, CommandsReachTheirHandlers)
         {{QStringLiteral("pause")}, QStringLiteral("pause")},
         {{QStringLiteral("play-pause")}, QStringLiteral("toggle")},
         {{QStringLiteral("stop")}, QStringLiteral("pause")},
-        {{QStringLiteral("position"), QStringLiteral("15+")}, QStringLiteral("skip 10")},
-        {{QStringLiteral("position"), QStringLiteral("3-")}, QStringLiteral("skip -10")},
+        {{QStringLiteral("position"), QStringLiteral("15+")}, QStringLiteral("seek 57")},
+        {{QStringLiteral("position"), QStringLiteral("60-")}, QStringLiteral("seek 0")},
+        {{QStringLiteral("position"), QStringLiteral("258+")}, QStringLiteral("next")},
         {{QStringLiteral("position"), QStringLiteral("30")}, QStringLiteral("seek 30")},
         {{QStringLiteral("next")}, QStringLiteral("next")},
         {{QStringLiteral("previous")}, QStringLiteral("previous")},
@@ -209,6 +225,44 @@ TEST_F(RemoteControlsTest, ASecondPlayerTakesAnInstanceName)
 }
 
 // The output volume is the player's, clamped; with no player nothing happens.
+// Rate is writable within its minimum and maximum (0 pauses); a volume changed on the player's
+// side is signalled once.
+TEST_F(RemoteControlsTest, ClientsSetTheRateAndHearTheVolume)
+{
+    FakePlayer player;
+    SystemVolume::attach(&player);
+    remote->connect();
+    remote->show(info);
+    Listener listener;
+    ASSERT_TRUE(QDBusConnection::sessionBus().connect(QString(), Mpris::objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("PropertiesChanged"), &listener,
+                                                      SLOT(changed(QString, QVariantMap, QStringList))));
+    for (const auto& [asked, handled] : {std::pair{"1.6", "rate 1.6"}, {"5", "rate 2"}, {"0", "pause"}}) {
+        calls.clear();
+        runClient(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=") + Mpris::busName,
+                   Mpris::objectPath, QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+                   QStringLiteral("string:org.mpris.MediaPlayer2.Player"), QStringLiteral("string:Rate"),
+                   QStringLiteral("variant:double:") + QLatin1String(asked)});
+        ASSERT_TRUE(called(1)) << asked;
+        EXPECT_EQ(calls, QStringList{QLatin1String(handled)}) << asked;
+    }
+
+    player.setVolume(0.3); // a drag or M
+    remote->volumeChanged();
+    remote->volumeChanged(); // nothing new to tell
+    ASSERT_TRUE(waitUntil([&] { return !listener.heard.isEmpty(); }, 5000));
+    QCoreApplication::processEvents();
+    QList<double> told;
+    for (const QVariantMap& properties : std::as_const(listener.heard)) {
+        if (properties.contains(QStringLiteral("Volume")))
+            told << properties.value(QStringLiteral("Volume")).toDouble();
+    }
+    EXPECT_EQ(told, QList<double>{0.3});
+    EXPECT_TRUE(property(QStringLiteral("Volume")).endsWith(QStringLiteral("double 0.3")));
+    SystemVolume::detach(&player);
+}
+
 TEST(SystemVolume, SetsThePlayersVolumeClamped)
 {
     FakePlayer player;
@@ -225,3 +279,5 @@ TEST(SystemVolume, SetsThePlayersVolumeClamped)
     SystemVolume::set(0.9);
     EXPECT_EQ(player.level, 0.4);
 }
+
+#include "RemoteControlsTest.moc"

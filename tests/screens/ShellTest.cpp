@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTcpSocket>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,54 @@ TEST(ShareDialog, ClosingEndsTheShareOnce)
 }
 
 // M silences the lesson and gives back the volume it had.
+// The media controls name a lesson by its course and its role (not by the folder's role word and
+// the quality label); a lesson of no course has no album.
+TEST(PlayerViewModel, TheMediaControlsNameTheCourseAndTheRole)
+{
+    Lesson lesson;
+    lesson.id = QStringLiteral("Courses/top/Wave Control (Top)/1 - Reading the Wave 1080p.ts");
+    lesson.title = QStringLiteral("Reading the Wave");
+    lesson.role = QStringLiteral("top");
+    lesson.quality = QStringLiteral("1080p");
+    Course course;
+    course.title = QStringLiteral("Wave Control");
+    course.lessons = {lesson};
+    LibraryScan scan;
+    scan.courses = {course};
+    const NowPlayingInfo named = PlayerViewModel::namesOf(lesson, scan);
+    EXPECT_EQ(named.title, QStringLiteral("Reading the Wave"));
+    EXPECT_EQ(named.artist, QStringLiteral("Top"));
+    EXPECT_EQ(named.album, QStringLiteral("Wave Control"));
+
+    Lesson video = lesson;
+    video.id = QStringLiteral("Videos/jungle/Vision/1 - Ward Timings 1080p.ts");
+    video.role = QStringLiteral("jungle");
+    EXPECT_EQ(PlayerViewModel::namesOf(video, scan).artist, QStringLiteral("Jungle"));
+    EXPECT_EQ(PlayerViewModel::namesOf(video, scan).album, std::nullopt);
+    video.role.clear();
+    EXPECT_EQ(PlayerViewModel::namesOf(video, std::nullopt).artist, QString());
+}
+
+// A transport stream resumed at 280 s of its 300: the lesson server is told its length, not where
+// it resumes (its playlist, when the file has no index to cut it by, says 300 s).
+TEST(PlayerViewModel, TheLessonServerIsToldTheLessonsLength)
+{
+    TempDir dir;
+    Lesson lesson;
+    lesson.url = dir.write(QStringLiteral("lesson.ts"), QByteArray(1000, 'x'));
+    lesson.seconds = 300;
+    const QUrl item = PlayerViewModel::itemFor(lesson, 280);
+    ASSERT_EQ(item.host(), QStringLiteral("127.0.0.1"));
+    QTcpSocket socket;
+    socket.connectToHost(item.host(), quint16(item.port()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("GET " + item.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray reply;
+    while (socket.waitForReadyRead(5000))
+        reply += socket.readAll();
+    EXPECT_TRUE(reply.contains("#EXTINF:300.000,")) << reply.toStdString();
+}
+
 TEST(PlayerViewModel, MuteGivesBackTheVolume)
 {
     PlayerViewModel player;

@@ -305,7 +305,7 @@ TEST_F(PlayerEndToEnd, MediaControlsActOnTheSession)
     };
     EXPECT_TRUE(runClient(QStringLiteral("playerctl"), {QStringLiteral("--list-all")}).contains(QStringLiteral("OrvelleLocal")));
     EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("--format"), QStringLiteral("{{title}}|{{artist}}|{{album}}")}),
-              QStringLiteral("Long One|Forward|180p"));
+              QStringLiteral("Long One|Forward|")); // a lesson of no course: no album
     EXPECT_GT(playerctl({QStringLiteral("position")}).toDouble(), 0.4);
 
     playerctl({QStringLiteral("play-pause")});
