@@ -7,6 +7,7 @@
 #include <mpv/client.h>
 #include <mutex>
 #include <QMetaObject>
+#include <utility>
 
 namespace orvelle {
 
@@ -119,6 +120,8 @@ void MpvPlayer::load(const QUrl& item, double seconds)
 {
     pendingLoad = std::pair(item, std::max(0.0, seconds));
     loaded = false;
+    opening = false;
+    pendingSeek.reset();
     atEnd = false;
     position = pendingLoad->second;
     if (length) {
@@ -141,6 +144,7 @@ void MpvPlayer::startLoad()
         return;
     const auto [item, seconds] = *pendingLoad;
     pendingLoad.reset();
+    opening = true;
     const QByteArray target = item.isLocalFile() ? item.toLocalFile().toUtf8() : item.toString(QUrl::FullyEncoded).toUtf8();
     command({"loadfile", target, "replace", "start=" + QByteArray::number(seconds, 'f', 3)});
 }
@@ -186,6 +190,10 @@ void MpvPlayer::seek(double seconds)
     atEnd = false;
     position = seconds;
     emit timeChanged();
+    if (opening) {
+        pendingSeek = seconds;
+        return;
+    }
     command({"seek", QByteArray::number(seconds, 'f', 3), "absolute+exact"});
 }
 
@@ -228,6 +236,8 @@ void MpvPlayer::stop()
 {
     pendingLoad.reset();
     loaded = false;
+    opening = false;
+    pendingSeek.reset();
     command({"stop"});
 }
 
@@ -261,6 +271,12 @@ void MpvPlayer::drain()
         switch (event->event_id) {
         case MPV_EVENT_FILE_LOADED:
             loaded = true;
+            opening = false;
+            if (const auto target = std::exchange(pendingSeek, std::nullopt)) {
+                position = *target;
+                timeMoved = true;
+                command({"seek", QByteArray::number(*target, 'f', 3), "absolute+exact"});
+            }
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
             emit restarted();
@@ -269,6 +285,8 @@ void MpvPlayer::drain()
             const auto* end = static_cast<mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
                 loaded = false;
+                opening = false;
+                pendingSeek.reset();
                 emit failed(QString::fromUtf8(mpv_error_string(end->error)));
             }
             break;
@@ -284,7 +302,8 @@ void MpvPlayer::drain()
                 return *static_cast<double*>(change->data);
             };
             if (name == "time-pos") {
-                if (const auto value = number(); value && !seeking) {
+                // Not the start's position while a seek asked for during the opening waits.
+                if (const auto value = number(); value && !seeking && !pendingSeek) {
                     position = *value;
                     timeMoved = true;
                 }

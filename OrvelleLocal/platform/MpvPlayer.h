@@ -71,6 +71,10 @@ private:
     bool rendering = false;
     std::optional<std::pair<QUrl, double>> pendingLoad;
     bool loaded = false;
+    // The file was asked for and mpv has not opened it yet: a seek now would be dropped by mpv, so
+    // it waits here and is made once the file is open.
+    bool opening = false;
+    std::optional<double> pendingSeek;
     bool paused = true;
     bool buffering = false;
     bool idle = true;

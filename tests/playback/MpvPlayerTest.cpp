@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -66,6 +67,24 @@ TEST(MpvPlayer, SeeksExactlyThroughTheLessonServer)
     EXPECT_LE(seen.first(), 20.5);
     for (qsizetype i = 1; i < seen.size(); ++i)
         EXPECT_GE(seen[i], seen[i - 1]) << "the playhead went back at " << i;
+}
+
+// A seek asked for while the lesson is still opening (a step to the next lesson, then a key at
+// once) lands where asked once the file is open: it is neither lost nor undone by the start.
+TEST(MpvPlayer, ASeekWhileOpeningLandsOnceTheFileIsOpen)
+{
+    for (const int afterMs : {0, 20, 60}) {
+        MpvPlayer player(checks());
+        player.load(QUrl::fromLocalFile(longLesson), 4);
+        player.play();
+        QElapsedTimer since;
+        since.start();
+        waitUntil([&] { return since.elapsed() >= afterMs; }, afterMs + 1000);
+        player.seek(20);
+        ASSERT_TRUE(waitUntil([&] { return player.status() == MediaPlayer::Status::Playing && player.currentTime() > 20.2; }, 10000))
+            << "after " << afterMs << " ms the playhead is at " << player.currentTime();
+        EXPECT_LT(player.currentTime(), 22) << afterMs;
+    }
 }
 
 TEST(MpvPlayer, TellsTheEndOnceAndPlaysAgainFromTheStart)
