@@ -263,6 +263,15 @@ void PlaybackSession::cycleRate()
     applyRate(at == rates.end() ? 1.25 : (at + 1 == rates.end() ? rates.front() : *(at + 1)));
 }
 
+void PlaybackSession::stepRate(bool faster)
+{
+    const auto at = std::lower_bound(rates.begin(), rates.end(), chosenRate);
+    if (faster)
+        applyRate(at == rates.end() || at + 1 == rates.end() ? rates.back() : (*at > chosenRate ? *at : *(at + 1)));
+    else
+        applyRate(at == rates.begin() ? rates.front() : *(at - 1));
+}
+
 void PlaybackSession::chooseRate(double rate)
 {
     if (std::isfinite(rate))

@@ -74,6 +74,8 @@ public:
     Q_INVOKABLE double burst(bool backward);
     Q_INVOKABLE void step(bool forward);
     Q_INVOKABLE void cycleRate();
+    // The next offered speed up or down, staying at the ends ([ and ]).
+    Q_INVOKABLE void stepRate(bool faster);
     // The offered speed nearest to `rate` (the media controls ask for any within 1–2x).
     void chooseRate(double rate);
     Q_INVOKABLE void beginHold();

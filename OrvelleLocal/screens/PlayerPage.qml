@@ -114,7 +114,7 @@ Rectangle {
         } else if (event.key === Qt.Key_Right || event.key === Qt.Key_L) {
             s.skip(10)
         } else if (event.key === Qt.Key_BracketRight || event.key === Qt.Key_BracketLeft) {
-            s.cycleRate()
+            s.stepRate(event.key === Qt.Key_BracketRight)
         } else if (event.key === Qt.Key_M) {
             vm.toggleMute()
         } else if (event.key === Qt.Key_F) {
@@ -180,7 +180,11 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             prominent: false
             text: qsTr("Show it here")
-            onClicked: vm.setPictureInPicture(false)
+            focusPolicy: Qt.TabFocus
+            onClicked: {
+                vm.setPictureInPicture(false)
+                page.forceActiveFocus()
+            }
         }
     }
 
@@ -364,6 +368,7 @@ Rectangle {
             spacing: 10
             IconButton {
                 objectName: "playerClose"
+                focusPolicy: Qt.TabFocus
                 iconName: "xmark"
                 label: qsTr("Close")
                 onClicked: vm.close()
@@ -390,23 +395,33 @@ Rectangle {
             }
             IconButton {
                 objectName: "playerFit"
+                focusPolicy: Qt.TabFocus
                 iconName: vm.fill ? "shrink" : "expand"
                 label: vm.fill ? qsTr("Fit the whole video") : qsTr("Fill the screen")
                 onClicked: {
                     vm.toggleFit()
                     page.showChrome()
+                    page.forceActiveFocus()
                 }
             }
             IconButton {
                 objectName: "playerPip"
+                focusPolicy: Qt.TabFocus
                 iconName: "pip"
                 label: qsTr("Picture in picture")
-                onClicked: vm.setPictureInPicture(!vm.pictureInPicture)
+                onClicked: {
+                    vm.setPictureInPicture(!vm.pictureInPicture)
+                    page.forceActiveFocus()
+                }
             }
         }
     }
 
+    // The overlay's buttons take the keyboard's focus only by Tab, and a click leaves the keys with
+    // the page: Space after a click plays or pauses instead of clicking the button again.
     component PlayerButton: IconButton {
+        focusPolicy: Qt.TabFocus
+        onClicked: page.forceActiveFocus()
         property int glyph: 20
         implicitWidth: glyph + 26
         implicitHeight: glyph + 26
@@ -415,10 +430,14 @@ Rectangle {
     }
     component RateChip: Button {
         objectName: "rate"
+        focusPolicy: Qt.TabFocus
         text: vm.rateText
         flat: true
         Accessible.name: vm.rateLabel
-        onClicked: page.session.cycleRate()
+        onClicked: {
+            page.session.cycleRate()
+            page.forceActiveFocus()
+        }
         implicitHeight: 30
         leftPadding: 10
         rightPadding: 10
@@ -462,6 +481,7 @@ Rectangle {
             objectName: "queueButton"
             anchors.verticalCenter: parent.verticalCenter
             Accessible.name: qsTr("Queue")
+            focusPolicy: Qt.TabFocus
             onClicked: page.toggleQueue()
             Keys.onReturnPressed: clicked()
             ToolTip.visible: hovered
@@ -566,6 +586,16 @@ Rectangle {
                 to: page.session && page.session.duration > 0 ? page.session.duration : 1
                 value: page.session ? page.session.position : 0
                 Accessible.name: qsTr("Position")
+                // Reached by Tab; its arrows step 10 s like the page's.
+                focusPolicy: Qt.TabFocus
+                Keys.onLeftPressed: event => {
+                    page.session.skip(-10)
+                    event.accepted = true
+                }
+                Keys.onRightPressed: event => {
+                    page.session.skip(10)
+                    event.accepted = true
+                }
                 // A capsule with the played part, and a small knob that grows under the hand.
                 background: Rectangle {
                     x: scrubber.leftPadding

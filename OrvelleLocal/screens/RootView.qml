@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import OrvelleLocal.Screens
 
 // The three tabs, the library tab with its navigation, the sheets and the full-window player.
@@ -15,6 +16,25 @@ FocusScope {
     RootViewModel {
         id: root
         app: rootView.app
+    }
+
+    // Where the keys were before the player opened: they go back there when it closes (Escape
+    // leaves a course page again).
+    property Item focusBeforePlayer: null
+    function insidePlayer(item) {
+        for (let i = item; i; i = i.parent) {
+            if (i.objectName === "playerPage")
+                return true
+        }
+        return false
+    }
+    Connections {
+        target: rootView.Window.window
+        function onActiveFocusItemChanged() {
+            const item = rootView.Window.activeFocusItem
+            if (item && item !== rootView.Window.contentItem && item !== playerLoader && !rootView.insidePlayer(item))
+                rootView.focusBeforePlayer = item
+        }
     }
 
     property Item discoverStackItem: null
@@ -250,10 +270,22 @@ FocusScope {
     }
 
     Loader {
+        id: playerLoader
         anchors.fill: parent
         active: rootView.app.player.active
         sourceComponent: PlayerPage {
             app: rootView.app
+        }
+        onActiveChanged: {
+            if (active)
+                return
+            Qt.callLater(() => {
+                const back = rootView.focusBeforePlayer
+                if (back && back.visible)
+                    back.forceActiveFocus()
+                else if (libraryStack.currentItem)
+                    libraryStack.currentItem.forceActiveFocus()
+            })
         }
     }
 }

@@ -271,3 +271,16 @@ TEST_F(PlaybackSessionTest, AnAskedSpeedIsTheNearestOffered)
         EXPECT_EQ(player.speed, chosen) << asked;
     }
 }
+
+// ] and [ step through the offered speeds and stay at their ends.
+TEST_F(PlaybackSessionTest, SpeedStepsStayAtTheEnds)
+{
+    start();
+    QList<double> seen;
+    for (const bool faster : {true, true, true, true, false, false, false, false}) {
+        session.stepRate(faster);
+        seen << session.rate();
+    }
+    EXPECT_EQ(seen, (QList<double>{1.25, 1.5, 2, 2, 1.5, 1.25, 1, 1}));
+    EXPECT_EQ(player.speed, 1);
+}

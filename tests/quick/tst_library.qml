@@ -92,6 +92,24 @@ Item {
             tryCompare(rootView.libraryStack, "busy", false)
         }
 
+        // The player opened from a course page and closed with Escape: the next Escape leaves the
+        // course page (the keys went nowhere once the player had gone).
+        function test_escapeLeavesTheCourseAfterThePlayerClosed() {
+            rootView.browse.openCourse(rootView.browse.model.courses.get(0).courseId)
+            tryCompare(rootView.libraryStack, "depth", 2)
+            tryCompare(rootView.libraryStack, "busy", false)
+            const page = rootView.libraryStack.currentItem
+            tryVerify(() => page.model.lessons.count > 0)
+            mouseClick(findNamed(page, "playCourse"))
+            tryVerify(() => TestApp.app.player.active && findNamed(rootView, "playerPage") !== null)
+            tryVerify(() => findNamed(rootView, "playerPage").activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !TestApp.app.player.active)
+            keyClick(Qt.Key_Escape)
+            tryCompare(rootView.libraryStack, "depth", 1)
+            tryCompare(rootView.libraryStack, "busy", false)
+        }
+
         function test_playingShowsThePlayer() {
             rootView.browse.model.playVideo(0)
             verify(TestApp.app.player.active)

@@ -112,6 +112,28 @@ Item {
             verify(!TestApp.app.player.active, "then the player")
         }
 
+        // A click on a button leaves the keys with the page: Space then plays or pauses, it does
+        // not click the button again; [ and ] step the speed down and up.
+        function test_keysStayWithThePlayerAfterAClick() {
+            const page = openVideo(0)
+            const session = page.session
+            mouseClick(findNamed(page, "rate"))
+            compare(session.rate, 1.25)
+            verify(page.activeFocus, "the page has the keys")
+            const playing = session.playing
+            keyClick(Qt.Key_Space)
+            compare(session.rate, 1.25, "Space did not click the speed again")
+            compare(session.playing, !playing, "Space played or paused")
+            mouseClick(findNamed(page, "playerFit"))
+            verify(page.activeFocus)
+            keyClick(Qt.Key_BracketRight)
+            compare(session.rate, 1.5)
+            keyClick(Qt.Key_BracketLeft)
+            keyClick(Qt.Key_BracketLeft)
+            keyClick(Qt.Key_BracketLeft)
+            compare(session.rate, 1, "[ stays at the slowest")
+        }
+
         function test_aRowOfTheDrawerPlaysItsLesson() {
             const page = openVideo(0)
             page.queueOpen = true
