@@ -79,7 +79,8 @@ void PlaybackSession::takeDuration()
 void PlaybackSession::recordNow()
 {
     const auto d = parts.player.duration();
-    parts.progress.record(key(), parts.player.currentTime(), d && std::isfinite(*d) ? *d : 0);
+    recordedAt = parts.player.currentTime();
+    parts.progress.record(key(), *recordedAt, d && std::isfinite(*d) ? *d : 0);
 }
 
 void PlaybackSession::cancelLanding()
@@ -100,6 +101,7 @@ void PlaybackSession::load(const Lesson& next)
     tearDown();
     cancelLanding();
     lesson = next;
+    recordedAt.reset();
     failed.reset();
     shown = 0;
     playhead = {};
@@ -166,7 +168,10 @@ void PlaybackSession::tick()
 void PlaybackSession::record()
 {
     recorder = parts.scheduler.schedule(recordEvery, [this] { record(); });
-    recordNow();
+    // Paused, or stalled: the store (its list, its file, the screens that follow it) hears of the
+    // lesson again only once it moved.
+    if (!recordedAt || std::abs(parts.player.currentTime() - *recordedAt) >= 0.5)
+        recordNow();
 }
 
 // The player's time becomes the playhead unless a seek has not landed yet: a player that still

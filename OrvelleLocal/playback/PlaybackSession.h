@@ -125,6 +125,8 @@ private:
     PlayheadHold playhead;
     SkipBurst bursts;
     std::optional<double> resumeRate;
+    // Where the last record of this lesson put it: a record waits until the playhead has moved.
+    std::optional<double> recordedAt;
     std::optional<Scheduler::TaskId> ticker;
     std::optional<Scheduler::TaskId> recorder;
     std::optional<Scheduler::TaskId> landingRelease;

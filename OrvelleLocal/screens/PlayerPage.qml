@@ -688,24 +688,30 @@ Rectangle {
             keyNavigationEnabled: true
             delegate: ItemDelegate {
                 id: row
-                required property var modelData
+                required property string lessonId
+                required property string title
+                required property string detail
+                required property real watched
+                required property string file
+                required property string remote
+                required property bool current
                 required property int index
-                readonly property real live: page.session && page.session.duration > 0 ? page.session.position / page.session.duration : modelData.watched
-                readonly property real fraction: modelData.current ? live : modelData.watched
+                readonly property real live: page.session && page.session.duration > 0 ? page.session.position / page.session.duration : row.watched
+                readonly property real fraction: row.current ? live : row.watched
                 width: ListView.view.width
                 height: 66
-                Accessible.name: modelData.title
-                Accessible.description: modelData.detail
-                // The rows are made again for the new lesson: this one goes last.
+                Accessible.name: row.title
+                Accessible.description: row.detail
+                // The row changes with the lesson it starts: its id is read first.
                 onClicked: {
-                    const id = modelData.id
+                    const id = row.lessonId
                     page.queueOpen = false
                     page.showChrome()
                     vm.choose(id)
                 }
                 Keys.onReturnPressed: clicked()
                 background: Rectangle {
-                    color: row.modelData.current ? Qt.rgba(1, 1, 1, 0.08) : row.hovered || row.visualFocus ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+                    color: row.current ? Qt.rgba(1, 1, 1, 0.08) : row.hovered || row.visualFocus ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
                 }
                 contentItem: RowLayout {
                     spacing: 10
@@ -713,9 +719,9 @@ Rectangle {
                         Layout.preferredWidth: 72
                         Layout.preferredHeight: 42
                         radius: 6
-                        url: row.modelData.file
-                        remote: row.modelData.remote
-                        seed: row.modelData.id
+                        url: row.file
+                        remote: row.remote
+                        seed: row.lessonId
                         targetWidth: 144
                         glyphSize: 18
                     }
@@ -724,15 +730,15 @@ Rectangle {
                         spacing: 3
                         Label {
                             Layout.fillWidth: true
-                            text: row.modelData.title
+                            text: row.title
                             color: Theme.ink
                             font.pixelSize: Theme.small + 1
-                            font.weight: row.modelData.current ? Font.DemiBold : Font.Normal
+                            font.weight: row.current ? Font.DemiBold : Font.Normal
                             elide: Text.ElideRight
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: row.modelData.detail
+                            text: row.detail
                             color: Theme.inkFaint
                             font.pixelSize: Theme.small - 1
                             elide: Text.ElideRight
@@ -752,7 +758,7 @@ Rectangle {
                         }
                     }
                     Icon {
-                        visible: row.modelData.current
+                        visible: row.current
                         name: "waveform"
                         size: 16
                         color: Theme.brand

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QStringList>
 #include <QThreadPool>
 
@@ -31,6 +32,9 @@ PlayerViewModel::PlayerViewModel(QObject* parent)
     : QObject(parent),
       mpv(std::make_unique<MpvPlayer>(MpvPlayer::Options{.video = true, .audio = qEnvironmentVariable("ORVELLE_AUDIO_OUTPUT")}))
 {
+    QQmlEngine::setObjectOwnership(&queueList, QQmlEngine::CppOwnership);
+    // The drawer's list follows the queue row by row.
+    connect(this, &PlayerViewModel::queueChanged, this, [this] { queueList.replace(queueRows()); });
 }
 
 PlayerViewModel::~PlayerViewModel()
@@ -308,9 +312,9 @@ void PlayerViewModel::toggleFit()
     shell->prefs()->setVideoFit(fill() ? PreferencesStore::VideoFit::Fit : PreferencesStore::VideoFit::Fill);
 }
 
-QVariantList PlayerViewModel::queueRows() const
+QList<QueueRow> PlayerViewModel::queueRows() const
 {
-    QVariantList rows;
+    QList<QueueRow> rows;
     if (!shell || !playback)
         return rows;
     const QString current = playback->current() ? playback->current()->id : QString();
@@ -321,13 +325,13 @@ QVariantList PlayerViewModel::queueRows() const
         // library included.
         const double seconds = playing && playback->duration() > 0 ? playback->duration() : static_cast<double>(lesson.seconds);
         const auto remote = WebLink::url(lesson.thumb);
-        rows << QVariantMap{{QStringLiteral("id"), lesson.id},
-                            {QStringLiteral("title"), lesson.title},
-                            {QStringLiteral("detail"), PlayerQueueSummary::detail(seconds, watched)},
-                            {QStringLiteral("watched"), watched.value_or(-1)},
-                            {QStringLiteral("file"), QUrl::fromLocalFile(lesson.url).toString()},
-                            {QStringLiteral("remote"), remote ? remote->toString() : QString()},
-                            {QStringLiteral("current"), playing}};
+        rows << QueueRow{lesson.id,
+                         lesson.title,
+                         PlayerQueueSummary::detail(seconds, watched),
+                         watched.value_or(-1),
+                         QUrl::fromLocalFile(lesson.url).toString(),
+                         remote ? remote->toString() : QString(),
+                         playing};
     }
     return rows;
 }

@@ -5,6 +5,7 @@
 #include "playback/PlaybackSession.h"
 #include "playback/PlayerStage.h"
 #include "playback/RemoteControls.h"
+#include "QueueRowsModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -36,7 +37,7 @@ class PlayerViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString rateLabel READ rateLabel NOTIFY textsChanged)
     Q_PROPERTY(QString quality READ quality NOTIFY textsChanged)
     Q_PROPERTY(bool fill READ fill NOTIFY fillChanged)
-    Q_PROPERTY(QVariantList queueRows READ queueRows NOTIFY queueChanged)
+    Q_PROPERTY(orvelle::QueueRowsModel* queueRows READ queueModel CONSTANT)
     Q_PROPERTY(bool pictureInPicture READ pictureInPicture NOTIFY pictureInPictureChanged)
     Q_PROPERTY(QString queuePosition READ queuePosition NOTIFY textsChanged)
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY textsChanged)
@@ -64,7 +65,8 @@ public:
     Q_INVOKABLE void toggleFit();
     // The queue drawer's rows: id, title, detail, watched (0–1, or -1), file and remote (picture
     // addresses), current.
-    [[nodiscard]] QVariantList queueRows() const;
+    [[nodiscard]] QList<QueueRow> queueRows() const;
+    [[nodiscard]] QueueRowsModel* queueModel() { return &queueList; }
     // A lesson picked in the queue drawer.
     Q_INVOKABLE void choose(const QString& id);
     // The mini player: a small window on top of the others that keeps the lesson in view while
@@ -111,6 +113,7 @@ signals:
     void pictureInPictureChanged();
 
 private:
+    QueueRowsModel queueList;
     void start();
     void connectRemote();
     void refreshNowPlaying();

@@ -284,3 +284,21 @@ TEST_F(PlaybackSessionTest, SpeedStepsStayAtTheEnds)
     EXPECT_EQ(seen, (QList<double>{1.25, 1.5, 2, 2, 1.5, 1.25, 1, 1}));
     EXPECT_EQ(player.speed, 1);
 }
+
+// A paused lesson is not recorded again every 5 s: the store and whoever follows it hear of it
+// only when the playhead has moved.
+TEST_F(PlaybackSessionTest, NothingIsRecordedWhileThePlayheadStands)
+{
+    start();
+    player.time = 0;
+    playFor(5000ms);
+    QSignalSpy recorded(&progress, &ProgressStore::entriesChanged);
+    session.togglePlay();
+    ASSERT_TRUE(player.paused);
+    playFor(20000ms);
+    EXPECT_EQ(recorded.count(), 0);
+    session.togglePlay();
+    playFor(5000ms);
+    EXPECT_EQ(recorded.count(), 1);
+    EXPECT_NEAR(progress.entries().value(course[0].url).position, 10, 0.3);
+}

@@ -6,8 +6,10 @@
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
 #include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
 #include "screens/LibraryLocationViewModel.h"
 #include "screens/PlayerViewModel.h"
+#include "screens/QueueRowsModel.h"
 #include "screens/RootViewModel.h"
 #include "screens/ShareDialog.h"
 #include "support/TempDir.h"
@@ -311,6 +313,37 @@ TEST(PlayerViewModel, TheLessonServerIsToldTheLessonsLength)
     while (socket.waitForReadyRead(5000))
         reply += socket.readAll();
     EXPECT_TRUE(reply.contains("#EXTINF:300.000,")) << reply.toStdString();
+}
+
+// A progress record of one lesson changes its row of the queue drawer, and only that: the list
+// is not made again (it jumped back to the top and lost the row under the pointer).
+TEST_F(ShellTest, AProgressRecordChangesOneRowOfTheQueueDrawer)
+{
+    OrvelleLocalApp app;
+    TempDir dir;
+    QList<Lesson> queue;
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        Lesson lesson;
+        lesson.id = name;
+        lesson.url = dir.write(name + QStringLiteral(".mp4"));
+        lesson.title = QStringLiteral("Lesson ") + name;
+        lesson.seconds = 600;
+        queue << lesson;
+    }
+    app.player()->play(queue[0], queue);
+    PlayerViewModel player;
+    player.setApp(&app);
+    player.componentComplete();
+    QueueRowsModel& rows = *player.queueModel();
+    ASSERT_EQ(rows.count(), 3);
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    app.progress()->record(queue[1].progressKey(), 300, 600);
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 1);
+    EXPECT_EQ(rows.at(1)->watched, 0.5);
 }
 
 TEST(PlayerViewModel, MuteGivesBackTheVolume)
