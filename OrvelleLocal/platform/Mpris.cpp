@@ -105,8 +105,8 @@ public slots:
     void Previous() { mpris->invoke(Command::Previous); }
     void Pause() { mpris->invoke(Command::Pause); }
     void PlayPause() { mpris->invoke(Command::Toggle); }
-    // The player screen stays open at its lesson: stopping pauses.
-    void Stop() { mpris->invoke(Command::Pause); }
+    // The player screen stays open at its lesson, paused at its start.
+    void Stop() { mpris->invoke(Command::Stop); }
     void Play() { mpris->invoke(Command::Play); }
     void Seek(qlonglong offset) { mpris->seekBy(offset); }
     void SetPosition(const QDBusObjectPath& track, qlonglong position) { mpris->setPosition(track, position); }

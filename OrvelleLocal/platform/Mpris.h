@@ -28,7 +28,8 @@ public:
         ChangePosition,
         Next,
         Previous,
-        ChangeRate
+        ChangeRate,
+        Stop
     };
     enum class State
     {

@@ -102,6 +102,7 @@ void PlaybackSession::load(const Lesson& next)
     cancelLanding();
     lesson = next;
     recordedAt.reset();
+    isStopped = false;
     failed.reset();
     shown = 0;
     playhead = {};
@@ -198,6 +199,8 @@ void PlaybackSession::setShown(double seconds)
 
 void PlaybackSession::setPlaying(bool playingNow, bool stalledNow)
 {
+    if (playingNow)
+        isStopped = false;
     if (playingNow == isPlaying && stalledNow == isStalled)
         return;
     isPlaying = playingNow;
@@ -220,6 +223,19 @@ void PlaybackSession::togglePlay()
     emit nowPlayingChanged();
 }
 
+void PlaybackSession::stopAtStart()
+{
+    if (!attached || isStopped)
+        return;
+    recordNow(); // the resume point stays where the lesson was (a position of 0 is never recorded)
+    if (isPlaying)
+        togglePlay();
+    seek(0);
+    isStopped = true;
+    emit stateChanged();
+    emit nowPlayingChanged();
+}
+
 void PlaybackSession::skip(double seconds)
 {
     if (length > 0)
@@ -231,6 +247,7 @@ void PlaybackSession::seek(double seconds)
     if (!attached || !(length > 0))
         return;
     const double target = std::min(length, std::max(0.0, seconds));
+    isStopped = false;
     playhead.landing = target;
     parts.player.seek(target);
     setShown(target);

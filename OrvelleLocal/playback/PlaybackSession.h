@@ -54,6 +54,8 @@ public:
     [[nodiscard]] const std::optional<Lesson>& current() const { return lesson; }
     [[nodiscard]] QString title() const { return lesson ? lesson->title : QString(); }
     [[nodiscard]] bool playing() const { return isPlaying; }
+    // Stopped by the media controls: at the start, paused, until it plays again.
+    [[nodiscard]] bool stopped() const { return isStopped; }
     [[nodiscard]] bool stalled() const { return isStalled; }
     [[nodiscard]] double position() const { return shown; }
     [[nodiscard]] double duration() const { return length; }
@@ -74,6 +76,8 @@ public:
     Q_INVOKABLE double burst(bool backward);
     Q_INVOKABLE void step(bool forward);
     Q_INVOKABLE void cycleRate();
+    // Records where the lesson is, then pauses it at its start (a media control's Stop).
+    void stopAtStart();
     // The next offered speed up or down, staying at the ends ([ and ]).
     Q_INVOKABLE void stepRate(bool faster);
     // The offered speed nearest to `rate` (the media controls ask for any within 1–2x).
@@ -117,6 +121,7 @@ private:
     std::optional<Lesson> lesson;
     bool attached = false;
     bool isPlaying = false;
+    bool isStopped = false;
     bool isStalled = false;
     double shown = 0;
     double length = 0;

@@ -28,7 +28,7 @@ Mpris::NowPlaying NowPlayingInfo::dictionary() const
     now.length = std::isfinite(duration) && duration > 0 ? duration : 0;
     now.position = std::isfinite(position) && position > 0 ? position : 0;
     now.rate = rate;
-    now.state = playing ? Mpris::State::Playing : Mpris::State::Paused;
+    now.state = playing ? Mpris::State::Playing : stopped ? Mpris::State::Stopped : Mpris::State::Paused;
     return now;
 }
 
@@ -94,6 +94,10 @@ void RemoteControls::run(Command command, double value)
         if (onRate)
             onRate(value);
         break;
+    case Command::Stop:
+        if (onStop)
+            onStop();
+        break;
     }
 }
 
@@ -110,6 +114,7 @@ void RemoteControls::refresh()
     center.setEnabled(Command::Next, canStepForward && onNext);
     center.setEnabled(Command::Previous, canStepBack && onPrevious);
     center.setEnabled(Command::ChangeRate, static_cast<bool>(onRate));
+    center.setEnabled(Command::Stop, static_cast<bool>(onStop));
 }
 
 void RemoteControls::volumeChanged()
@@ -134,13 +139,13 @@ void RemoteControls::detach()
     isConnected = false;
     QObject::disconnect(&center, nullptr, this, nullptr);
     for (Command command : {Command::Play, Command::Pause, Command::Toggle, Command::SkipForward, Command::SkipBackward,
-                            Command::ChangePosition, Command::Next, Command::Previous, Command::ChangeRate})
+                            Command::ChangePosition, Command::Next, Command::Previous, Command::ChangeRate, Command::Stop})
         center.setEnabled(command, false);
     center.publish({});
     center.setPositionSource({});
     center.setVolumeControl({}, {});
     center.stop();
-    onPlay = onPause = onToggle = onNext = onPrevious = {};
+    onPlay = onPause = onToggle = onNext = onPrevious = onStop = {};
     onSkip = onSeek = onRate = {};
     livePosition = {};
 }

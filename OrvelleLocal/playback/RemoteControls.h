@@ -22,6 +22,7 @@ struct NowPlayingInfo
     double position = 0;
     double rate = 1;
     bool playing = false;
+    bool stopped = false; // at the start after a stop, until it plays
 
     // The record published on the bus (elapsed 0 unless finite and above 0; the rate 0 while
     // paused is the status; no album when empty; no length unless finite and above 0).
@@ -56,6 +57,8 @@ public:
     std::function<void()> onPrevious;
     // A speed a client asks for, within the player's range.
     std::function<void(double)> onRate;
+    // Stop: the lesson goes back to its start and waits there (its resume point kept).
+    std::function<void()> onStop;
     bool canStepBack = false;
     bool canStepForward = false;
     // The live playhead clients read between publications.

@@ -193,6 +193,7 @@ void PlayerViewModel::connectRemote()
     remote->onNext = [session] { session->step(true); };
     remote->onPrevious = [session] { session->step(false); };
     remote->onRate = [session](double rate) { session->chooseRate(rate); };
+    remote->onStop = [session] { session->stopAtStart(); };
     remote->livePosition = [session] { return session->position(); };
     remote->connect();
 }
@@ -227,6 +228,7 @@ NowPlayingInfo PlayerViewModel::nowPlaying() const
     info.position = playback->position();
     info.rate = playback->shownRate();
     info.playing = playback->playing();
+    info.stopped = playback->stopped();
     return info;
 }
 

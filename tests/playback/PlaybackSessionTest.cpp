@@ -302,3 +302,28 @@ TEST_F(PlaybackSessionTest, NothingIsRecordedWhileThePlayheadStands)
     EXPECT_EQ(recorded.count(), 1);
     EXPECT_NEAR(progress.entries().value(course[0].url).position, 10, 0.3);
 }
+
+// Stop (a media control's): the lesson waits paused at its start, its resume point where it was;
+// playing again plays from the start.
+TEST_F(PlaybackSessionTest, StopWaitsAtTheStartAndKeepsTheResumePoint)
+{
+    start();
+    player.time = 0;
+    playFor(7000ms);
+    session.stopAtStart();
+    EXPECT_TRUE(session.stopped());
+    EXPECT_FALSE(session.playing());
+    EXPECT_TRUE(player.paused);
+    EXPECT_EQ(player.seeks.last(), 0);
+    EXPECT_NEAR(progress.entries().value(course[0].url).position, 7, 0.3);
+    player.time = 0;
+    playFor(10000ms);
+    session.finish();
+    EXPECT_NEAR(progress.entries().value(course[0].url).position, 7, 0.3) << "the start is never recorded";
+
+    start();
+    session.stopAtStart();
+    session.togglePlay();
+    EXPECT_FALSE(session.stopped());
+    EXPECT_TRUE(session.playing());
+}

@@ -69,6 +69,7 @@ protected:
         remote->onNext = [this] { calls << QStringLiteral("next"); };
         remote->onPrevious = [this] { calls << QStringLiteral("previous"); };
         remote->onRate = [this](double r) { calls << QStringLiteral("rate %1").arg(r); };
+        remote->onStop = [this] { calls << QStringLiteral("stop"); };
     }
     // Waits for the handlers to have been called `count` times in all.
     bool called(qsizetype count)
@@ -123,6 +124,10 @@ TEST_F(RemoteControlsTest, PublishesTheLessonToClients)
     }
     EXPECT_TRUE(property(QStringLiteral("Metadata")).contains(QStringLiteral("xesam:artist")));
     EXPECT_FALSE(property(QStringLiteral("Metadata")).contains(QStringLiteral("mpris:length")));
+
+    info.stopped = true; // after a Stop, until it plays
+    remote->show(info);
+    EXPECT_EQ(playerctl({QStringLiteral("status")}), QStringLiteral("Stopped"));
 }
 
 // Each client command reaches its handler; a seek moves by what the client asks (from 42 s of a
@@ -137,7 +142,7 @@ TEST_F(RemoteControlsTest, CommandsReachTheirHandlers)
         {{QStringLiteral("play")}, QStringLiteral("play")},
         {{QStringLiteral("pause")}, QStringLiteral("pause")},
         {{QStringLiteral("play-pause")}, QStringLiteral("toggle")},
-        {{QStringLiteral("stop")}, QStringLiteral("pause")},
+        {{QStringLiteral("stop")}, QStringLiteral("stop")},
         {{QStringLiteral("position"), QStringLiteral("15+")}, QStringLiteral("seek 57")},
         {{QStringLiteral("position"), QStringLiteral("60-")}, QStringLiteral("seek 0")},
         {{QStringLiteral("position"), QStringLiteral("258+")}, QStringLiteral("next")},
