@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace orvelle {
 
 OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent) : QObject(parent), defaults(AppFolders::userDefaults(), QSettings::IniFormat)
@@ -224,6 +226,25 @@ void OrvelleLocalApp::playFiles(const QStringList& files)
 {
     if (files.isEmpty())
         return;
+    // A lesson of the library played as a loose file would keep its progress under its path,
+    // which "Continue watching" never looks at: the first reading is waited for (it ends either way).
+    if (!libraryStore->scan() && (libraryStore->scanning() || libraryStore->preparing())) {
+        const bool waiting = !waitingFiles.isEmpty();
+        waitingFiles = files;
+        if (waiting)
+            return;
+        auto* const watch = new QObject(this);
+        auto retry = [this, watch] {
+            if (waitingFiles.isEmpty() || (!libraryStore->scan() && (libraryStore->scanning() || libraryStore->preparing())))
+                return;
+            watch->deleteLater();
+            playFiles(std::exchange(waitingFiles, {}));
+        };
+        connect(libraryStore, &LibraryStore::scanChanged, watch, retry);
+        connect(libraryStore, &LibraryStore::scanningChanged, watch, retry);
+        connect(libraryStore, &LibraryStore::preparingChanged, watch, retry);
+        return;
+    }
     QHash<QString, Lesson> listed;
     if (const auto& scan = libraryStore->scan()) {
         auto take = [&listed](const Lesson& lesson) { listed.insert(lesson.url, lesson); };

@@ -81,7 +81,8 @@ public:
     // The arguments of a launch that are lesson files (paths or file:// URLs), as absolute paths.
     [[nodiscard]] static QStringList lessonFiles(const QStringList& arguments);
     // Lesson files handed over ("Open with" of a file manager): the player opens on the first,
-    // with all of them as its queue. A file the library lists plays with its catalogue title.
+    // with all of them as its queue. A file the library lists plays as the library lists it (its
+    // title, the key its progress is kept under): before the library's first reading, once read.
     void playFiles(const QStringList& files);
     // Moves the previous library's lessons into the opened one, when this process can hold the
     // download queue for the move.
@@ -97,6 +98,8 @@ signals:
     void downloadsNoteChanged();
 
 private:
+    // Lesson files handed over before the library was first read: played once it is.
+    QStringList waitingFiles;
     QSettings defaults;
     LibraryStore* libraryStore = nullptr;
     PlayerCoordinator* playerCoordinator = nullptr;

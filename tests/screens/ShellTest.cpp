@@ -5,6 +5,7 @@
 #include "library/LibraryStore.h"
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
+#include "platform/FolderBookmark.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "screens/LibraryLocationViewModel.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QUrl>
@@ -129,6 +131,25 @@ TEST_F(ShellTest, LessonFilesPlayAsAQueue)
     EXPECT_EQ(queue[0].title, QStringLiteral("Forms, part 2"));
     EXPECT_EQ(queue[0].quality, QStringLiteral("720p"));
     EXPECT_EQ(queue[1], app.store()->scan()->courses.first().lessons.first());
+}
+
+// Files handed over at launch, before the library was first read: a file of the library plays as
+// the library lists it (its progress under the key "Continue watching" reads), not as a loose file.
+TEST_F(ShellTest, LessonFilesAtLaunchWaitForTheLibrarysFirstReading)
+{
+    TempDir dir;
+    const QString known = dir.write(QStringLiteral("Courses/top/Basics/01 - Intro 1080p.mp4"));
+    {
+        QSettings defaults(AppFolders::userDefaults(), QSettings::IniFormat);
+        defaults.setValue(LibraryStore::bookmarkKey(), *FolderBookmark::make(dir.path()));
+    }
+    OrvelleLocalApp app;
+    ASSERT_FALSE(app.store()->scan().has_value()) << "read already: nothing to wait for";
+    app.playFiles({known});
+    ASSERT_TRUE(waitUntil([&] { return app.player()->lesson().has_value(); }));
+    ASSERT_TRUE(app.store()->scan().has_value());
+    EXPECT_EQ(*app.player()->lesson(), app.store()->scan()->courses.first().lessons.first());
+    EXPECT_EQ(app.player()->lesson()->id, QStringLiteral("Courses/top/Basics/01 - Intro 1080p.mp4"));
 }
 
 TEST_F(ShellTest, TheShellOwnsTheQueueAndTheBadgeCountsItsActiveLessons)
