@@ -40,7 +40,7 @@ PlaybackSession::PlaybackSession(Parts given, QObject* parent) : QObject(parent)
             return;
         // Nothing is recorded for an item that does not play.
         tearDown();
-        failed = reason;
+        failed = unplayableText(reason);
         emit stateChanged();
         emit nowPlayingChanged(); // the media controls no longer say it plays
     });

@@ -12,7 +12,7 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     color: Theme.bg
-    title: root.model.title === "Orvelle Local" ? "Orvelle Local" : root.model.title + " \u2014 Orvelle Local"
+    title: root.model.windowTitle
     palette.window: Theme.bg
     palette.windowText: Theme.ink
     palette.text: Theme.ink

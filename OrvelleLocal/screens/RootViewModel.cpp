@@ -5,6 +5,7 @@
 #include "library/LibraryStore.h"
 #include "platform/ByteCount.h"
 #include "platform/PlatformWords.h"
+#include "playback/PlayerCoordinator.h"
 
 namespace orvelle {
 
@@ -12,6 +13,7 @@ RootViewModel::RootViewModel(QObject* parent) : QObject(parent) {}
 
 void RootViewModel::setApp(OrvelleLocalApp* app)
 {
+    connect(this, &RootViewModel::libraryChanged, this, &RootViewModel::windowTitleChanged, Qt::UniqueConnection);
     if (shell == app)
         return;
     if (shell) {
@@ -26,11 +28,20 @@ void RootViewModel::setApp(OrvelleLocalApp* app)
               &LibraryStore::preparingChanged, &LibraryStore::movingChanged, &LibraryStore::moveQuestionChanged})
             connect(store, signal, this, &RootViewModel::libraryChanged);
         connect(app, &OrvelleLocalApp::downloadsChanged, this, &RootViewModel::connectDownloads);
+        connect(app->player(), &PlayerCoordinator::lessonChanged, this, &RootViewModel::windowTitleChanged);
         connectDownloads();
     }
     emit appChanged();
     emit libraryChanged();
     emit badgeChanged();
+}
+
+QString RootViewModel::windowTitle() const
+{
+    const QString lesson = shell && shell->player()->active() ? shell->player()->lessonTitle() : QString();
+    const QString name = lesson.isEmpty() ? title() : lesson;
+    const QString app = tr("Orvelle Local");
+    return name == app ? app : name + QStringLiteral(" \u2014 ") + app;
 }
 
 void RootViewModel::connectDownloads()

@@ -22,6 +22,8 @@ class RootViewModel : public QObject
     Q_PROPERTY(bool picking READ picking WRITE setPicking NOTIFY pickingChanged)
     Q_PROPERTY(bool settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QString title READ title NOTIFY libraryChanged)
+    // The window's: the lesson playing, else the library's name, then the app's.
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
     Q_PROPERTY(Content content READ content NOTIFY libraryChanged)
     Q_PROPERTY(Banner banner READ banner NOTIFY libraryChanged)
     Q_PROPERTY(QString readingText READ readingText NOTIFY libraryChanged)
@@ -69,6 +71,7 @@ public:
     [[nodiscard]] bool settings() const { return isSettings; }
     void setSettings(bool settings);
     [[nodiscard]] QString title() const;
+    [[nodiscard]] QString windowTitle() const;
     [[nodiscard]] Content content() const;
     [[nodiscard]] Banner banner() const;
     [[nodiscard]] QString readingText() const;
@@ -90,6 +93,7 @@ signals:
     void settingsChanged();
     void libraryChanged();
     void badgeChanged();
+    void windowTitleChanged();
 
 private:
     void connectDownloads();

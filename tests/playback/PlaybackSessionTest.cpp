@@ -207,7 +207,7 @@ TEST_F(PlaybackSessionTest, RecordsWhilePlayingAndNotForAFailure)
     session.open();
     player.time = 42;
     emit player.failed(QStringLiteral("no video"));
-    EXPECT_EQ(session.failure(), QStringLiteral("no video"));
+    EXPECT_EQ(session.failure(), QStringLiteral("This file is not a video the player can read.\nmpv: no video"));
     EXPECT_FALSE(session.playing());
     playFor(6000ms);
     session.finish();

@@ -76,6 +76,27 @@ TEST_F(ShellTest, TheLibraryTabFollowsTheStore)
     EXPECT_EQ(root.banner(), RootViewModel::Banner::None);
 }
 
+// The window's title names the lesson playing, else the library, and always the app.
+TEST_F(ShellTest, TheWindowTitleNamesTheLessonPlaying)
+{
+    OrvelleLocalApp app;
+    RootViewModel root;
+    root.setApp(&app);
+    TempDir dir;
+    const QString file = dir.write(QStringLiteral("Courses/top/Basics/01 - Intro 1080p.mp4"));
+    app.open(dir.path());
+    ASSERT_TRUE(waitUntil([&] { return root.content() == RootViewModel::Content::Browser; }));
+    const QString library = QFileInfo(dir.path()).fileName() + QStringLiteral(" \u2014 Orvelle Local");
+    EXPECT_EQ(root.windowTitle(), library);
+    QSignalSpy changed(&root, &RootViewModel::windowTitleChanged);
+    const Lesson lesson = app.store()->scan()->courses.first().lessons.first();
+    app.player()->play(lesson, {lesson});
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(root.windowTitle(), lesson.title + QStringLiteral(" \u2014 Orvelle Local"));
+    app.player()->close();
+    EXPECT_EQ(root.windowTitle(), library);
+}
+
 // A folder opened while the own folder holds lessons: the root asks before moving them, and shows
 // the move while it runs.
 TEST_F(ShellTest, OpeningAFolderAsksThenShowsTheMove)
