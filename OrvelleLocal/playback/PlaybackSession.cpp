@@ -287,11 +287,9 @@ void PlaybackSession::cycleRate()
 
 void PlaybackSession::stepRate(bool faster)
 {
-    const auto at = std::lower_bound(rates.begin(), rates.end(), chosenRate);
-    if (faster)
-        applyRate(at == rates.end() || at + 1 == rates.end() ? rates.back() : (*at > chosenRate ? *at : *(at + 1)));
-    else
-        applyRate(at == rates.begin() ? rates.front() : *(at - 1));
+    // The chosen rate is always one of the offered ones.
+    const auto at = std::find(rates.begin(), rates.end(), chosenRate) - rates.begin();
+    applyRate(rates[std::size_t(std::clamp<std::ptrdiff_t>(at + (faster ? 1 : -1), 0, std::ssize(rates) - 1))]);
 }
 
 void PlaybackSession::chooseRate(double rate)

@@ -63,8 +63,7 @@ public:
     // The picture fills the window (cropped) rather than fitting in it.
     [[nodiscard]] bool fill() const;
     Q_INVOKABLE void toggleFit();
-    // The queue drawer's rows: id, title, detail, watched (0–1, or -1), file and remote (picture
-    // addresses), current.
+    // The queue drawer's rows, in the queue's order (QML reads them as `queueRows`).
     [[nodiscard]] QList<QueueRow> queueRows() const;
     [[nodiscard]] QueueRowsModel* queueModel() { return &queueList; }
     // A lesson picked in the queue drawer.
@@ -94,10 +93,10 @@ public:
 
     // What the desktop's media controls show, with the lesson's poster once it is found.
     [[nodiscard]] NowPlayingInfo nowPlaying() const;
-    // The names the media controls give a lesson: its title, its role as the screens name it and,
-    // as the album, the title of the library course that holds it.
     // What the player opens for a lesson that starts at `start`.
     [[nodiscard]] static QUrl itemFor(const Lesson& lesson, double start);
+    // The names the media controls give a lesson: its title, its role as the screens name it and,
+    // as the album, the title of the library course that holds it.
     [[nodiscard]] static NowPlayingInfo namesOf(const Lesson& lesson, const std::optional<LibraryScan>& scan);
 
     void classBegin() override {}
@@ -113,7 +112,6 @@ signals:
     void pictureInPictureChanged();
 
 private:
-    QueueRowsModel queueList;
     void start();
     void connectRemote();
     void refreshNowPlaying();
@@ -129,6 +127,7 @@ private:
     quint64 posterSearch = 0;
     bool complete = false;
     bool mini = false;
+    QueueRowsModel queueList;
     double queuedDuration = 0;
     bool miniByItself = false;
     QPointer<QQuickWindow> watched;

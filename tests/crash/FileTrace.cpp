@@ -273,6 +273,7 @@ void FileModel::write(int inode, qint64 at, const QByteArray& bytes)
 
 bool FileModel::apply(const Call& call, QString* why)
 {
+    lastWrite.reset();
     const QByteArray& name = call.name;
     auto fail = [&](const QString& text) {
         if (why)
@@ -394,6 +395,7 @@ bool FileModel::apply(const Call& call, QString* why)
         }
         bytes.truncate(call.result);
         write(open->inode, at, bytes);
+        lastWrite = Written{open->inode, at, bytes.size()};
         if (!positioned)
             open->position = at + bytes.size();
         return true;
@@ -558,30 +560,15 @@ Tree FileModel::namesKept() const
 std::vector<Tree> FileModel::tornForms(const Call& call) const
 {
     // Applied to a copy, the call tells where its bytes went; the forms keep a prefix of them.
-    const bool isWrite = call.name == "write" || call.name == "pwrite64" || call.name == "writev" || call.name == "pwritev" ||
-                         call.name == "pwritev2" || call.name == "copy_file_range";
-    if (!isWrite || call.result <= 1)
-        return {};
-    const auto open = descriptor(call.args.at(call.name == "copy_file_range" ? 2 : 0));
-    if (!open || inodes[std::size_t(open->inode)].kind != Node::Kind::File)
-        return {};
     FileModel after = *this;
     after.fds.clear();
     for (const auto& [fd, o] : fds)
         after.fds[fd] = std::make_shared<Open>(*o);
-    if (!after.apply(call, nullptr))
+    if (!after.apply(call, nullptr) || !after.lastWrite || after.lastWrite->size <= 1)
         return {};
-    const QByteArray& before = inodes[std::size_t(open->inode)].data;
-    const QByteArray& whole = after.inodes[std::size_t(open->inode)].data;
-    // Where the call's bytes begin: the first byte that differs, or the old end.
-    const qint64 at = open->append ? before.size() : [&] {
-        if (call.name == "pwrite64" || call.name == "pwritev" || call.name == "pwritev2")
-            return printedNumber(call.args.at(3));
-        if (call.name == "copy_file_range" && call.args.at(3) != "NULL")
-            return printedNumber(call.args.at(3).mid(1).chopped(1));
-        return open->position;
-    }();
-    const qint64 n = call.result;
+    const auto [inode, at, n] = *after.lastWrite;
+    const QByteArray& before = inodes[std::size_t(inode)].data;
+    const QByteArray& whole = after.inodes[std::size_t(inode)].data;
     std::vector<qint64> cuts;
     if (n <= 64) { // a line of bookkeeping: every byte
         for (qint64 c = 1; c < n; ++c)
@@ -602,7 +589,7 @@ std::vector<Tree> FileModel::tornForms(const Call& call) const
         if (torn.size() < end)
             torn.resize(end, '\0');
         std::copy(whole.begin() + at, whole.begin() + end, torn.begin() + at);
-        forms.push_back(build(false, false, std::pair{open->inode, torn}));
+        forms.push_back(build(false, false, std::pair{inode, torn}));
     }
     return forms;
 }

@@ -63,7 +63,7 @@ public:
     [[nodiscard]] Tree powerCut() const;
     // A power cut after the journal kept every name but before unflushed data reached the disk.
     [[nodiscard]] Tree namesKept() const;
-    // `call`, a write, cut short: the running tree with only `bytes` of it written. Empty when
+    // `call`, a write, cut short: the running tree with a prefix of its bytes written. Empty when
     // the call is no write to a file of the roots.
     [[nodiscard]] std::vector<Tree> tornForms(const Call& call) const;
 
@@ -98,6 +98,13 @@ private:
     std::vector<int> rootInodes;
     std::vector<Inode> inodes;
     std::map<int, std::shared_ptr<Open>> fds;
+    // Where the call just applied wrote, if it wrote to a file of the roots.
+    struct Written
+    {
+        int inode;
+        qint64 at, size;
+    };
+    std::optional<Written> lastWrite;
 };
 
 // The hash of a tree (its names, kinds and bytes), to try each distinct crash state once.
