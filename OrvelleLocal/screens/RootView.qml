@@ -66,6 +66,8 @@ FocusScope {
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
+        // Under the full-window player nothing is seen: nothing is drawn, and Tab stays in the player.
+        visible: !playerLoader.active
 
         TabStrip {
             id: tabs

@@ -134,6 +134,20 @@ Item {
             compare(session.rate, 1, "[ stays at the slowest")
         }
 
+        // Tab walks the player's controls (it went to the tabs and the library behind the player).
+        function test_tabStaysInThePlayer() {
+            const page = openVideo(0)
+            const named = []
+            for (let i = 0; i < 6; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = page.Window.activeFocusItem
+                verify(item !== null)
+                verify(rootView.insidePlayer(item), "Tab " + (i + 1) + " reached " + item.objectName)
+                named.push(item.Accessible.name)
+            }
+            verify(named.indexOf("Close") >= 0, named.join(", "))
+        }
+
         function test_aRowOfTheDrawerPlaysItsLesson() {
             const page = openVideo(0)
             page.queueOpen = true
