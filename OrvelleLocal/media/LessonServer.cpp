@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cmath>
@@ -48,7 +49,23 @@ QString LessonServer::message(Failure failure)
                                          : QStringLiteral("the lesson server could not open a port");
 }
 
-LessonServer::LessonServer() : LessonServer(Limits{}) {}
+LessonServer::LessonServer()
+    : LessonServer([] {
+          // The player reaches this server over loopback from the same process, and needs descriptors
+          // of its own for that: the server never takes them all.
+          Limits limits;
+          rlimit descriptors{};
+          if (::getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY)
+              limits.connections = connectionsFor(limits.connections, std::size_t(descriptors.rlim_cur));
+          return limits;
+      }())
+{
+}
+
+std::size_t LessonServer::connectionsFor(std::size_t wanted, std::size_t descriptors)
+{
+    return std::clamp<std::size_t>(descriptors / 4, 1, std::max<std::size_t>(wanted, 1));
+}
 
 LessonServer::LessonServer(Limits limits) : key(makeSecret()), limits(limits) {}
 

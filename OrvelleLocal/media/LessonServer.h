@@ -46,8 +46,12 @@ public:
         std::chrono::milliseconds backOff{100};
     };
 
+    // The default limits, with no more connections than a quarter of the process's descriptors.
     LessonServer();
     explicit LessonServer(Limits limits);
+    // Connections that leave half of `descriptors` to the rest of the process: a connection holds
+    // two while it streams (its socket and the lesson's file).
+    [[nodiscard]] static std::size_t connectionsFor(std::size_t wanted, std::size_t descriptors);
     ~LessonServer();
     LessonServer(const LessonServer&) = delete;
     LessonServer& operator=(const LessonServer&) = delete;

@@ -6,12 +6,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -244,9 +247,45 @@ int openDescriptors(qint64 pid)
     return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
 }
 
-// Idle connections that use up every descriptor the server may open: it waits for some to be freed
-// and answers again, instead of ending its listener for the life of the process.
-TEST(LessonServerLimits, RunningOutOfDescriptorsIsPassing)
+// Sends a request for `path` on a new connection and returns the answer's status code.
+QByteArray statusOf(quint16 port, const QByteArray& path)
+{
+    const int fd = openConnection(port);
+    if (fd < 0)
+        return {};
+    const QByteArray request = "GET " + path + " HTTP/1.1\r\n\r\n";
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    char block[256];
+    const ssize_t n = ::recv(fd, block, sizeof block, 0);
+    ::close(fd);
+    return n > 9 ? QByteArray(block + 9, 3) : QByteArray();
+}
+
+QByteArray statusOnceFree(quint16 port, const QByteArray& path)
+{
+    QByteArray status;
+    QElapsedTimer waited;
+    waited.start();
+    while (!status.startsWith("200") && waited.elapsed() < 15000) {
+        status = statusOf(port, path);
+        if (!status.startsWith("200"))
+            QThread::msleep(50);
+    }
+    return status;
+}
+
+TEST(LessonServerLimits, ConnectionsFollowTheDescriptorLimit)
+{
+    EXPECT_EQ(LessonServer::connectionsFor(64, 1024), 64u);
+    EXPECT_EQ(LessonServer::connectionsFor(64, 48), 12u);
+    EXPECT_EQ(LessonServer::connectionsFor(64, 2), 1u);
+    EXPECT_EQ(LessonServer::connectionsFor(8, 1u << 20), 8u);
+}
+
+// Idle connections beyond what a low descriptor limit allows: the server holds a quarter of the
+// limit and queues the rest, so the process keeps descriptors for everything else (the player's own
+// connection to this server among them), and it answers again once they are gone.
+TEST(LessonServerLimits, IdleConnectionsLeaveTheProcessItsDescriptors)
 {
     orvelle::testing::TempDir dir;
     const QString file = dir.write(QStringLiteral("lesson.ts"), QByteArray(1000, 'x'));
@@ -257,40 +296,87 @@ TEST(LessonServerLimits, RunningOutOfDescriptorsIsPassing)
     const QUrl url(QString::fromUtf8(serve.readLine().trimmed()));
     const auto port = quint16(url.port());
     ASSERT_GT(port, 0);
+    const int before = openDescriptors(serve.processId());
 
+    // More than the limit, and fewer than the server holds and queues together.
     std::vector<int> idle;
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < 60; ++i) {
         const int fd = openConnection(port);
-        ASSERT_GE(fd, 0);
+        ASSERT_GE(fd, 0) << "connection " << i << ": " << serve.readAllStandardError().toStdString();
         idle.push_back(fd);
     }
-    // The server took connections until its descriptors ran out.
-    for (int i = 0; i < 1000 && openDescriptors(serve.processId()) < 46; ++i)
+    // (One of the descriptors counted before may have been the lesson's, open for a moment.)
+    for (int i = 0; i < 300 && openDescriptors(serve.processId()) < before + 11; ++i)
         QThread::msleep(10);
-    EXPECT_GE(openDescriptors(serve.processId()), 46);
+    const int held = openDescriptors(serve.processId());
+    EXPECT_GE(held, before + 11);
+    EXPECT_LE(held, 48 - 12) << "the process has less than a quarter of its descriptors left";
     for (const int fd : idle)
         ::close(fd);
 
-    // Answered again once the idle connections are gone.
-    QByteArray status;
-    QElapsedTimer waited;
-    waited.start();
-    while (!status.startsWith("200") && waited.elapsed() < 15000) {
-        const int fd = openConnection(port);
-        const QByteArray request = "GET " + url.path().toUtf8() + " HTTP/1.1\r\n\r\n";
-        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-        char block[256];
-        const ssize_t n = ::recv(fd, block, sizeof block, 0);
-        ::close(fd);
-        status = n > 9 ? QByteArray(block + 9, 3) : QByteArray();
-        if (!status.startsWith("200"))
-            QThread::msleep(50);
-    }
-    EXPECT_EQ(status, QByteArray("200"));
+    const QByteArray status = statusOnceFree(port, url.path().toUtf8());
+    const bool ran = serve.state() == QProcess::Running;
     serve.terminate();
     serve.waitForFinished();
+    const QByteArray log = serve.readAllStandardError();
+    EXPECT_EQ(status, QByteArray("200")) << (ran ? "" : "the server ended: ") << log.toStdString();
+    EXPECT_FALSE(log.contains("Too many open files")) << log.toStdString();
+}
+
+QMutex logLock;
+QByteArray logged;
+
+// Descriptors used up by the rest of the process: the listener waits for some to be freed and
+// answers again, instead of ending for the life of the process.
+TEST(LessonServerLimits, RunningOutOfDescriptorsIsPassing)
+{
+#ifdef ORVELLE_SANITIZED
+    // UBSan's type checks probe memory through a pipe, so in a process out of descriptors they
+    // report objects that are sound.
+    GTEST_SKIP() << "needs a build without sanitizers";
+#endif
+    orvelle::testing::TempDir dir;
+    LessonServer server({64, std::chrono::milliseconds(10000), std::chrono::milliseconds(20)});
+    const QString url = std::get<QString>(server.url(dir.write(QStringLiteral("lesson.ts"), QByteArray(1000, 'x')), 0));
+    const quint16 port = *server.port();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        QMutexLocker locked(&logLock);
+        logged += text.toUtf8() + '\n';
+    });
+    auto saysTooMany = [] {
+        QMutexLocker locked(&logLock);
+        return logged.contains("Too many open files");
+    };
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = rlim_t(openDescriptors(::getpid()) + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        filler.push_back(fd);
+    ::close(filler.back()); // the client's own socket
+    filler.pop_back();
+    const int client = openConnection(port);
+    ASSERT_GE(client, 0);
+    const QByteArray request = "GET " + QUrl(url).path().toUtf8() + " HTTP/1.1\r\n\r\n";
+    ::send(client, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    for (int i = 0; i < 500 && !saysTooMany(); ++i)
+        QThread::msleep(10);
+    const bool starved = saysTooMany();
+    for (const int fd : filler)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+
+    char block[256];
+    const ssize_t n = ::recv(client, block, sizeof block, 0);
+    ::close(client);
+    qInstallMessageHandler(previous);
     // Its log names the real reason (errno was overwritten before it was printed).
-    EXPECT_TRUE(serve.readAllStandardError().contains("Too many open files"));
+    EXPECT_TRUE(starved) << logged.toStdString();
+    EXPECT_EQ(n > 9 ? QByteArray(block + 9, 3) : QByteArray(), QByteArray("200"));
+    EXPECT_EQ(statusOf(port, QUrl(url).path().toUtf8()), QByteArray("200"));
 }
 
 // A client that trickles its request head a byte at a time loses the connection at the head's
