@@ -117,13 +117,13 @@ Item {
         function test_keysStayWithThePlayerAfterAClick() {
             const page = openVideo(0)
             const session = page.session
+            tryVerify(() => session.playing, 10000, "the lesson started") // Space waits for that
             mouseClick(findNamed(page, "rate"))
             compare(session.rate, 1.25)
             verify(page.activeFocus, "the page has the keys")
-            const playing = session.playing
             keyClick(Qt.Key_Space)
             compare(session.rate, 1.25, "Space did not click the speed again")
-            compare(session.playing, !playing, "Space played or paused")
+            verify(!session.playing, "Space paused")
             mouseClick(findNamed(page, "playerFit"))
             verify(page.activeFocus)
             keyClick(Qt.Key_BracketRight)
