@@ -251,7 +251,7 @@ std::variant<QString, LessonServer::Failure> LessonServer::url(const QString& fi
     const std::optional<quint16> bound = port();
     if (!bound)
         return Failure::CouldNotListen;
-    const qint64 duration = seconds > 0 ? seconds : TransportStream::seconds(file).value_or(0);
+    const qint64 duration = std::max<qint64>(seconds, 0);
     const QString standard = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
     const QString name = token(standard);
     const QString identity = identityOf(standard);
@@ -322,8 +322,10 @@ QByteArray LessonServer::playlist(const QString& name, const Lesson& lesson, qui
         }
         return text + "#EXT-X-ENDLIST\n";
     }
-    // No index in time, or no key frame: the whole file as one segment.
-    const qint64 d = lesson.seconds < 1 ? 3600 : lesson.seconds;
+    // No index in time, or no key frame: the whole file as one segment, of the length the lesson was
+    // given or else its own estimate (read here, on the connection's thread, not the caller's).
+    const qint64 known = lesson.seconds > 0 ? lesson.seconds : TransportStream::seconds(lesson.file).value_or(0);
+    const qint64 d = known < 1 ? 3600 : known;
     return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-TARGETDURATION:" + number(d) +
            "\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:" + QByteArray::number(double(d), 'f', 3) + ",\n" + segment + "\n#EXT-X-ENDLIST\n";
 }

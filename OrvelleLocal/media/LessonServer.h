@@ -60,7 +60,8 @@ public:
     static LessonServer& shared();
 
     // Registers `file` (with its declared length in seconds, 0 or less when unknown) and returns its
-    // playlist URL. Blocks briefly (duration estimate); call off the main thread.
+    // playlist URL. Reads only the file's status (its index is made on a thread of the server's),
+    // so the window's thread may call it.
     std::variant<QString, Failure> url(const QString& file, qint64 seconds);
 
     [[nodiscard]] std::optional<quint16> port() const;

@@ -151,8 +151,26 @@ void MpvPlayer::startLoad()
 
 void MpvPlayer::renderReady()
 {
+    if (handle) {
+        // A context that went without word (its window's scene was torn down first) left the
+        // video chain without an output: switching the track off and on again starts it afresh.
+        const char* off = "no";
+        const char* on = "auto";
+        if (videoOn)
+            mpv_set_property_async(handle.get(), 0, "vid", MPV_FORMAT_STRING, &off);
+        mpv_set_property_async(handle.get(), 0, "vid", MPV_FORMAT_STRING, &on);
+    }
+    videoOn = true;
     rendering = true;
     startLoad();
+}
+
+void MpvPlayer::renderGone()
+{
+    // Waits for the track to be off: the render context is freed after this returns.
+    if (handle)
+        mpv_set_property_string(handle.get(), "vid", "no");
+    videoOn = false;
 }
 
 void MpvPlayer::play()

@@ -48,9 +48,12 @@ public:
 
     // The mpv core, shared with the video item that renders it (the core outlives its renderer).
     [[nodiscard]] std::shared_ptr<mpv_handle> core() const { return handle; }
-    // Called by the video item once its render context exists: a load asked for before then
-    // starts now.
+    // Called on this object's thread by the video item once its render context exists: the video
+    // track goes on, and a load asked for before then starts now.
     void renderReady();
+    // Called on this object's thread by the video item before its render context goes: the video
+    // track goes off (a context freed under a playing video ends the file).
+    void renderGone();
 
 signals:
     // The first frame after a load or a seek is ready to be drawn.
@@ -69,6 +72,8 @@ private:
     std::shared_ptr<mpv_handle> handle;
     std::shared_ptr<Wakeup> wakeup;
     bool rendering = false;
+    // A render context has the video track on.
+    bool videoOn = false;
     std::optional<std::pair<QUrl, double>> pendingLoad;
     bool loaded = false;
     // The file was asked for and mpv has not opened it yet: a seek now would be dropped by mpv, so

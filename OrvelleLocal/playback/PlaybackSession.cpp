@@ -92,8 +92,10 @@ void PlaybackSession::cancelLanding()
 
 void PlaybackSession::open()
 {
-    if (parts.coordinator.lesson())
-        load(*parts.coordinator.lesson());
+    if (!parts.coordinator.lesson() || openedRequest == parts.coordinator.request())
+        return;
+    openedRequest = parts.coordinator.request();
+    load(*parts.coordinator.lesson());
 }
 
 void PlaybackSession::load(const Lesson& next)

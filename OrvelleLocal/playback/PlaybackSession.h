@@ -72,7 +72,8 @@ public:
     // The speed the desktop's media controls show: 2x while held, else the chosen one.
     [[nodiscard]] double shownRate() const { return holding() ? 2.0 : chosenRate; }
 
-    // The player appears: the coordinator's lesson starts.
+    // The player appears, or a lesson is asked for: the coordinator's lesson starts, once for each
+    // request (a player made as the request is set hears of it twice).
     Q_INVOKABLE void open();
     void load(const Lesson& lesson);
     Q_INVOKABLE void togglePlay();
@@ -125,6 +126,7 @@ private:
 
     Parts parts;
     std::optional<Lesson> lesson;
+    std::optional<quint64> openedRequest;
     bool attached = false;
     bool isPlaying = false;
     bool isStopped = false;

@@ -6,6 +6,7 @@ namespace orvelle {
 
 void PlayerCoordinator::play(const Lesson& lesson, const QList<Lesson>& lessons)
 {
+    ++requests;
     const bool holds = std::any_of(lessons.begin(), lessons.end(), [&](const Lesson& each) { return each.id == lesson.id; });
     setQueue(holds ? lessons : QList<Lesson>{lesson});
     setLesson(lesson);

@@ -21,6 +21,8 @@ public:
 
     [[nodiscard]] const std::optional<Lesson>& lesson() const { return current; }
     [[nodiscard]] const QList<Lesson>& queue() const { return list; }
+    // Counts play(): a player that opened this request does not open it again.
+    [[nodiscard]] quint64 request() const { return requests; }
     [[nodiscard]] bool active() const { return current.has_value(); }
     [[nodiscard]] QString lessonTitle() const { return current ? current->title : QString(); }
 
@@ -43,6 +45,7 @@ signals:
 private:
     std::optional<Lesson> current;
     QList<Lesson> list;
+    quint64 requests = 0;
 };
 
 } // namespace orvelle

@@ -9,22 +9,25 @@
 
 namespace orvelle {
 
-namespace {
-
-// mpv asks for a new frame on its own threads: the request only posts an update to the item,
-// through a target the node clears before it goes.
-struct UpdateTarget
+// Shared by an item and its nodes. mpv asks for a new frame on its own threads: the request only
+// posts an update to the item, which clears itself here before it goes. `holding` is the core whose
+// render context a node of the item has made, read by the item to switch the video track off on
+// its own thread before that context goes (libmpv takes no other calls on the render thread).
+struct MpvVideoTarget
 {
     std::mutex lock;
-    QPointer<MpvVideoItem> item;
+    MpvVideoItem* item = nullptr;
+    mpv_handle* holding = nullptr;
 
     void update()
     {
         std::lock_guard guard(lock);
         if (item)
-            QMetaObject::invokeMethod(item.data(), &QQuickItem::update, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(item, &QQuickItem::update, Qt::QueuedConnection);
     }
 };
+
+namespace {
 
 void* procAddress(void*, const char* name)
 {
@@ -39,22 +42,15 @@ void* procAddress(void*, const char* name)
 class MpvRenderNode : public QSGRenderNode
 {
 public:
+    explicit MpvRenderNode(std::shared_ptr<MpvVideoTarget> target) : target(std::move(target)) {}
     ~MpvRenderNode() override
     {
-        {
-            std::lock_guard guard(target->lock);
-            target->item.clear();
-        }
         release(); // nodes go on the render thread, with the window's context current
     }
 
     // The item's state, read while the main thread waits.
     void synchronize(MpvVideoItem* video)
     {
-        {
-            std::lock_guard guard(target->lock);
-            target->item = video;
-        }
         window = video->window();
         bounds = video->boundingRect();
         // Another player, or none (the picture moved to the mini player): mpv draws through one
@@ -103,16 +99,18 @@ public:
     void releaseResources() override { release(); }
 
 private:
-    // A context freed under a playing video ends the file: the video track is switched off first
-    // and the next context switches it on.
+    // A context freed under a playing video switches the video off by force: the item switched
+    // the track off before it let the core go (a window whose scene is torn down first cannot),
+    // and the player switches it on once the next context exists.
     void release()
     {
         if (!context)
             return;
         QObject::disconnect(swapped);
-        mpv_set_property_string(core.get(), "vid", "no");
         mpv_render_context_free(context);
         context = nullptr;
+        std::lock_guard guard(target->lock);
+        target->holding = nullptr;
     }
 
     bool start()
@@ -126,12 +124,15 @@ private:
             return false;
         }
         mpv_render_context_set_update_callback(
-            context, [](void* data) { static_cast<UpdateTarget*>(data)->update(); }, target.get());
-        mpv_set_property_string(core.get(), "vid", "auto");
+            context, [](void* data) { static_cast<MpvVideoTarget*>(data)->update(); }, target.get());
+        {
+            std::lock_guard guard(target->lock);
+            target->holding = core.get();
+        }
         mpv_render_context* made = context;
         swapped = QObject::connect(
             window, &QQuickWindow::frameSwapped, window, [made] { mpv_render_context_report_swap(made); }, Qt::DirectConnection);
-        // The player may load its item now; it lives on the main thread.
+        // The player may show its video and load its item now; it lives on the main thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [source = player] {
@@ -142,7 +143,7 @@ private:
         return true;
     }
 
-    std::shared_ptr<UpdateTarget> target = std::make_shared<UpdateTarget>();
+    std::shared_ptr<MpvVideoTarget> target;
     std::shared_ptr<mpv_handle> core;
     QPointer<MpvPlayer> player;
     mpv_render_context* context = nullptr;
@@ -152,8 +153,9 @@ private:
     int frames = 0;
 };
 
-MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickItem(parent)
+MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickItem(parent), target(std::make_shared<MpvVideoTarget>())
 {
+    target->item = this;
     setFlag(ItemHasContents);
     // Frames are counted by the node and reported at the next synchronisation.
     connect(this, &QQuickItem::windowChanged, this, [this](QQuickWindow* window) {
@@ -162,10 +164,37 @@ MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickItem(parent)
     });
 }
 
+MpvVideoItem::~MpvVideoItem()
+{
+    letGo();
+    std::lock_guard guard(target->lock);
+    target->item = nullptr;
+}
+
+void MpvVideoItem::letGo()
+{
+    if (!source)
+        return;
+    bool held = false;
+    {
+        std::lock_guard guard(target->lock);
+        held = target->holding && target->holding == source->core().get();
+    }
+    // Not under the lock: mpv's threads take it to ask for frames while the track is switched.
+    if (held)
+        source->renderGone();
+}
+
+void MpvVideoItem::releaseResources()
+{
+    letGo(); // the window's scene goes, this item's node and its render context with it
+}
+
 void MpvVideoItem::setPlayer(MpvPlayer* player)
 {
     if (source == player)
         return;
+    letGo();
     source = player;
     emit playerChanged();
     update();
@@ -175,7 +204,7 @@ QSGNode* MpvVideoItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
     auto* node = static_cast<MpvRenderNode*>(old);
     if (!node)
-        node = new MpvRenderNode;
+        node = new MpvRenderNode(target);
     node->synchronize(this);
     node->markDirty(QSGNode::DirtyMaterial);
     return node;

@@ -6,7 +6,11 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace orvelle {
+
+struct MpvVideoTarget;
 
 // The picture of an MpvPlayer, drawn by libmpv's OpenGL renderer straight into the window as the
 // scene is drawn (no picture of its own to copy: the window must use OpenGL, and the item fills
@@ -21,6 +25,7 @@ class MpvVideoItem : public QQuickItem
     Q_PROPERTY(int frames READ frames NOTIFY framesChanged)
 public:
     explicit MpvVideoItem(QQuickItem* parent = nullptr);
+    ~MpvVideoItem() override;
 
     [[nodiscard]] MpvPlayer* player() const { return source; }
     void setPlayer(MpvPlayer* player);
@@ -32,9 +37,14 @@ signals:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void releaseResources() override;
 
 private:
     friend class MpvRenderNode;
+    // The player's video track goes off while this item's node still holds its render context.
+    void letGo();
+
+    std::shared_ptr<MpvVideoTarget> target;
     QPointer<MpvPlayer> source;
     int drawn = 0;
 };

@@ -20,9 +20,11 @@ public:
     QList<double> seeks;
     int stops = 0;
     double level = 1;
+    int loads = 0;
 
     void load(const QUrl& next, double seconds) override
     {
+        ++loads;
         item = next;
         startedAt = seconds;
         time = seconds;

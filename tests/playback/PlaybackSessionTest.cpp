@@ -327,3 +327,18 @@ TEST_F(PlaybackSessionTest, StopWaitsAtTheStartAndKeepsTheResumePoint)
     EXPECT_FALSE(session.stopped());
     EXPECT_TRUE(session.playing());
 }
+
+// The player screen is made as the lesson is set, inside the request, and opens it; the request
+// then reaches the open player as well: the lesson is opened once. Asking again opens it again.
+TEST_F(PlaybackSessionTest, ALessonAskedForOpensOnce)
+{
+    QObject::connect(&coordinator, &PlayerCoordinator::lessonChanged, &session, &PlaybackSession::open);
+    QObject::connect(&coordinator, &PlayerCoordinator::playRequested, &session, &PlaybackSession::open);
+    coordinator.play(course[0], course);
+    EXPECT_EQ(player.loads, 1);
+    coordinator.play(course[0], course);
+    EXPECT_EQ(player.loads, 2);
+    coordinator.play(course[1], course);
+    EXPECT_EQ(player.loads, 3);
+    EXPECT_EQ(session.current()->id, course[1].id);
+}
