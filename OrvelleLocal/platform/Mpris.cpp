@@ -6,7 +6,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include <algorithm>
@@ -313,13 +312,8 @@ QVariantMap Mpris::playerProperties() const
 
 void Mpris::publish(const NowPlaying& now)
 {
-    // Where clients, extrapolating from the last position and rate, think the playhead is.
-    const double expected =
-        shown.position + (shown.state == State::Playing && publishedAt.isValid() ? publishedAt.elapsed() / 1000.0 * shown.rate : 0.0);
-    const bool sameTrack = now.trackId == shown.trackId;
     const QVariantMap before = playerProperties();
     shown = now;
-    publishedAt.start();
     QVariantMap properties;
     const QVariantMap after = playerProperties();
     for (auto it = after.cbegin(); it != after.cend(); ++it)
@@ -327,12 +321,15 @@ void Mpris::publish(const NowPlaying& now)
             properties.insert(it.key(), it.value());
     if (!properties.isEmpty())
         changed(QStringLiteral("org.mpris.MediaPlayer2.Player"), properties);
-    if (sameTrack && started() && std::abs(now.position - expected) > 1.0) {
-        QDBusMessage seeked =
-            QDBusMessage::createSignal(objectPath, QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"));
-        seeked << static_cast<qlonglong>(std::llround(now.position * microseconds));
-        bus().send(seeked);
-    }
+}
+
+void Mpris::seeked(double seconds)
+{
+    if (!started() || !std::isfinite(seconds))
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(objectPath, QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"));
+    signal << static_cast<qlonglong>(std::llround(std::max(0.0, seconds) * microseconds));
+    bus().send(signal);
 }
 
 void Mpris::changed(const QString& interface, const QVariantMap& properties)

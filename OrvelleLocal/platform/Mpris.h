@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDBusObjectPath>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -69,6 +68,9 @@ public:
     void setEnabled(Command command, bool on);
     [[nodiscard]] bool enabled(Command command) const;
     void publish(const NowPlaying& now);
+    // The playhead jumped to `seconds` (a seek, a replay from the end): clients hear Seeked, as they
+    // do not read the position again until told.
+    void seeked(double seconds);
     [[nodiscard]] const NowPlaying& nowPlaying() const { return shown; }
     // The playhead as clients read it; without a source, the last published position.
     void setPositionSource(std::function<double()> source) { positionSource = std::move(source); }
@@ -107,7 +109,6 @@ private:
     QString name;
     std::map<Command, bool> commands;
     NowPlaying shown;
-    QElapsedTimer publishedAt;
     std::function<double()> positionSource;
     std::function<double()> readVolume;
     std::function<void(double)> writeVolume;

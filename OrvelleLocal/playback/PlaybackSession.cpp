@@ -105,6 +105,7 @@ void PlaybackSession::load(const Lesson& next)
     lesson = next;
     recordedAt.reset();
     isStopped = false;
+    atEnd = false;
     failed.reset();
     shown = 0;
     playhead = {};
@@ -218,6 +219,8 @@ void PlaybackSession::togglePlay()
         parts.player.pause();
         setPlaying(false, false);
     } else {
+        if (atEnd)
+            seek(0);
         parts.player.setRate(chosenRate);
         parts.player.play();
         setPlaying(true, waiting());
@@ -250,6 +253,7 @@ void PlaybackSession::seek(double seconds)
         return;
     const double target = std::min(length, std::max(0.0, seconds));
     isStopped = false;
+    atEnd = false;
     playhead.landing = target;
     parts.player.seek(target);
     setShown(target);
@@ -262,6 +266,7 @@ void PlaybackSession::seek(double seconds)
             follow(parts.player.currentTime());
     });
     emit nowPlayingChanged();
+    emit jumped(target);
 }
 
 double PlaybackSession::burst(bool backward)
@@ -378,6 +383,7 @@ void PlaybackSession::completed()
         return;
     }
     // The last lesson stays on screen at its end.
+    atEnd = true;
     setPlaying(false, false);
     emit nowPlayingChanged();
 }

@@ -105,6 +105,8 @@ signals:
     // What the desktop's media controls show has changed (attached, played, paused, sped,
     // held, sought, ended).
     void nowPlayingChanged();
+    // The playhead was moved to `seconds` (a seek, a skip, a replay from the end).
+    void jumped(double seconds);
 
 private:
     void applyRate(double rate);
@@ -130,6 +132,8 @@ private:
     bool attached = false;
     bool isPlaying = false;
     bool isStopped = false;
+    // The last lesson of the queue stands at its end: playing replays it from the start.
+    bool atEnd = false;
     bool isStalled = false;
     double shown = 0;
     double length = 0;

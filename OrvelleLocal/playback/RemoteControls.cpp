@@ -123,6 +123,12 @@ void RemoteControls::volumeChanged()
         center.volumeChanged();
 }
 
+void RemoteControls::seeked(double seconds)
+{
+    if (isConnected)
+        center.seeked(seconds);
+}
+
 void RemoteControls::show(const NowPlayingInfo& info, const std::optional<Artwork>& artwork)
 {
     Mpris::NowPlaying now = info.dictionary();

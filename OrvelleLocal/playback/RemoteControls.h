@@ -75,6 +75,8 @@ public:
     void show(const NowPlayingInfo& info, const std::optional<Artwork>& artwork = std::nullopt);
     // The output volume changed on the player's side (a drag, mute).
     void volumeChanged();
+    // The playhead jumped to `seconds`.
+    void seeked(double seconds);
     // Clears what is shown, reports stopped, takes the player off the bus, empties the handlers.
     void detach();
 

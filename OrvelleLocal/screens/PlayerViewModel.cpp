@@ -166,6 +166,10 @@ void PlayerViewModel::start()
     connect(shell->player(), &PlayerCoordinator::playRequested, playback.get(), &PlaybackSession::open);
     SystemVolume::attach(mpv.get());
     connectRemote();
+    connect(playback.get(), &PlaybackSession::jumped, this, [this](double seconds) {
+        if (remote && remote->connected())
+            remote->seeked(seconds);
+    });
     // A drag or M changes the volume the media controls show.
     connect(mpv.get(), &MediaPlayer::volumeChanged, this, [this] {
         if (remote)

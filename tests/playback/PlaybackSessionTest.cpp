@@ -342,3 +342,28 @@ TEST_F(PlaybackSessionTest, ALessonAskedForOpensOnce)
     EXPECT_EQ(player.loads, 3);
     EXPECT_EQ(session.current()->id, course[1].id);
 }
+
+// Every move of the playhead is told to the media controls (they do not read the position again
+// until told): a seek, a skip, a stop, and playing the last lesson again from its end. A lesson
+// that plays on is no jump.
+TEST_F(PlaybackSessionTest, TheMediaControlsHearEveryJump)
+{
+    start(2);
+    QSignalSpy jumps(&session, &PlaybackSession::jumped);
+    session.seek(30);
+    session.skip(10);
+    session.skip(-0.5);
+    playFor(3000ms);
+    session.stopAtStart();
+    session.togglePlay();
+    player.time = 600;
+    emit player.ended();
+    EXPECT_FALSE(session.playing());
+    session.togglePlay();
+    EXPECT_TRUE(session.playing());
+    QList<double> told;
+    for (const QList<QVariant>& jump : std::as_const(jumps))
+        told << jump.at(0).toDouble();
+    EXPECT_EQ(told, (QList<double>{30, 40, 39.5, 0, 0}));
+    EXPECT_EQ(player.seeks.last(), 0) << "the replay starts at the start";
+}

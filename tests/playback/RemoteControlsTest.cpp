@@ -42,6 +42,16 @@ public slots:
     }
 };
 
+// The positions a client hears in Seeked.
+class SeekListener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<qlonglong> heard;
+public slots:
+    void seeked(qlonglong position) { heard << position; }
+};
+
 // A property of the Player interface as dbus-send prints it.
 QString property(const QString& name)
 {
@@ -266,6 +276,67 @@ TEST_F(RemoteControlsTest, ClientsSetTheRateAndHearTheVolume)
     EXPECT_EQ(told, QList<double>{0.3});
     EXPECT_TRUE(property(QStringLiteral("Volume")).endsWith(QStringLiteral("double 0.3")));
     SystemVolume::detach(&player);
+}
+
+// What another client reads and hears, by the types the MPRIS specification gives (dbus-send
+// prints each value with its D-Bus type): every property of both interfaces, the metadata's
+// entries, and Seeked with the playhead in microseconds after a jump.
+TEST_F(RemoteControlsTest, ClientsReadTheSpecificationsTypes)
+{
+    orvelle::testing::TempDir folder;
+    remote->connect();
+    remote->show(info, Artwork{folder.path() + QStringLiteral("/poster.jpg"), QSize(600, 338)});
+    auto all = [](const QString& interface) {
+        return runClient(QStringLiteral("dbus-send"),
+                         {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=") + Mpris::busName,
+                          Mpris::objectPath, QStringLiteral("org.freedesktop.DBus.Properties.GetAll"),
+                          QStringLiteral("string:") + interface})
+            .simplified();
+    };
+    const QString player = all(QStringLiteral("org.mpris.MediaPlayer2.Player"));
+    const QString root = all(QStringLiteral("org.mpris.MediaPlayer2"));
+    const QList<std::pair<QString, QString>> cases{
+        {QStringLiteral("PlaybackStatus"), QStringLiteral("string \"Playing\"")},
+        {QStringLiteral("Rate"), QStringLiteral("double 1.5")},
+        {QStringLiteral("MinimumRate"), QStringLiteral("double ")},
+        {QStringLiteral("MaximumRate"), QStringLiteral("double ")},
+        {QStringLiteral("Volume"), QStringLiteral("double ")},
+        {QStringLiteral("Position"), QStringLiteral("int64 42000000")},
+        {QStringLiteral("mpris:trackid"), QStringLiteral("object path \"") + NowPlayingInfo::trackId(info.id) + QLatin1Char('"')},
+        {QStringLiteral("mpris:length"), QStringLiteral("int64 300000000")},
+        {QStringLiteral("mpris:artUrl"), QStringLiteral("string \"file://")},
+        {QStringLiteral("xesam:title"), QStringLiteral("string \"Forms, part 1\"")},
+        {QStringLiteral("xesam:artist"), QStringLiteral("array [ string \"Forward\" ]")},
+        {QStringLiteral("xesam:album"), QStringLiteral("string \"1080p\"")},
+        {QStringLiteral("CanGoNext"), QStringLiteral("boolean ")},
+        {QStringLiteral("CanGoPrevious"), QStringLiteral("boolean ")},
+        {QStringLiteral("CanPlay"), QStringLiteral("boolean true")},
+        {QStringLiteral("CanPause"), QStringLiteral("boolean true")},
+        {QStringLiteral("CanSeek"), QStringLiteral("boolean true")},
+        {QStringLiteral("CanControl"), QStringLiteral("boolean true")},
+        {QStringLiteral("Identity"), QStringLiteral("string \"")},
+        {QStringLiteral("DesktopEntry"), QStringLiteral("string \"")},
+        {QStringLiteral("CanQuit"), QStringLiteral("boolean ")},
+        {QStringLiteral("CanRaise"), QStringLiteral("boolean ")},
+        {QStringLiteral("HasTrackList"), QStringLiteral("boolean false")},
+        {QStringLiteral("SupportedUriSchemes"), QStringLiteral("array [")},
+        {QStringLiteral("SupportedMimeTypes"), QStringLiteral("array [")},
+    };
+    for (const auto& [name, typed] : cases) {
+        const QString entry = QStringLiteral("string \"") + name + QStringLiteral("\" variant ") + typed;
+        EXPECT_TRUE(player.contains(entry) || root.contains(entry)) << name.toStdString() << " is not " << typed.toStdString();
+    }
+
+    // Seeked, heard on a connection of its own.
+    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("seek-listener"));
+    SeekListener listener;
+    ASSERT_TRUE(client.connect(QString(), Mpris::objectPath, QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"),
+                               &listener, SLOT(seeked(qlonglong))));
+    remote->seeked(57.25);
+    remote->seeked(0);
+    EXPECT_TRUE(waitUntil([&] { return listener.heard.size() >= 2; }, 5000));
+    EXPECT_EQ(listener.heard, (QList<qlonglong>{57250000, 0}));
+    QDBusConnection::disconnectFromBus(QStringLiteral("seek-listener"));
 }
 
 TEST(SystemVolume, SetsThePlayersVolumeClamped)

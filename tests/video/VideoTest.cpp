@@ -13,6 +13,7 @@
 #include "support/SessionBus.h"
 #include "support/Wait.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -48,6 +49,16 @@ qsizetype coloursIn(const QImage& image)
     }
     return colours.size();
 }
+
+// The positions a client of the media controls hears in Seeked.
+class SeekListener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<qlonglong> heard;
+public slots:
+    void seeked(qlonglong position) { heard << position; }
+};
 
 } // namespace
 
@@ -314,8 +325,14 @@ TEST_F(PlayerEndToEnd, MediaControlsActOnTheSession)
     playerctl({QStringLiteral("play-pause")});
     EXPECT_TRUE(waitUntil([&] { return session.playing(); }, 5000));
 
+    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("seek-listener"));
+    SeekListener listener;
+    ASSERT_TRUE(client.connect(QString(), Mpris::objectPath, QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("Seeked"),
+                               &listener, SLOT(seeked(qlonglong))));
     playerctl({QStringLiteral("position"), QStringLiteral("30")});
     EXPECT_TRUE(waitUntil([&] { return std::abs(session.position() - 30) < 1; }, 5000)) << session.position();
+    EXPECT_TRUE(waitUntil([&] { return listener.heard == QList<qlonglong>{30000000}; }, 5000)) << "clients hear where it went";
+    QDBusConnection::disconnectFromBus(QStringLiteral("seek-listener"));
 
     playerctl({QStringLiteral("next")});
     ASSERT_TRUE(waitUntil([&] { return session.current()->id == two.id; }, 5000));
@@ -473,3 +490,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+#include "VideoTest.moc"
