@@ -5,6 +5,8 @@
 #include "PlaybackSession.h"
 #include "PlayerMath.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,6 +23,8 @@ QString PlayerHud::symbol() const
         return QStringLiteral("speaker");
     case Kind::Time:
         return QStringLiteral("timer");
+    case Kind::Mute:
+        return QStringLiteral("speaker-slash");
     case Kind::Speed:
         break;
     }
@@ -38,6 +42,8 @@ QString PlayerHud::label() const
         return QString::number(std::lround(value * 100)) + QStringLiteral("%");
     case Kind::Time:
         return PlayerMath::clock(value);
+    case Kind::Mute:
+        return QCoreApplication::translate("PlayerHud", "Muted");
     case Kind::Speed:
         break;
     }
@@ -183,6 +189,18 @@ void PlayerStage::resetZoom()
 void PlayerStage::burst(bool backward)
 {
     show({PlayerHud::Kind::Skip, session.burst(backward)});
+}
+
+void PlayerStage::skipBy(double seconds)
+{
+    if (!session.current() || !(session.duration() > 0) || !std::isfinite(seconds) || seconds == 0)
+        return;
+    const QDateTime now = clock.now();
+    const bool addsUp = lastSkip && lastSkip->msecsTo(now) < skipsAddUpMs && (skipped > 0) == (seconds > 0);
+    skipped = addsUp ? skipped + seconds : seconds;
+    lastSkip = now;
+    session.skip(seconds);
+    show({PlayerHud::Kind::Skip, skipped});
 }
 
 void PlayerStage::beginHold()

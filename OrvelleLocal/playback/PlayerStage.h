@@ -22,14 +22,15 @@ struct PlayerHud
         Brightness,
         Volume,
         Time,
-        Speed
+        Speed,
+        Mute
     };
     Kind kind = Kind::Speed;
     double value = 0;
 
     // The icon's name.
     [[nodiscard]] QString symbol() const;
-    // "+15s" / "−15s", "40%", a clock, "2×".
+    // "+15s" / "−15s", "40%", a clock, "2×", "Muted".
     [[nodiscard]] QString label() const;
 };
 
@@ -88,8 +89,12 @@ public:
     // One pinch of a wheel turn: `steps` notches (positive zooms in).
     Q_INVOKABLE void wheelZoom(double steps, QPointF at, QSizeF size);
     Q_INVOKABLE void resetZoom();
-    // A double click on one half of the picture: the skip burst, shown as its total.
+    // A double tap on one half of the picture: the skip burst, shown as its total.
     Q_INVOKABLE void burst(bool backward);
+    // A skip by a key or a button: skips in one direction less than a second apart show their
+    // total.
+    Q_INVOKABLE void skipBy(double seconds);
+    static constexpr qint64 skipsAddUpMs = 1000;
     // Press-and-hold plays at 2x while held.
     Q_INVOKABLE void beginHold();
     Q_INVOKABLE void endHold();
@@ -127,6 +132,8 @@ private:
     Drag drag = Drag::None;
     double dragFrom = 0;
     QPointF panFrom;
+    std::optional<QDateTime> lastSkip;
+    double skipped = 0;
 };
 
 } // namespace orvelle

@@ -110,9 +110,11 @@ Rectangle {
         } else if ((event.key === Qt.Key_Left || event.key === Qt.Key_Right) && (event.modifiers & Qt.ShiftModifier)) {
             s.step(event.key === Qt.Key_Right)
         } else if (event.key === Qt.Key_Left || event.key === Qt.Key_J) {
-            s.skip(-10)
+            page.stage.skipBy(-10)
         } else if (event.key === Qt.Key_Right || event.key === Qt.Key_L) {
-            s.skip(10)
+            page.stage.skipBy(10)
+        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+            vm.stepVolume(event.key === Qt.Key_Up ? 1 : -1)
         } else if (event.key === Qt.Key_BracketRight || event.key === Qt.Key_BracketLeft) {
             s.stepRate(event.key === Qt.Key_BracketRight)
         } else if (event.key === Qt.Key_M) {
@@ -219,13 +221,14 @@ Rectangle {
                 page.stage.endDrag()
             page.stage.endHold()
         }
-        // A click waits for a possible second one; clicks that follow a double click on the same
-        // half within 1.2 s add to its skip burst.
+        // A click waits for a possible second one. A mouse's double click toggles full screen, as
+        // on every desktop player; a touch screen's double tap skips, and taps that follow it on
+        // the same half within 1.2 s add to its burst.
         onClicked: mouse => {
             if (dragged)
                 return
             const backward = mouse.x < width / 2
-            if (Date.now() - lastBurst < 1200 && backward === burstBackward) {
+            if (mouse.source !== Qt.MouseEventNotSynthesized && Date.now() - lastBurst < 1200 && backward === burstBackward) {
                 burst(backward)
                 return
             }
@@ -233,15 +236,19 @@ Rectangle {
         }
         onDoubleClicked: mouse => {
             clickTimer.stop()
-            burst(mouse.x < width / 2)
+            if (mouse.source === Qt.MouseEventNotSynthesized)
+                page.toggleFullScreen()
+            else
+                burst(mouse.x < width / 2)
         }
         onPressAndHold: if (!dragged) page.stage.beginHold()
+        // The wheel sets the volume; with Ctrl it zooms.
         onWheel: wheel => {
-            if (!(wheel.modifiers & Qt.ControlModifier)) {
-                wheel.accepted = false
-                return
-            }
-            page.stage.wheelZoom(wheel.angleDelta.y / 120, Qt.point(wheel.x, wheel.y), Qt.size(width, height))
+            if (wheel.modifiers & Qt.ControlModifier)
+                page.stage.wheelZoom(wheel.angleDelta.y / 120, Qt.point(wheel.x, wheel.y), Qt.size(width, height))
+            else if (wheel.angleDelta.y !== 0)
+                vm.stepVolume(wheel.angleDelta.y / 120)
+            page.showChrome()
         }
         function burst(backward) {
             lastBurst = Date.now()
@@ -414,6 +421,16 @@ Rectangle {
                     page.forceActiveFocus()
                 }
             }
+            IconButton {
+                objectName: "playerFullScreen"
+                focusPolicy: Qt.TabFocus
+                iconName: vm.fullScreen ? "fullscreen-exit" : "fullscreen"
+                label: vm.fullScreen ? qsTr("Leave full screen") : qsTr("Full screen")
+                onClicked: {
+                    page.toggleFullScreen()
+                    page.forceActiveFocus()
+                }
+            }
         }
     }
 
@@ -555,7 +572,7 @@ Rectangle {
                 glyph: 16
                 iconName: "gobackward"
                 label: qsTr("Back 10 seconds")
-                onClicked: page.session.skip(-10)
+                onClicked: page.stage.skipBy(-10)
             }
             PlayerButton {
                 objectName: "playPause"
@@ -568,7 +585,51 @@ Rectangle {
                 glyph: 16
                 iconName: "goforward"
                 label: qsTr("Forward 10 seconds")
-                onClicked: page.session.skip(10)
+                onClicked: page.stage.skipBy(10)
+            }
+            PlayerButton {
+                objectName: "muteButton"
+                glyph: 16
+                iconName: vm.muted || vm.volume === 0 ? "speaker-slash" : "speaker"
+                label: vm.muted ? qsTr("Unmute") : qsTr("Mute")
+                onClicked: vm.toggleMute()
+            }
+            Slider {
+                id: volumeSlider
+                objectName: "volume"
+                visible: !page.narrow
+                Layout.preferredWidth: 76
+                from: 0
+                to: 1
+                value: vm.volume
+                Accessible.name: qsTr("Volume")
+                focusPolicy: Qt.TabFocus
+                stepSize: 0.05
+                onMoved: vm.setVolume(value)
+                background: Rectangle {
+                    x: volumeSlider.leftPadding
+                    y: volumeSlider.topPadding + volumeSlider.availableHeight / 2 - height / 2
+                    width: volumeSlider.availableWidth
+                    height: 4
+                    radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.25)
+                    Rectangle {
+                        width: volumeSlider.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: "white"
+                    }
+                }
+                handle: Rectangle {
+                    x: volumeSlider.leftPadding + volumeSlider.visualPosition * (volumeSlider.availableWidth - width)
+                    y: volumeSlider.topPadding + volumeSlider.availableHeight / 2 - height / 2
+                    width: volumeSlider.pressed || volumeSlider.hovered || volumeSlider.visualFocus ? 14 : 10
+                    height: width
+                    radius: width / 2
+                    color: "white"
+                    border.width: volumeSlider.visualFocus ? 2 : 0
+                    border.color: Theme.brand
+                }
             }
             Label {
                 objectName: "player.elapsed"
@@ -589,11 +650,11 @@ Rectangle {
                 // Reached by Tab; its arrows step 10 s like the page's.
                 focusPolicy: Qt.TabFocus
                 Keys.onLeftPressed: event => {
-                    page.session.skip(-10)
+                    page.stage.skipBy(-10)
                     event.accepted = true
                 }
                 Keys.onRightPressed: event => {
-                    page.session.skip(10)
+                    page.stage.skipBy(10)
                     event.accepted = true
                 }
                 // A capsule with the played part, and a small knob that grows under the hand.
@@ -623,6 +684,27 @@ Rectangle {
                 }
                 onMoved: page.session.scrub(value)
                 onPressedChanged: if (!pressed && page.session) page.session.release()
+                // The time under the pointer, above it.
+                HoverHandler { id: scrubHover }
+                Rectangle {
+                    objectName: "scrubTime"
+                    readonly property real at: Math.max(0, Math.min(scrubHover.point.position.x - scrubber.leftPadding, scrubber.availableWidth))
+                    visible: scrubHover.hovered && page.session !== null && page.session.duration > 0
+                    x: Math.max(-scrubber.x, Math.min(scrubber.leftPadding + at - width / 2, scrubber.width - width))
+                    y: -height - 2
+                    width: scrubTimeLabel.implicitWidth + 14
+                    height: scrubTimeLabel.implicitHeight + 8
+                    radius: 6
+                    color: Qt.rgba(0, 0, 0, 0.78)
+                    Label {
+                        id: scrubTimeLabel
+                        anchors.centerIn: parent
+                        text: parent.visible ? vm.timeAt(parent.at, scrubber.availableWidth) : ""
+                        color: Theme.ink
+                        font.pixelSize: Theme.small
+                        font.family: "DejaVu Sans Mono"
+                    }
+                }
             }
             Label {
                 objectName: "player.remaining"

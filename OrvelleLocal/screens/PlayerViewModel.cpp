@@ -35,6 +35,7 @@ PlayerViewModel::PlayerViewModel(QObject* parent)
     QQmlEngine::setObjectOwnership(&queueList, QQmlEngine::CppOwnership);
     // The drawer's list follows the queue row by row.
     connect(this, &PlayerViewModel::queueChanged, this, [this] { queueList.replace(queueRows()); });
+    connect(mpv.get(), &MediaPlayer::volumeChanged, this, &PlayerViewModel::volumeChanged);
 }
 
 PlayerViewModel::~PlayerViewModel()
@@ -379,6 +380,11 @@ double PlayerViewModel::secondsAt(double x, double width) const
     return playback ? PlayerMath::seconds(x, width, playback->duration()) : 0;
 }
 
+QString PlayerViewModel::timeAt(double x, double width) const
+{
+    return PlayerMath::clock(secondsAt(x, width));
+}
+
 void PlayerViewModel::toggleMute()
 {
     if (silencedFrom) {
@@ -389,6 +395,30 @@ void PlayerViewModel::toggleMute()
         mpv->setVolume(0);
     }
     emit mutedChanged();
+    if (gestures)
+        gestures->show(silencedFrom ? PlayerHud{PlayerHud::Kind::Mute, 0} : PlayerHud{PlayerHud::Kind::Volume, mpv->volume()});
+}
+
+double PlayerViewModel::volume() const
+{
+    return mpv->volume();
+}
+
+void PlayerViewModel::setVolume(double level)
+{
+    const double chosen = std::isfinite(level) ? std::clamp(level, 0.0, 1.0) : 0.0;
+    if (silencedFrom) {
+        silencedFrom.reset();
+        emit mutedChanged();
+    }
+    mpv->setVolume(chosen);
+    if (gestures)
+        gestures->show({PlayerHud::Kind::Volume, chosen});
+}
+
+void PlayerViewModel::stepVolume(double steps)
+{
+    setVolume(silencedFrom.value_or(mpv->volume()) + steps * volumeStep);
 }
 
 void PlayerViewModel::close()

@@ -43,6 +43,7 @@ class PlayerViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY textsChanged)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY textsChanged)
     Q_PROPERTY(bool muted READ muted NOTIFY mutedChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
 public:
     explicit PlayerViewModel(QObject* parent = nullptr);
@@ -80,13 +81,21 @@ public:
     [[nodiscard]] QString queuePosition() const;
     [[nodiscard]] bool hasPrevious() const;
     [[nodiscard]] bool hasNext() const;
-    // The time under a point of the scrubber.
+    // The time under a point of the scrubber, and as the clock shows it.
     Q_INVOKABLE double secondsAt(double x, double width) const;
+    Q_INVOKABLE QString timeAt(double x, double width) const;
     // Closes the player: progress is recorded, the library shows again.
     Q_INVOKABLE void close();
-    // Silences the lesson, or gives it back the volume it had.
+    // Silences the lesson, or gives it back the volume it had; the indicator says which.
     Q_INVOKABLE void toggleMute();
     [[nodiscard]] bool muted() const { return silencedFrom.has_value(); }
+    // The output volume (0 while muted). A volume chosen while muted ends the silence; a step
+    // (a wheel notch, an arrow key) is 5 %, from the volume the silence keeps. Both show the
+    // indicator.
+    [[nodiscard]] double volume() const;
+    Q_INVOKABLE void setVolume(double level);
+    Q_INVOKABLE void stepVolume(double steps);
+    static constexpr double volumeStep = 0.05;
     // The window of `item` in full screen, or back as it was; the player gives it back when it closes.
     Q_INVOKABLE void setFullScreen(QQuickItem* item, bool on);
     [[nodiscard]] bool fullScreen() const { return fullWindow != nullptr; }
@@ -106,6 +115,7 @@ signals:
     void appChanged();
     void textsChanged();
     void mutedChanged();
+    void volumeChanged();
     void fullScreenChanged();
     void fillChanged();
     void queueChanged();

@@ -172,3 +172,20 @@ TEST_F(PlayerStageTest, BurstsShowTheirTotal)
     EXPECT_EQ(stage.zoom(), 1);
     EXPECT_FALSE(stage.hudShown());
 }
+
+// Skips by key or button show their total while they come less than a second apart in one
+// direction; a turn or a pause starts a new total.
+TEST_F(PlayerStageTest, KeySkipsAddUpWhileTheyFollowEachOther)
+{
+    session.seek(100);
+    const std::pair<double, const char*> steps[] = {{10, "+10s"}, {10, "+20s"}, {-10, "\u221210s"}, {-10, "\u221220s"}};
+    for (const auto& [seconds, label] : steps) {
+        stage.skipBy(seconds);
+        EXPECT_EQ(stage.hudLabel(), QString::fromUtf8(label));
+        clock.advance(900ms);
+    }
+    EXPECT_NEAR(session.position(), 100, 0.01);
+    clock.advance(200ms);
+    stage.skipBy(-10);
+    EXPECT_EQ(stage.hudLabel(), QStringLiteral("\u221210s")) << "a second apart: a new total";
+}

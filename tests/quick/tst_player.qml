@@ -159,5 +159,62 @@ Item {
             verify(!page.queueOpen)
             tryCompare(findNamed(page, "queuePosition"), "text", "2 of 2")
         }
+        // A desktop's habits: a double click toggles full screen, the header's button too; the
+        // wheel and the arrow keys set the volume, M silences it, each with its indicator.
+        function test_mouseAndKeysOfADesktopPlayer() {
+            const page = openVideo(0)
+            const hands = findNamed(page, "hands")
+            const full = findNamed(page, "playerFullScreen")
+            compare(full.label, "Full screen")
+            mouseDoubleClickSequence(hands, hands.width * 0.7, hands.height / 2)
+            tryCompare(full, "label", "Leave full screen")
+            verify(!findNamed(page, "hud"), "a double click of the mouse is no skip")
+            mouseClick(full)
+            tryCompare(full, "label", "Full screen")
+            verify(page.activeFocus)
+
+            const volume = findNamed(page, "volume")
+            const start = volume.value
+            mouseWheel(hands, hands.width / 2, hands.height / 2, 0, -120)
+            tryVerify(() => Math.abs(volume.value - Math.max(0, start - 0.05)) < 1e-6)
+            const hud = findNamed(page, "hud")
+            verify(hud)
+            compare(hud.Accessible.name, Math.round(volume.value * 100) + "%")
+            keyClick(Qt.Key_Up)
+            tryVerify(() => Math.abs(volume.value - start) < 1e-6)
+            keyClick(Qt.Key_M)
+            compare(hud.Accessible.name, "Muted")
+            compare(findNamed(page, "muteButton").label, "Unmute")
+            compare(volume.value, 0)
+            keyClick(Qt.Key_Down) // from the volume the silence kept
+            compare(findNamed(page, "muteButton").label, "Mute")
+            tryVerify(() => Math.abs(volume.value - Math.max(0, start - 0.05)) < 1e-6)
+        }
+
+        // Keyboard skips in one direction add up on the indicator; the scrubber shows the time
+        // under the pointer.
+        function test_skipsShowTheirTotalAndTheScrubberItsTime() {
+            rootView.browse.model.playCommentary(0) // its length is the catalogue's
+            tryVerify(() => findNamed(rootView, "playerPage") !== null)
+            const page = findNamed(rootView, "playerPage")
+            page.forceActiveFocus()
+            const session = page.session
+            tryVerify(() => session.duration > 0, 10000)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Right)
+            compare(findNamed(page, "hud").Accessible.name, "+20s")
+            keyClick(Qt.Key_Left)
+            compare(findNamed(page, "hud").Accessible.name, "\u221210s")
+
+            const scrubber = findNamed(page, "scrubber")
+            verify(!findNamed(page, "scrubTime"))
+            mouseMove(scrubber, scrubber.leftPadding, scrubber.height / 2)
+            tryVerify(() => findNamed(page, "scrubTime") !== null)
+            const time = findNamed(page, "scrubTime").children[0]
+            compare(time.text, "0:00")
+            mouseMove(scrubber, scrubber.leftPadding + scrubber.availableWidth, scrubber.height / 2)
+            tryVerify(() => time.text !== "0:00")
+            verify(/^\d+:\d\d$/.test(time.text), time.text)
+        }
     }
 }
