@@ -112,7 +112,8 @@ std::optional<double> ProgressStore::fraction(const QHash<QString, WatchProgress
         return std::nullopt;
     if (it->duration > 0 && it->position > 0)
         return std::clamp(it->position / it->duration, 0.0, 1.0);
-    return 0.0;
+    // Marked as watched with no length known.
+    return it->completed ? 1.0 : 0.0;
 }
 
 QStringList ProgressStore::recentKeys(qsizetype limit) const
@@ -131,6 +132,22 @@ QStringList ProgressStore::recentKeys(qsizetype limit) const
     for (qsizetype i = 0; i < std::min(limit, open.size()); ++i)
         keys << open[i].first;
     return keys;
+}
+
+bool ProgressStore::watched(const Lesson& lesson) const
+{
+    const auto it = map.constFind(lesson.progressKey());
+    return it != map.cend() && it->completed;
+}
+
+void ProgressStore::setWatched(const Lesson& lesson, bool seen)
+{
+    if (lesson.needsDownload)
+        return;
+    if (seen)
+        markCompleted(lesson.progressKey(), double(lesson.seconds));
+    else
+        remove(lesson.progressKey());
 }
 
 void ProgressStore::remove(const QString& key)

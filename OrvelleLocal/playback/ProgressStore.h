@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/Lesson.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "WatchProgress.h"
@@ -34,6 +35,10 @@ public:
     [[nodiscard]] QStringList recentKeys(qsizetype limit) const;
     // Drops a lesson's entry (its file was deleted).
     void remove(const QString& key);
+    // "Mark as watched": the lesson counts as seen to its end; "Mark as unwatched": it has no
+    // progress at all, as if never played. Only for a file on this computer.
+    [[nodiscard]] bool watched(const Lesson& lesson) const;
+    void setWatched(const Lesson& lesson, bool watched);
 
     [[nodiscard]] static std::optional<QHash<QString, WatchProgress>> decode(const QByteArray& data);
     [[nodiscard]] static QByteArray encode(const QHash<QString, WatchProgress>& entries);

@@ -302,8 +302,11 @@ Item {
             }
             lesson: source.value
             horizontalMargin: browse.margin
+            objectName: "videoRow"
             last: first === vm.videos.count - 1
+            actions: true
             onActivated: vm.playVideo(first)
+            onMenuRequested: (x, y) => lessonMenu.show(this, x, y, vm.videos, first)
         }
     }
 
@@ -331,7 +334,9 @@ Item {
             lesson: source.value
             horizontalMargin: browse.margin
             last: first === vm.commentaries.count - 1
+            actions: true
             onActivated: vm.playCommentary(first)
+            onMenuRequested: (x, y) => lessonMenu.show(this, x, y, vm.commentaries, first)
         }
     }
 
@@ -344,6 +349,27 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             topPadding: 60
+        }
+    }
+
+    // One menu for every video and commentary row, aimed at the row that asks.
+    Menu {
+        id: lessonMenu
+        objectName: "lessonMenu"
+        property LessonListModel rows: null
+        property int row: -1
+        property bool watched: false
+        function show(item, x, y, list, index) {
+            lessonMenu.rows = list
+            lessonMenu.row = index
+            lessonMenu.watched = vm.isWatched(list, index)
+            popup(item, x, y)
+        }
+        MenuItem {
+            objectName: "markWatched"
+            text: lessonMenu.watched ? qsTr("Mark as unwatched") : qsTr("Mark as watched")
+            icon.source: "image://icon/checkmark/" + Theme.ink
+            onTriggered: vm.markWatched(lessonMenu.rows, lessonMenu.row, !lessonMenu.watched)
         }
     }
 

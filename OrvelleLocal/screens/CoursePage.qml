@@ -165,10 +165,19 @@ FocusScope {
     // One menu for every lesson row, aimed at the row that asks.
     Menu {
         id: lessonMenu
+        objectName: "lessonMenu"
         property int row: -1
+        property bool watched: false
         function show(item, x, y, index) {
             row = index
+            watched = vm.isWatched(vm.lessons, index)
             popup(item, x, y)
+        }
+        MenuItem {
+            objectName: "markWatched"
+            text: lessonMenu.watched ? qsTr("Mark as unwatched") : qsTr("Mark as watched")
+            icon.source: "image://icon/checkmark/" + Theme.ink
+            onTriggered: vm.markWatched(vm.lessons, lessonMenu.row, !lessonMenu.watched)
         }
         MenuItem {
             text: qsTr("Export")

@@ -1,6 +1,7 @@
 #include "LibraryViewModel.h"
 
 #include "downloads/DownloadManager.h"
+#include "LessonListModel.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "playback/PlayerCoordinator.h"
@@ -92,6 +93,19 @@ void LibraryViewModel::setNotice(std::optional<QString> text)
         return;
     notice = std::move(text);
     emit failureChanged();
+}
+
+bool LibraryViewModel::isWatched(LessonListModel* list, int row) const
+{
+    const CourseLesson* chosen = list ? list->at(row) : nullptr;
+    return chosen && chosen->local && progressStore && progressStore->watched(*chosen->local);
+}
+
+void LibraryViewModel::markWatched(LessonListModel* list, int row, bool watched)
+{
+    const CourseLesson* chosen = list ? list->at(row) : nullptr;
+    if (chosen && LessonListModel::hasActions(*chosen) && progressStore)
+        progressStore->setWatched(*chosen->local, watched);
 }
 
 } // namespace orvelle

@@ -13,12 +13,14 @@ Q_MOC_INCLUDE("library/LibraryStore.h")
 Q_MOC_INCLUDE("media/LessonExport.h")
 Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
 Q_MOC_INCLUDE("playback/ProgressStore.h")
+Q_MOC_INCLUDE("screens/LessonListModel.h")
 Q_MOC_INCLUDE("screens/ShareDialog.h")
 
 namespace orvelle {
 
 class DownloadManager;
 class LessonExport;
+class LessonListModel;
 class LibraryStore;
 class PlayerCoordinator;
 class ProgressStore;
@@ -58,6 +60,10 @@ public:
     [[nodiscard]] QString failure() const;
     Q_INVOKABLE void dismissFailure();
     [[nodiscard]] bool changesAllowed() const;
+    // "Mark as watched" / "Mark as unwatched" on a lesson row's menu: whether the row's file counts
+    // as watched, and marking it.
+    Q_INVOKABLE bool isWatched(orvelle::LessonListModel* list, int row) const;
+    Q_INVOKABLE void markWatched(orvelle::LessonListModel* list, int row, bool watched);
 
     // Made by QML: the rows are built once, when every property is set.
     void classBegin() override { building = true; }

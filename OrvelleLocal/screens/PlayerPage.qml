@@ -792,6 +792,11 @@ Rectangle {
                     vm.choose(id)
                 }
                 Keys.onReturnPressed: clicked()
+                Keys.onMenuPressed: queueMenu.show(row, 12, 12, row.lessonId)
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: eventPoint => queueMenu.show(row, eventPoint.position.x, eventPoint.position.y, row.lessonId)
+                }
                 background: Rectangle {
                     color: row.current ? Qt.rgba(1, 1, 1, 0.08) : row.hovered || row.visualFocus ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
                 }
@@ -847,6 +852,26 @@ Rectangle {
                     }
                 }
             }
+        }
+    }
+
+    // A queue row's menu (right click or the Menu key).
+    Menu {
+        id: queueMenu
+        objectName: "queueMenu"
+        property string lessonId
+        property bool watched: false
+        function show(item, x, y, id) {
+            lessonId = id
+            watched = vm.isWatched(id)
+            popup(item, x, y)
+        }
+        onClosed: page.forceActiveFocus()
+        MenuItem {
+            objectName: "markWatched"
+            text: queueMenu.watched ? qsTr("Mark as unwatched") : qsTr("Mark as watched")
+            icon.source: "image://icon/checkmark/" + Theme.ink
+            onTriggered: vm.markWatched(queueMenu.lessonId, !queueMenu.watched)
         }
     }
 

@@ -385,6 +385,25 @@ QString PlayerViewModel::timeAt(double x, double width) const
     return PlayerMath::clock(secondsAt(x, width));
 }
 
+bool PlayerViewModel::isWatched(const QString& id) const
+{
+    if (!shell)
+        return false;
+    const QList<Lesson>& queue = shell->player()->queue();
+    const auto found = std::find_if(queue.begin(), queue.end(), [&](const Lesson& each) { return each.id == id; });
+    return found != queue.end() && shell->progress()->watched(*found);
+}
+
+void PlayerViewModel::markWatched(const QString& id, bool watched)
+{
+    if (!shell)
+        return;
+    const QList<Lesson>& queue = shell->player()->queue();
+    const auto found = std::find_if(queue.begin(), queue.end(), [&](const Lesson& each) { return each.id == id; });
+    if (found != queue.end())
+        shell->progress()->setWatched(*found, watched);
+}
+
 void PlayerViewModel::toggleMute()
 {
     if (silencedFrom) {

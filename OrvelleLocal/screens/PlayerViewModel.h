@@ -69,6 +69,9 @@ public:
     [[nodiscard]] QueueRowsModel* queueModel() { return &queueList; }
     // A lesson picked in the queue drawer.
     Q_INVOKABLE void choose(const QString& id);
+    // "Mark as watched" / "Mark as unwatched" on a queue row's menu.
+    Q_INVOKABLE bool isWatched(const QString& id) const;
+    Q_INVOKABLE void markWatched(const QString& id, bool watched);
     // The mini player: a small window on top of the others that keeps the lesson in view while
     // the app's window is minimised or hidden. It starts by itself when the window is minimised
     // during playback, and stops when the window comes back.

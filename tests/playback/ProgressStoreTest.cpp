@@ -49,7 +49,7 @@ TEST_F(ProgressStoreTest, RecordsPositionsWithTheCompletionRules)
 
     store.markCompleted(QStringLiteral("new"), 0);
     EXPECT_EQ(store.entries()[QStringLiteral("new")], (WatchProgress{0, 0, clock.now(), true}));
-    EXPECT_EQ(store.fraction(QStringLiteral("new")), 0.0);
+    EXPECT_EQ(store.fraction(QStringLiteral("new")), 1.0) << "marked as watched, its length unknown";
     EXPECT_EQ(store.fraction(QStringLiteral("d")), 120.0 / 1800);
     EXPECT_EQ(store.fraction(QStringLiteral("absent")), std::nullopt);
 }
@@ -111,6 +111,37 @@ TEST_F(ProgressStoreTest, OneMalformedEntryDiscardsTheFile)
     const auto good = ProgressStore::decode(R"({"a":{"position":1,"duration":2,"updatedAt":1700000000.5,"completed":true}})");
     ASSERT_TRUE(good);
     EXPECT_EQ((*good)[QStringLiteral("a")].updatedAt.toMSecsSinceEpoch(), 1700000000500);
+}
+
+// "Mark as watched" finishes a lesson (of its known length, or of none), "Mark as unwatched" leaves
+// no trace of it; a cloud placeholder, not on this computer, is left alone.
+TEST_F(ProgressStoreTest, MarkingWatchedAndUnwatched)
+{
+    ProgressStore store(path, clock, scheduler);
+    Lesson lesson;
+    lesson.url = dir / QStringLiteral("a.ts");
+    lesson.seconds = 600;
+    store.record(lesson.progressKey(), 120, 600);
+    EXPECT_FALSE(store.watched(lesson));
+    store.setWatched(lesson, true);
+    EXPECT_TRUE(store.watched(lesson));
+    EXPECT_EQ(store.fraction(lesson.progressKey()), 1.0);
+    EXPECT_TRUE(store.recentKeys(10).isEmpty()) << "no longer to be continued";
+    store.setWatched(lesson, false);
+    EXPECT_FALSE(store.watched(lesson));
+    EXPECT_EQ(store.fraction(lesson.progressKey()), std::nullopt);
+
+    Lesson unknown = lesson;
+    unknown.url = dir / QStringLiteral("b.ts");
+    unknown.seconds = 0;
+    store.setWatched(unknown, true);
+    EXPECT_EQ(store.fraction(unknown.progressKey()), 1.0);
+
+    Lesson cloud = lesson;
+    cloud.url = dir / QStringLiteral("c.ts");
+    cloud.needsDownload = true;
+    store.setWatched(cloud, true);
+    EXPECT_FALSE(store.entries().contains(cloud.progressKey()));
 }
 
 TEST(WatchProgressMath, ShouldResume)

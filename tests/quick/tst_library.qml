@@ -110,6 +110,26 @@ Item {
             tryCompare(rootView.libraryStack, "busy", false)
         }
 
+        // A lesson's menu (a right click) marks it watched, then unwatched again.
+        function test_aLessonsMenuMarksItWatched() {
+            const row = findNamed(rootView, "videoRow")
+            verify(row)
+            const before = row.lesson.progress
+            const overlay = top.Window.window.contentItem
+            for (const expected of ["Mark as watched", "Mark as unwatched"]) {
+                mouseClick(row, 40, row.height / 2, Qt.RightButton)
+                let item = null
+                tryVerify(() => (item = findNamed(overlay, "markWatched")) !== null)
+                compare(item.text, expected)
+                mouseClick(item)
+                tryVerify(() => findNamed(overlay, "markWatched") === null)
+                if (expected === "Mark as watched")
+                    tryCompare(findNamed(rootView, "videoRow").lesson, "progress", 1)
+            }
+            tryCompare(findNamed(rootView, "videoRow").lesson, "progress", -1)
+            verify(before === -1 || before === undefined, "the fixture's lesson was never played: " + before)
+        }
+
         function test_playingShowsThePlayer() {
             rootView.browse.model.playVideo(0)
             verify(TestApp.app.player.active)

@@ -159,6 +159,24 @@ Item {
             verify(!page.queueOpen)
             tryCompare(findNamed(page, "queuePosition"), "text", "2 of 2")
         }
+
+        // A queue row's menu marks its lesson watched, and unwatched again.
+        function test_aRowOfTheDrawerIsMarkedWatched() {
+            const page = openVideo(0)
+            page.queueOpen = true
+            tryVerify(() => findNamed(page, "queueList") !== null && findNamed(page, "queueList").count === 2)
+            const list = findNamed(page, "queueList")
+            const overlay = top.Window.window.contentItem
+            for (const [label, watched] of [["Mark as watched", 1], ["Mark as unwatched", -1]]) {
+                mouseClick(list.itemAtIndex(0), 30, 30, Qt.RightButton)
+                let item = null
+                tryVerify(() => (item = findNamed(overlay, "markWatched")) !== null)
+                compare(item.text, label)
+                mouseClick(item)
+                tryCompare(list.itemAtIndex(0), "watched", watched)
+            }
+            tryVerify(() => page.activeFocus, 5000, "the keys are the player's again")
+        }
         // A desktop's habits: a double click toggles full screen, the header's button too; the
         // wheel and the arrow keys set the volume, M silences it, each with its indicator.
         function test_mouseAndKeysOfADesktopPlayer() {
