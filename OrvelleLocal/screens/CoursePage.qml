@@ -165,7 +165,7 @@ FocusScope {
     // One menu for every lesson row, aimed at the row that asks.
     Menu {
         id: lessonMenu
-        objectName: "lessonMenu"
+        objectName: "courseLessonMenu"
         property int row: -1
         property bool watched: false
         function show(item, x, y, index) {

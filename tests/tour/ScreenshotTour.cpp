@@ -87,6 +87,17 @@ public:
         return nullptr;
     }
     QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(QLatin1String(name)); }
+    // By the items' tree, where a list's rows are (they are no QObject children of the window).
+    QQuickItem* visualItem(const char* name, QQuickItem* under = nullptr) const
+    {
+        for (QQuickItem* child : (under ? under : window->contentItem())->childItems()) {
+            if (child->objectName() == QLatin1String(name) && child->isVisible())
+                return child;
+            if (QQuickItem* found = visualItem(name, child))
+                return found;
+        }
+        return nullptr;
+    }
 
     void shoot(const QString& name, bool wait = true, QQuickWindow* of = nullptr)
     {
@@ -272,6 +283,16 @@ int main(int argc, char** argv)
                 page->deleteRow(0);
                 tour.shoot(QStringLiteral("10-delete-lesson-dialog"));
                 page->finishDelete(false);
+                // A lesson's menu: marking it watched, exporting, deleting.
+                QObject* menu = tour.find<QObject>("courseLessonMenu");
+                QQuickItem* row = tour.visualItem("course.lesson");
+                if (menu && row) {
+                    QMetaObject::invokeMethod(menu, "show", Q_ARG(QVariant, QVariant::fromValue(row)), Q_ARG(QVariant, 120),
+                                              Q_ARG(QVariant, 30), Q_ARG(QVariant, 0));
+                    tour.shoot(QStringLiteral("10b-lesson-menu"));
+                    QMetaObject::invokeMethod(menu, "close");
+                    settle(300);
+                }
             }
             // A course of the demo site's catalogue, some of it queued.
             settle(10000, [&] { return !app.catalogue()->index().isEmpty(); });
@@ -333,6 +354,11 @@ int main(int argc, char** argv)
             stage->beginHold();
             tour.shoot(QStringLiteral("14e-player-hold"), false);
             stage->endHold();
+            vm->stepVolume(-2);
+            tour.shoot(QStringLiteral("14k-player-volume"), false);
+            vm->toggleMute();
+            tour.shoot(QStringLiteral("14l-player-muted"), false);
+            vm->toggleMute();
             vm->session()->togglePlay();
             tour.shoot(QStringLiteral("14b-player-paused"));
             page->setProperty("queueOpen", true);
