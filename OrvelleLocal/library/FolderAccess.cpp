@@ -1,30 +1,29 @@
 #include "FolderAccess.h"
 
+#include "platform/FolderChooser.h"
 #include "platform/PlatformWords.h"
 
 #include <QCoreApplication>
 
 namespace orvelle {
 
+const QString FolderAccess::portalName = QStringLiteral("the desktop's folder chooser (XDG desktop portal)");
+const QString FolderAccess::dialogName = QStringLiteral("Qt's folder dialog");
+
 const QList<FolderAccess::Configuration>& FolderAccess::recipes()
 {
-    static const QStringList itemFolder{QStringLiteral("public.item"), QStringLiteral("public.folder")};
-    static const QList<Configuration> list{
-        {QStringLiteral("item + folder, multiple, in place"), itemFolder, false, true},
-        {QStringLiteral("item + folder, in place"), itemFolder, false, false},
-        {QStringLiteral("item + data + folder, in place"),
-         {QStringLiteral("public.item"), QStringLiteral("public.data"), QStringLiteral("public.folder")},
-         false,
-         false},
-        {QStringLiteral("folder only, in place"), {QStringLiteral("public.folder")}, false, false},
-        {QStringLiteral("folder only, copy in"), {QStringLiteral("public.folder")}, true, false},
-    };
+    // The ways a folder chooser opens on this desktop, in the order they are tried.
+    static const QList<Configuration> list{{portalName, {}, false, false}, {dialogName, {}, false, false}};
     return list;
 }
 
 FolderAccess::Builder FolderAccess::desktopBuilder()
 {
-    return [](const Configuration&, const QString&) -> std::optional<QString> { return std::nullopt; };
+    return [](const Configuration& configuration, const QString&) -> std::optional<QString> {
+        if (configuration.name == portalName)
+            return FolderChooser().portalUnavailable();
+        return FolderChooser::dialogUnavailable();
+    };
 }
 
 FolderAccess::Outcome FolderAccess::picker(const QString& startingAt, const Builder& build)
@@ -58,7 +57,8 @@ QString FolderAccess::explanation(const std::optional<QString>& reason)
         version = QStringLiteral("0.0");
     return r + QStringLiteral("\n\n") +
            (cloud ? QStringLiteral("The picker wants an iCloud container only the signing profile can grant.")
-                  : QStringLiteral("This %1 refused every folder-picker spelling the build knows.").arg(PlatformWords::systemName())) +
+                  : QStringLiteral("Neither the desktop's folder chooser nor Qt's folder dialog can open on %1.")
+                        .arg(PlatformWords::systemName())) +
            QStringLiteral(" Your library still works: copy the downloader's folder into ") + PlatformWords::ownFolder() +
            QStringLiteral(" and pick it from the list below.\n\n") + PlatformWords::systemName() + QStringLiteral(" \u00b7 build ") +
            version + QStringLiteral(" (1)");

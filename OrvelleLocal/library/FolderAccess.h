@@ -10,9 +10,9 @@
 
 namespace orvelle {
 
-// Getting a folder picker. The configurations are kept as a list tried in order; on this platform
-// the first always builds (the picker is Qt Quick's FolderDialog), so the explanation and the
-// survey only matter where a picker can be refused.
+// Getting a folder picker: the ways there are, tried in order (the desktop's chooser through its
+// portal, then Qt's own dialog), the first that can open kept, and why none can when none can. The
+// survey really tries each, for the sheet's diagnostics.
 struct FolderAccess
 {
     struct Configuration
@@ -39,6 +39,8 @@ struct FolderAccess
     // Builds a picker for a configuration; returns an error text when it cannot.
     using Builder = std::function<std::optional<QString>(const Configuration&, const QString& startingAt)>;
 
+    static const QString portalName;
+    static const QString dialogName;
     [[nodiscard]] static const QList<Configuration>& recipes();
     [[nodiscard]] static Outcome picker(const QString& startingAt, const Builder& build = desktopBuilder());
     [[nodiscard]] static QList<Attempt> survey(const Builder& build = desktopBuilder());

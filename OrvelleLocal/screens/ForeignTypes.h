@@ -5,6 +5,7 @@
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "planning/PreferencesStore.h"
+#include "platform/FolderChooser.h"
 #include "platform/MpvPlayer.h"
 #include "playback/PlaybackSession.h"
 #include "playback/PlayerCoordinator.h"
@@ -15,6 +16,13 @@
 
 // The core's stores as QML sees them: typed, made only by the app.
 namespace orvelle::foreign {
+
+struct FolderChooserType
+{
+    Q_GADGET
+    QML_FOREIGN(orvelle::FolderChooser)
+    QML_NAMED_ELEMENT(FolderChooser)
+};
 
 struct LibraryStoreType
 {

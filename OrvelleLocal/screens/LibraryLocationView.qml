@@ -27,8 +27,17 @@ Popup {
         onCloseRequested: sheet.close()
     }
 
+    // The desktop's folder chooser when it has one, else Qt's dialog.
+    FolderChooser {
+        id: chooser
+        onChosen: folder => vm.picked(folder)
+        onCancelled: vm.pickerCancelled()
+        onDialogWanted: folderDialog.open()
+        onFailed: reason => vm.pickerFailed(reason)
+    }
     FolderDialog {
         id: folderDialog
+        objectName: "libraryFolderDialog"
         title: qsTr("Choose the library folder")
         currentFolder: vm.startFolder
         onAccepted: vm.picked(selectedFolder)
@@ -97,7 +106,7 @@ Popup {
                         Layout.fillWidth: true
                         implicitHeight: 48
                         Accessible.name: qsTr("Choose a folder\u2026")
-                        onClicked: if (vm.openPicker()) folderDialog.open()
+                        onClicked: if (vm.openPicker()) chooser.choose(folderDialog.title, vm.startFolder, chooseButton.Window.window)
                         background: Rectangle {
                             radius: 10
                             color: chooseButton.hovered ? Theme.surface : "transparent"

@@ -239,6 +239,13 @@ void LibraryLocationViewModel::pickerCancelled()
     presenter->cancelled();
 }
 
+void LibraryLocationViewModel::pickerFailed(const QString& reason)
+{
+    presenter->cancelled(); // the presentation ends; the note below says why
+    setNote(FolderAccess::explanation(reason));
+    survey();
+}
+
 void LibraryLocationViewModel::pickerDidNotAppear()
 {
     presenter->didNotAppear();

@@ -79,6 +79,8 @@ public:
     Q_INVOKABLE bool openPicker();
     Q_INVOKABLE void picked(const QUrl& folder);
     Q_INVOKABLE void pickerCancelled();
+    // No folder chooser could open: the sheet says why, and the diagnostics are tried again.
+    Q_INVOKABLE void pickerFailed(const QString& reason);
     Q_INVOKABLE void pickerDidNotAppear();
     Q_INVOKABLE void backToOwnFolder();
 

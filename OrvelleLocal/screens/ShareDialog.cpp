@@ -45,6 +45,11 @@ void ShareDialog::saveTo(const QUrl& folder)
         setStatus(tr("%1 could not be saved.").arg(Format::count(copy.failed().size(), tr("%1 file"), tr("%1 files"))));
 }
 
+void ShareDialog::saveFailed(const QString& reason)
+{
+    setStatus(tr("No folder chooser could open: %1.").arg(reason));
+}
+
 void ShareDialog::showInFileManager()
 {
     if (shown.isEmpty())
@@ -52,8 +57,9 @@ void ShareDialog::showInFileManager()
     QStringList uris;
     for (const QString& file : shown)
         uris << QUrl::fromLocalFile(file).toString();
-    QDBusMessage call = QDBusMessage::createMethodCall(tr("org.freedesktop.FileManager1"), tr("/org/freedesktop/FileManager1"),
-                                                       tr("org.freedesktop.FileManager1"), tr("ShowItems"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
     if (reply.type() == QDBusMessage::ReplyMessage)

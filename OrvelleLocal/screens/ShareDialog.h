@@ -35,6 +35,8 @@ public:
 
     // Copies the files into `folder`; a file of the same name there is replaced once the copy is whole.
     Q_INVOKABLE void saveTo(const QUrl& folder);
+    // No folder chooser could open to save to.
+    Q_INVOKABLE void saveFailed(const QString& reason);
     // Opens the file manager on the files, selected where the file manager can.
     Q_INVOKABLE void showInFileManager();
     Q_INVOKABLE void copyPaths();

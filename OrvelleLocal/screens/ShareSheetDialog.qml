@@ -30,8 +30,16 @@ Dialog {
         bottomPadding: 0
     }
 
+    // The desktop's folder chooser when it has one, else Qt's dialog.
+    FolderChooser {
+        id: chooser
+        onChosen: folder => sheet.dialog.saveTo(folder)
+        onDialogWanted: saveDialog.open()
+        onFailed: reason => sheet.dialog.saveFailed(reason)
+    }
     FolderDialog {
         id: saveDialog
+        objectName: "saveFolderDialog"
         title: qsTr("Save to folder")
         onAccepted: sheet.dialog.saveTo(selectedFolder)
     }
@@ -52,7 +60,7 @@ Dialog {
             }
         }
         Item { implicitHeight: 6 }
-        PillButton { objectName: "saveToFolder"; text: qsTr("Save to folder\u2026"); iconName: "save"; Layout.fillWidth: true; onClicked: saveDialog.open() }
+        PillButton { id: saveButton; objectName: "saveToFolder"; text: qsTr("Save to folder\u2026"); iconName: "save"; Layout.fillWidth: true; onClicked: chooser.choose(saveDialog.title, "", saveButton.Window.window) }
         PillButton { text: qsTr("Show in file manager"); iconName: "folder"; prominent: false; Layout.fillWidth: true; onClicked: sheet.dialog.showInFileManager() }
         PillButton { text: qsTr("Copy file paths"); iconName: "copy"; prominent: false; Layout.fillWidth: true; onClicked: sheet.dialog.copyPaths() }
         Label {

@@ -2,6 +2,7 @@
 #include "library/CloudFile.h"
 #include "library/FilesPlace.h"
 #include "library/FolderPickerPresenter.h"
+#include "platform/FolderChooser.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
@@ -12,35 +13,42 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(FolderAccess, KeepsTheFirstConfigurationThatBuilds)
+TEST(FolderAccess, KeepsTheFirstWayThatOpens)
 {
     const auto outcome = FolderAccess::picker(QStringLiteral("/start"), [](const FolderAccess::Configuration& c, const QString&) {
-        return c.name == QLatin1String("item + folder, multiple, in place") ? std::optional<QString>(QStringLiteral("Unsupported"))
-                                                                            : std::nullopt;
+        return c.name == FolderAccess::portalName ? std::optional<QString>(QStringLiteral("no desktop portal")) : std::nullopt;
     });
     ASSERT_TRUE(outcome.ready);
-    EXPECT_EQ(outcome.ready->name, QStringLiteral("item + folder, in place"));
+    EXPECT_EQ(outcome.ready->name, FolderAccess::dialogName);
     EXPECT_TRUE(outcome.unavailable.isEmpty());
-    // On this platform the first always builds.
-    EXPECT_EQ(FolderAccess::picker(QString()).ready->name, FolderAccess::recipes().first().name);
+    EXPECT_EQ(FolderAccess::recipes().first().name, FolderAccess::portalName) << "the desktop is asked first";
 }
 
-TEST(FolderAccess, ExplainsWhenNoneBuilds)
+TEST(FolderAccess, ExplainsWhenNoneOpens)
 {
-    int n = 0;
-    const auto outcome = FolderAccess::picker(QString(), [&n](const FolderAccess::Configuration&, const QString&) {
-        return std::optional<QString>(++n == 3 ? QStringLiteral("NSInvalidArgumentException") : QStringLiteral("Refused"));
+    const auto outcome = FolderAccess::picker(QString(), [](const FolderAccess::Configuration& c, const QString&) {
+        return std::optional<QString>(c.name == FolderAccess::portalName ? QStringLiteral("no desktop portal")
+                                                                         : QStringLiteral("no module"));
     });
     EXPECT_FALSE(outcome.ready);
     const QStringList lines = outcome.unavailable.split(QStringLiteral("\n\n")).first().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[2], QStringLiteral("item + data + folder, in place \u2014 NSInvalidArgumentException"));
-    EXPECT_TRUE(outcome.unavailable.contains(QStringLiteral("refused every folder-picker spelling")));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], FolderAccess::dialogName + QStringLiteral(" \u2014 no module"));
+    EXPECT_TRUE(outcome.unavailable.contains(QStringLiteral("Neither the desktop's folder chooser nor Qt's folder dialog")));
     EXPECT_TRUE(FolderAccess::explanation(QStringLiteral("needs an ICLOUD container")).contains(QStringLiteral("signing profile")));
     EXPECT_TRUE(FolderAccess::explanation(std::nullopt).startsWith(QStringLiteral("This build cannot open the system folder picker.")));
+}
+
+// The survey tries each way for real: it reports what the checks find on this machine, with the
+// reason of each way refused.
+TEST(FolderAccess, TheSurveyTriesEachWay)
+{
     const auto survey = FolderAccess::survey();
-    ASSERT_EQ(survey.size(), 5);
-    EXPECT_TRUE(std::all_of(survey.begin(), survey.end(), [](const auto& a) { return a.ok && !a.detail; }));
+    ASSERT_EQ(survey.size(), 2);
+    EXPECT_EQ(survey[1].ok, !FolderChooser::dialogUnavailable().has_value());
+    EXPECT_EQ(survey[0].ok, !FolderChooser().portalUnavailable().has_value());
+    for (const auto& attempt : survey)
+        EXPECT_EQ(attempt.ok, !attempt.detail.has_value()) << attempt.name.toStdString();
 }
 
 TEST(FolderPickerPresenter, DeliversOneResultPerPresentation)

@@ -1,6 +1,7 @@
 #include "media/LessonServer.h"
 #include "media/LessonMedia.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -348,6 +351,11 @@ TEST(LessonServerLimits, RunningOutOfDescriptorsIsPassing)
         return logged.contains("Too many open files");
     };
 
+    // Answered once before, and that connection closed on the server's side too: the lesson's
+    // index is made, so no thread of the server frees a descriptor while the test holds the rest.
+    const int idle = openDescriptors(::getpid());
+    ASSERT_EQ(statusOf(port, QUrl(url).path().toUtf8()), QByteArray("200"));
+    ASSERT_TRUE(orvelle::testing::waitUntil([&] { return openDescriptors(::getpid()) <= idle; }, 5000));
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
     rlimit low = old;
@@ -362,8 +370,11 @@ TEST(LessonServerLimits, RunningOutOfDescriptorsIsPassing)
     ASSERT_GE(client, 0);
     const QByteArray request = "GET " + QUrl(url).path().toUtf8() + " HTTP/1.1\r\n\r\n";
     ::send(client, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-    for (int i = 0; i < 500 && !saysTooMany(); ++i)
+    for (int i = 0; i < 500 && !saysTooMany(); ++i) {
         QThread::msleep(10);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) // any freed in between
+            filler.push_back(fd);
+    }
     const bool starved = saysTooMany();
     for (const int fd : filler)
         ::close(fd);
@@ -399,11 +410,13 @@ TEST(LessonServerLimits, ATricklingHeadIsCutOffAtItsDeadline)
         }
     });
     char block[64];
-    const ssize_t n = ::recv(fd, block, sizeof block, 0); // the server's close, or the 5 s wait
+    // The server's close (a reset when a byte came in as it closed), or the 5 s wait.
+    const ssize_t n = ::recv(fd, block, sizeof block, 0);
+    const int error = errno;
     closed = true;
     trickle.join();
     ::close(fd);
-    EXPECT_EQ(n, 0) << "the server still waits for the head";
+    EXPECT_TRUE(n == 0 || (n < 0 && error == ECONNRESET)) << "the server still waits for the head: " << n << ", " << strerror(error);
     EXPECT_LT(sent, head.size()) << "the whole head went out before the server gave up";
 }
 

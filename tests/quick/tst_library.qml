@@ -148,6 +148,34 @@ Item {
             tryCompare(rootView.model, "picking", false)
         }
 
+        // "Choose a folder…" opens a folder dialog: here, with no desktop portal, Qt's own, which
+        // needs every module the setup installs.
+        function test_chooseAFolderOpensADialog() {
+            mouseClick(findNamed(rootView, "folderButton"))
+            let choose = null
+            tryVerify(() => (choose = findNamed(Overlay.overlay, "chooseAnyFolder")) !== null)
+            mouseClick(choose)
+            // The dialog shows its title (the sheet itself does not).
+            function dialogIn(item) {
+                if (!item)
+                    return null
+                if (item.text === "Choose the library folder" && item.visible)
+                    return item
+                const children = item.children !== undefined ? item.children : []
+                for (let i = 0; i < children.length; ++i) {
+                    const found = dialogIn(children[i])
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            tryVerify(() => dialogIn(Overlay.overlay) !== null, 5000, "Qt's folder dialog appeared")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => dialogIn(Overlay.overlay) === null)
+            keyClick(Qt.Key_Escape)
+            tryCompare(rootView.model, "picking", false)
+        }
+
         // Runs last: it opens another library. Anywhere in 400 courses and 2,000 videos, the rows on
         // screen are made at once (a placeholder at worst, never a blank).
         function test_zBigLibraryScrollsWithoutBlanks() {
