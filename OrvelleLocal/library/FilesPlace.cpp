@@ -2,6 +2,7 @@
 
 #include "platform/PlatformWords.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace orvelle {
@@ -16,9 +17,17 @@ QString FilesPlace::describe(const QString& folder, bool isCloud)
     QString trimmed = folder;
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
         trimmed.chop(1);
-    const QString name = trimmed == QLatin1String("/") ? QString() : QFileInfo(trimmed).fileName();
-    const QString place = isCloud ? PlatformWords::cloudDrive() : PlatformWords::device();
-    return name.isEmpty() ? place : place + QStringLiteral(" \u203a ") + name;
+    if (isCloud) {
+        const QString name = trimmed == QLatin1String("/") ? QString() : QFileInfo(trimmed).fileName();
+        return name.isEmpty() ? PlatformWords::cloudDrive() : PlatformWords::cloudDrive() + QStringLiteral(" \u203a ") + name;
+    }
+    // A desktop's file manager shows a folder by its path, the home folder as "~".
+    const QString home = QDir::homePath();
+    if (trimmed == home)
+        return QStringLiteral("~");
+    if (home != QLatin1String("/") && trimmed.startsWith(home + QLatin1Char('/')))
+        return QStringLiteral("~") + trimmed.mid(home.size());
+    return trimmed;
 }
 
 } // namespace orvelle

@@ -71,8 +71,8 @@ QString LibraryStore::busyMovingText()
 }
 QString LibraryStore::cannotRememberText()
 {
-    return QStringLiteral("That folder could not be remembered. Copy it into the app instead: Files \u203a ") + PlatformWords::ownFolder() +
-           QLatin1Char('.');
+    return QStringLiteral("That folder could not be remembered. Copy it into the app's own folder instead: ") +
+           PlatformWords::ownFolderPlace() + QLatin1Char('.');
 }
 QString LibraryStore::waitingText(qsizetype n)
 {

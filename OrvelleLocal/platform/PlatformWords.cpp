@@ -11,10 +11,9 @@ QString PlatformWords::systemName()
 
 QString PlatformWords::welcomeIntro()
 {
-    return QStringLiteral(
-               "Lessons live in the app's own folder \u2014 Files \u203a %1 \u2014 or in whichever folder you choose, a synced or "
-               "network drive included. The app reads it in place: nothing is copied again by the app.")
-        .arg(ownFolder());
+    return QStringLiteral("Lessons live in the app's own folder \u2014 %1 \u2014 or in whichever folder you choose, a synced or "
+                          "network drive included. The app reads it in place: nothing is copied again by the app.")
+        .arg(ownFolderPlace());
 }
 
 QString PlatformWords::playbackLine()
@@ -46,17 +45,17 @@ QString PlatformWords::cloudLessonMissing()
 QString PlatformWords::anyFolderFooter()
 {
     return QStringLiteral(
-               "Wherever the downloader wrote its folder \u2014 a synced drive, %1, another app's folder. The app reads it in place "
-               "and remembers it, and moves the lessons already on %2 into the folder you pick, so the app keeps one library "
-               "instead of two.")
-        .arg(device(), thisDevice());
+               "Wherever the downloader wrote its folder \u2014 a synced drive, another disk, another app's folder. The app reads it "
+               "in place and remembers it, and moves the lessons already on %1 into the folder you pick, so the app keeps one "
+               "library instead of two.")
+        .arg(thisDevice());
 }
 
 QString PlatformWords::copySteps(int step)
 {
     switch (step) {
     case 1:
-        return QStringLiteral("Open Files and find the folder the downloader wrote to.");
+        return QStringLiteral("Open your file manager and find the folder the downloader wrote to.");
     case 2:
         return QStringLiteral("Right-click it, then choose Copy.");
     case 3:
@@ -82,7 +81,8 @@ QString PlatformWords::lastPickFooter()
 
 QString PlatformWords::diagnosticsFooter()
 {
-    return QStringLiteral("Which folder-dialog spellings this system accepts. The folder button uses the first one marked \u2713.");
+    return QStringLiteral("The ways this desktop has of opening a folder dialog, each tried. The folder button uses the first one marked "
+                          "\u2713.");
 }
 
 QString PlatformWords::cardsOff()
@@ -98,9 +98,9 @@ QString PlatformWords::cardsLive(qsizetype count)
 
 QString PlatformWords::settingsFolderFooter()
 {
-    return QStringLiteral("The app downloads into Files \u203a %1 unless another folder is chosen \u2014 a synced folder, another "
+    return QStringLiteral("The app downloads into %1 unless another folder is chosen \u2014 a synced folder, another "
                           "drive, another app's folder. Choosing one moves the lessons already on %2 into it.")
-        .arg(ownFolder(), thisDevice());
+        .arg(ownFolderPlace(), thisDevice());
 }
 
 QString PlatformWords::settingsDownloadsFooter()

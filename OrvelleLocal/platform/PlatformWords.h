@@ -8,13 +8,14 @@ namespace orvelle {
 // them. Every text that the phone design words for its own platform is reworded here, and only here.
 struct PlatformWords
 {
-    // Where the app's own files live, as the device is named in the file manager.
-    static QString device() { return QStringLiteral("This Computer"); }
     // The device inside a sentence: "lessons on this computer", "leaves this computer".
     static QString thisDevice() { return QStringLiteral("this computer"); }
     // The app's own library folder as the file manager shows it.
     static QString ownFolder() { return QStringLiteral("Videos \u203a Orvelle Local"); }
-    static QString cloudDrive() { return QStringLiteral("iCloud Drive"); }
+    // A folder of a drive that syncs with the network (a cloud drive, a network share).
+    static QString cloudDrive() { return QStringLiteral("Synced drive"); }
+    // Where the own folder is, after its name: "Videos › Orvelle Local in your home folder".
+    static QString ownFolderPlace() { return ownFolder() + QStringLiteral(" in your home folder"); }
     // The running system's name, where diagnostics name it.
     static QString systemName();
 

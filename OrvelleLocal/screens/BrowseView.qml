@@ -391,6 +391,7 @@ Item {
         }
         MenuItem {
             text: courseMenu.actions.deleteLabel || ""
+            palette.windowText: Theme.danger
             icon.source: "image://icon/trash/" + Theme.danger
             enabled: vm.changesAllowed
             onTriggered: vm.deleteCourse(courseMenu.courseId)

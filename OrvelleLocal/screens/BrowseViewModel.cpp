@@ -314,8 +314,11 @@ QString BrowseViewModel::exportMessage() const
         return {};
     const qsizetype k = LessonExportPlan::batch(exportingCourse->lessons).converts.size();
     if (k == 1)
-        return tr("One video is a transport stream. An MP4 opens anywhere; shared as it is, that file only plays here.");
-    return tr("%1 of these are transport streams. An MP4 opens anywhere; shared as they are, those files only play here.").arg(k);
+        return tr("One video is a transport stream. An MP4 opens anywhere, phones and browsers included; shared as it is, "
+                  "that file opens only in players that read transport streams.");
+    return tr("%1 of these are transport streams. An MP4 opens anywhere, phones and browsers included; shared as they are, "
+              "those files open only in players that read transport streams.")
+        .arg(k);
 }
 
 void BrowseViewModel::finishExport(bool share, bool converting)

@@ -187,6 +187,7 @@ FocusScope {
         }
         MenuItem {
             text: qsTr("Delete")
+            palette.windowText: Theme.danger
             icon.source: "image://icon/trash/" + Theme.danger
             enabled: vm.changesAllowed
             onTriggered: vm.deleteRow(lessonMenu.row)
@@ -204,7 +205,7 @@ FocusScope {
         objectName: "exportDialog"
         open: vm.exportOpen
         title: vm.exportTitle
-        message: qsTr("An MP4 opens anywhere. Shared as it is, the file only plays here \u2014 a transport stream most players will not open.")
+        message: qsTr("An MP4 opens anywhere, phones and browsers included. Shared as it is, the file is a transport stream, which only players that read transport streams open.")
         choices: [qsTr("Convert to MP4 and share"), qsTr("Share the file as it is")]
         onChosen: choice => vm.finishExport(choice >= 0, choice === 0)
     }

@@ -98,7 +98,7 @@ Item {
                 visible: row.lesson.cloud === true
                 spacing: 4
                 Icon { name: "cloud"; size: 13; color: Theme.warn; anchors.verticalCenter: parent.verticalCenter }
-                Text { text: "iCloud"; color: Theme.warn; font.pixelSize: Theme.small }
+                Text { text: qsTr("Cloud only"); color: Theme.warn; font.pixelSize: Theme.small }
             }
             Rectangle {
                 visible: (row.lesson.progress || -1) >= 0

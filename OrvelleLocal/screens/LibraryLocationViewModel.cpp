@@ -56,10 +56,9 @@ bool LibraryLocationViewModel::ownFolderCurrent() const
 
 QString LibraryLocationViewModel::ownFolderFooter()
 {
-    return QStringLiteral(
-               "Always there, and no permission needed: Files \u203a %1. A lesson downloaded here lands in it, and coming back to "
-               "it moves the lessons collected elsewhere into it.")
-        .arg(FilesPlace::ownFolder());
+    return QStringLiteral("Always there, and no permission needed: %1. A lesson downloaded here lands in it, and coming back to "
+                          "it moves the lessons collected elsewhere into it.")
+        .arg(PlatformWords::ownFolderPlace());
 }
 
 QString LibraryLocationViewModel::anyFolderFooter()

@@ -19,6 +19,10 @@ ApplicationWindow {
     palette.base: Theme.sheet
     palette.button: Theme.surfaceStrong
     palette.buttonText: Theme.ink
+    // The hover and press shades of menus and lists (light on a light theme): dark here, so that
+    // their white text stays readable.
+    palette.light: Theme.hover
+    palette.midlight: Theme.press
     palette.highlight: Theme.brand
     palette.highlightedText: Theme.onBrand
     palette.toolTipBase: Theme.sheet

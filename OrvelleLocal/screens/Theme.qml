@@ -17,6 +17,8 @@ QtObject {
     readonly property color onBrand: Qt.rgba(0.02, 0.1, 0.05, 1)
     // Opaque backgrounds for sheets and menus over the window.
     readonly property color sheet: Qt.rgba(0.085, 0.085, 0.095, 1)
+    readonly property color hover: Qt.rgba(0.16, 0.16, 0.18, 1)
+    readonly property color press: Qt.rgba(0.21, 0.21, 0.24, 1)
 
     readonly property int largeTitle: 26
     readonly property int title: 20

@@ -6,6 +6,8 @@
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace orvelle;
@@ -83,11 +85,17 @@ TEST(FolderPickerPresenter, DeliversOneResultPerPresentation)
     EXPECT_TRUE(FolderPickerPresenter::isFolder(QStringLiteral("/nowhere/at/all/")));
 }
 
+// A desktop's file manager shows a folder by its path, the home folder as "~"; a synced drive's
+// folder by the drive and its name.
 TEST(FilesPlace, NamesPlacesInTheFileManagersWords)
 {
-    EXPECT_EQ(FilesPlace::describe(QStringLiteral("/mnt/Lessons"), true), QStringLiteral("iCloud Drive \u203a Lessons"));
-    EXPECT_EQ(FilesPlace::describe(QStringLiteral("/home/u/Lessons/"), false), QStringLiteral("This Computer \u203a Lessons"));
-    EXPECT_EQ(FilesPlace::describe(QStringLiteral("/"), false), QStringLiteral("This Computer"));
+    const QString home = QDir::homePath();
+    EXPECT_EQ(FilesPlace::describe(QStringLiteral("/mnt/Lessons"), true), QStringLiteral("Synced drive \u203a Lessons"));
+    EXPECT_EQ(FilesPlace::describe(QStringLiteral("/srv/u/Lessons/"), false), QStringLiteral("/srv/u/Lessons"));
+    EXPECT_EQ(FilesPlace::describe(home + QStringLiteral("/Videos/Orvelle Local/"), false), QStringLiteral("~/Videos/Orvelle Local"));
+    EXPECT_EQ(FilesPlace::describe(home, false), QStringLiteral("~"));
+    EXPECT_EQ(FilesPlace::describe(home + QStringLiteral("x/Lessons"), false), home + QStringLiteral("x/Lessons")) << "not inside it";
+    EXPECT_EQ(FilesPlace::describe(QStringLiteral("/"), false), QStringLiteral("/"));
 }
 
 TEST(CloudFile, NeedsDownloadRule)

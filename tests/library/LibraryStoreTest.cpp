@@ -138,7 +138,7 @@ TEST_F(LibraryStoreTest, AFolderOutsideIsBookmarkedAndKeptWhenItIsGone)
         ASSERT_TRUE(store.lastPick());
         EXPECT_TRUE(store.lastPick()->summary().startsWith(QStringLiteral("Outer \u00b7 \u2192 Inner \u00b7 2 folders read \u00b7 ")))
             << store.lastPick()->summary().toStdString();
-        EXPECT_EQ(store.filesLocation(), QStringLiteral("This Computer \u203a Inner"));
+        EXPECT_EQ(store.filesLocation(), inner) << "a folder outside the home folder, by its path";
         EXPECT_TRUE(defaults.contains(LibraryStore::bookmarkKey()));
         EXPECT_FALSE(defaults.contains(LibraryStore::relativePathKey()));
     }

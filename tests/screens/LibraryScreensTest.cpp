@@ -236,7 +236,8 @@ TEST_F(LibraryScreensTest, CourseExportAsksOnlyWhenThereAreTransportStreams)
     EXPECT_TRUE(browse.exportOpen());
     EXPECT_EQ(browse.exportTitle(), QStringLiteral("Export all of \u201cMixed\u201d"));
     EXPECT_EQ(browse.exportMessage(),
-              QStringLiteral("One video is a transport stream. An MP4 opens anywhere; shared as it is, that file only plays here."));
+              QStringLiteral("One video is a transport stream. An MP4 opens anywhere, phones and browsers included; shared as it is, "
+                             "that file opens only in players that read transport streams."));
     browse.finishExport(true, false);
     EXPECT_FALSE(browse.exportOpen());
     EXPECT_EQ(share.fileList().size(), 2);

@@ -289,6 +289,7 @@ int main(int argc, char** argv)
                 if (menu && row) {
                     QMetaObject::invokeMethod(menu, "show", Q_ARG(QVariant, QVariant::fromValue(row)), Q_ARG(QVariant, 120),
                                               Q_ARG(QVariant, 30), Q_ARG(QVariant, 0));
+                    menu->setProperty("currentIndex", 0); // as under the pointer
                     tour.shoot(QStringLiteral("10b-lesson-menu"));
                     QMetaObject::invokeMethod(menu, "close");
                     settle(300);
