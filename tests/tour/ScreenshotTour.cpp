@@ -325,6 +325,14 @@ int main(int argc, char** argv)
         location->openPicker();
         location->picked(QUrl::fromLocalFile(library + QStringLiteral("/.orvelle/catalog.json")));
         tour.shoot(QStringLiteral("12-location-sheet"));
+        // "Choose a folder…": with no desktop portal here, Qt's folder dialog.
+        if (QQuickItem* choose = tour.visualItem("chooseAnyFolder")) {
+            QMetaObject::invokeMethod(choose, "clicked");
+            tour.shoot(QStringLiteral("12b-folder-dialog"));
+            if (QObject* dialog = tour.find<QObject>("libraryFolderDialog"))
+                QMetaObject::invokeMethod(dialog, "reject");
+            settle(300);
+        }
     }
     root->setPicking(false);
     settle(300);
