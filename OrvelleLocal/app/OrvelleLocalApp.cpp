@@ -75,6 +75,10 @@ OrvelleLocalApp::~OrvelleLocalApp()
         transfer->setOnUnattendedPart(nullptr);
         transfer->setOnWentIdle(nullptr);
     }
+    // The queue ends first, while what it reports to lives: a lesson still running tells its end
+    // to the launcher entry and the card as the manager goes (declared after the manager, they
+    // would be gone by then).
+    manager.reset();
 }
 
 bool OrvelleLocalApp::takeQueue()

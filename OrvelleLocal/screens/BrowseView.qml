@@ -223,6 +223,7 @@ Item {
                     Accessible.checked: selected
                     Accessible.focusable: true
                     Accessible.onPressAction: choose()
+                    Accessible.ignored: !visible
                     Keys.onReturnPressed: choose()
                     Keys.onEnterPressed: choose()
                     Keys.onSpacePressed: choose()

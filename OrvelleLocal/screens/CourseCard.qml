@@ -28,6 +28,8 @@ Item {
     Accessible.name: (course.title || "") + ", " + (course.lessonsLine || "")
     Accessible.focusable: true
     Accessible.onPressAction: card.open()
+    // Off screen (its bar, sheet or tab hidden), a control is not read either.
+    Accessible.ignored: !visible
 
     HoverHandler {
         id: hover

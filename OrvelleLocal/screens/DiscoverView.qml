@@ -297,6 +297,7 @@ FocusScope {
                             Accessible.checkable: true
                             Accessible.checked: modelData.selected
                             Accessible.onPressAction: vm.kind = modelData.value
+                            Accessible.ignored: !visible
                             HoverHandler { id: segmentHover; cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: vm.kind = segment.modelData.value }
                             Text {
@@ -343,6 +344,7 @@ FocusScope {
                     Accessible.checked: selected
                     Accessible.focusable: true
                     Accessible.onPressAction: choose()
+                    Accessible.ignored: !visible
                     Keys.onReturnPressed: choose()
                     Keys.onEnterPressed: choose()
                     Keys.onSpacePressed: choose()

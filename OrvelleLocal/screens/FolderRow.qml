@@ -16,6 +16,8 @@ ItemDelegate {
     Keys.onEnterPressed: row.clicked()
     Accessible.name: title + ", " + subtitle + (current ? ", " + qsTr("current library") : "")
     Accessible.description: hint
+    // Off screen (its bar, sheet or tab hidden), a control is not read either.
+    Accessible.ignored: !visible
     background: Rectangle {
         radius: 10
         color: row.down ? Theme.surfaceStrong : row.hovered ? Theme.surface : "transparent"

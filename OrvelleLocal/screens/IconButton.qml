@@ -13,6 +13,10 @@ ToolButton {
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     Accessible.name: label
+    // A screen reader's press is a click (Qt's own press of a tool button did not reach clicked()).
+    Accessible.onPressAction: if (enabled) button.clicked()
+    // Off screen (its bar, sheet or tab hidden), a control is not read either.
+    Accessible.ignored: !visible
     ToolTip.visible: hovered && label.length > 0
     ToolTip.text: label
     ToolTip.delay: 600

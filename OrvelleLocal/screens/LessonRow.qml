@@ -28,6 +28,8 @@ Item {
     Accessible.name: (lesson.title || "") + (lesson.detail ? ", " + lesson.detail : "") + (lesson.stateLabel ? ", " + lesson.stateLabel : "")
     Accessible.focusable: true
     Accessible.onPressAction: row.activated()
+    // Off screen (its bar, sheet or tab hidden), a control is not read either.
+    Accessible.ignored: !visible
 
     HoverHandler {
         id: hover

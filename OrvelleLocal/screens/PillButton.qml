@@ -12,6 +12,9 @@ Button {
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     Accessible.name: text
+    Accessible.onPressAction: if (enabled) button.clicked()
+    // Off screen (its bar, sheet or tab hidden), a control is not read either.
+    Accessible.ignored: !visible
     implicitHeight: 38
     leftPadding: 16
     rightPadding: 18

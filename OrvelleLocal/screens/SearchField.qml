@@ -8,6 +8,8 @@ TextField {
     objectName: "searchField"
     placeholderText: qsTr("Search courses and lessons")
     Accessible.name: qsTr("Search courses and lessons")
+    // Off screen (its bar, sheet or tab hidden), a control is not read either.
+    Accessible.ignored: !visible
     color: Theme.ink
     placeholderTextColor: Theme.inkFaint
     leftPadding: 34

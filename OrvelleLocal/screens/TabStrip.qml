@@ -42,6 +42,7 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: badge > 0 ? qsTr("%1, %2 active").arg(modelData.label).arg(badge) : modelData.label
                 Accessible.checked: selected
+                Accessible.onPressAction: clicked() // a tab is pressed as it is clicked
                 implicitHeight: 36
                 leftPadding: 12
                 rightPadding: 12
@@ -69,6 +70,7 @@ Rectangle {
                         color: Theme.brand
                         Label {
                             id: badgeLabel
+                            Accessible.ignored: true // the tab's name says the count
                             anchors.centerIn: parent
                             text: tabButton.badge
                             color: Theme.onBrand

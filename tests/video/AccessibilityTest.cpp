@@ -1,0 +1,154 @@
+// The app's window as a screen reader reads it (Qt's accessibility tree, which AT-SPI publishes):
+// on every tab each control has a name and an action, nothing off screen is read, and actions do
+// what a click does.
+#include "app/OrvelleLocalApp.h"
+#include "catalogue/CatalogueStore.h"
+#include "downloads/DownloadManager.h"
+#include "library/LibraryStore.h"
+#include "screens/RootViewModel.h"
+#include "screens/ScreensEngine.h"
+#include "support/Wait.h"
+
+#include <QAccessible>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using orvelle::testing::waitUntil;
+
+namespace {
+
+bool interactive(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::PageTab:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::ComboBox:
+    case QAccessible::ButtonMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(QAccessibleInterface* node)
+{
+    const QObject* object = node->object();
+    return QStringLiteral("%1 \u201c%2\u201d (%3)")
+        .arg(QString::number(int(node->role()), 16), node->text(QAccessible::Name),
+             object ? object->objectName() + QLatin1Char(' ') + QString::fromLatin1(object->metaObject()->className()) : QString());
+}
+
+// Every node under `node`: what is hidden or unnamed, and controls without an action.
+void walk(QAccessibleInterface* node, QStringList& faults, QList<QAccessibleInterface*>& controls, bool hidden = false)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child)
+            continue;
+        // A control off screen must not be read (a hidden bar's buttons, an empty badge); the
+        // hidden tabs' pages keep their texts in the tree, marked invisible.
+        if (child->state().invisible) {
+            if (interactive(child->role()) || child->text(QAccessible::Name) == QLatin1String("0"))
+                faults << QStringLiteral("read while hidden: ") + describe(child);
+            walk(child, faults, controls, true);
+            continue;
+        }
+        if (hidden) {
+            if (interactive(child->role()) || child->text(QAccessible::Name) == QLatin1String("0"))
+                faults << QStringLiteral("read while hidden: ") + describe(child);
+            walk(child, faults, controls, true);
+            continue;
+        }
+        if (interactive(child->role())) {
+            controls << child;
+            if (child->text(QAccessible::Name).trimmed().isEmpty())
+                faults << QStringLiteral("no name: ") + describe(child);
+            QAccessibleActionInterface* actions = child->actionInterface();
+            const QStringList names = actions ? actions->actionNames() : QStringList();
+            if (!names.contains(QAccessibleActionInterface::pressAction()) && !names.contains(QAccessibleActionInterface::toggleAction()))
+                faults << QStringLiteral("no action: ") + describe(child) + QStringLiteral(" offers ") + names.join(QLatin1Char(','));
+        }
+        walk(child, faults, controls);
+    }
+}
+
+QAccessibleInterface* named(const QList<QAccessibleInterface*>& controls, const QString& name)
+{
+    for (QAccessibleInterface* each : controls)
+        if (each->text(QAccessible::Name) == name)
+            return each;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Accessibility, EveryControlIsNamedActsAndIsReadOnlyWhenShown)
+{
+    QTemporaryDir home;
+    const QString library = home.filePath(QStringLiteral("library"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(ORVELLE_FIXTURES "/library"), library}), 0);
+    OrvelleLocalApp app;
+    app.open(library);
+    QQmlApplicationEngine engine;
+    ScreensEngine::prepare(engine);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+    engine.loadData("import OrvelleLocal.Screens\nMain {}");
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return app.store()->scan() && !app.store()->scanning(); }, 20000));
+    RootViewModel* root = window->findChild<RootViewModel*>();
+    ASSERT_TRUE(root);
+
+    const QList<std::pair<RootViewModel::Tab, const char*>> tabs{
+        {RootViewModel::Tab::Library, "Library"}, {RootViewModel::Tab::Discover, "Discover"}, {RootViewModel::Tab::Downloads, "Downloads"}};
+    for (const auto& [tab, label] : tabs) {
+        root->setTab(tab);
+        waitUntil([] { return false; }, 600); // the tab's screen drawn, its lists filled
+        QStringList faults;
+        QList<QAccessibleInterface*> controls;
+        walk(QAccessible::queryAccessibleInterface(window), faults, controls);
+        EXPECT_GE(controls.size(), 3u) << label << ": the tabs at least";
+        EXPECT_TRUE(faults.isEmpty()) << label << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Actions do what clicks do: a tab opens its screen.
+    root->setTab(RootViewModel::Tab::Library);
+    waitUntil([] { return false; }, 300);
+    QStringList faults;
+    QList<QAccessibleInterface*> controls;
+    walk(QAccessible::queryAccessibleInterface(window), faults, controls);
+    QAccessibleInterface* discover = named(controls, QStringLiteral("Discover"));
+    ASSERT_TRUE(discover);
+    discover->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return root->tab() == RootViewModel::Tab::Discover; }, 3000)) << "the Discover tab's press opened it";
+
+    // A course card's "Download …" queues the course, as its click does.
+    ASSERT_TRUE(waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 20000));
+    waitUntil([] { return false; }, 600);
+    QAccessibleInterface* download = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            controls.clear();
+            walk(QAccessible::queryAccessibleInterface(window), faults, controls);
+            for (QAccessibleInterface* each : std::as_const(controls))
+                if (each->text(QAccessible::Name).startsWith(QLatin1String("Download ")) && each->state().disabled == false)
+                    download = each;
+            return download != nullptr;
+        },
+        10000));
+    ASSERT_TRUE(app.downloads());
+    const qsizetype before = app.downloads()->tasks().size();
+    download->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return app.downloads()->tasks().size() > before; }, 5000))
+        << "pressing " << download->text(QAccessible::Name).toStdString() << " queued nothing";
+}
