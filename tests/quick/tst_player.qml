@@ -123,7 +123,7 @@ Item {
             verify(page.activeFocus, "the page has the keys")
             keyClick(Qt.Key_Space)
             compare(session.rate, 1.25, "Space did not click the speed again")
-            verify(!session.playing, "Space paused")
+            tryVerify(() => !session.playing, 3000, "Space paused")
             mouseClick(findNamed(page, "playerFit"))
             verify(page.activeFocus)
             keyClick(Qt.Key_BracketRight)

@@ -1,7 +1,9 @@
 #include "app/OrvelleLocalApp.h"
 #include "background/QueueOwner.h"
+#include "catalogue/CatalogIndex.h"
 #include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
+#include "downloads/DownloadTask.h"
 #include "library/LibraryStore.h"
 #include "planning/PreferencesStore.h"
 #include "platform/AppFolders.h"
@@ -188,6 +190,35 @@ TEST_F(ShellTest, TheShellOwnsTheQueueAndTheBadgeCountsItsActiveLessons)
 
 // The wiring of the stores: the quality order follows the preferences, the library takes the
 // catalogue's titles once it is loaded (the embedded demo site here).
+// The app ends while a lesson downloads: the queue ends first and tells its end to what still
+// lives (the launcher entry was freed before the queue that reports to it).
+TEST_F(ShellTest, EndingTheAppWhileALessonDownloadsIsClean)
+{
+    auto app = std::make_unique<OrvelleLocalApp>();
+    ASSERT_TRUE(app->downloads());
+    app->catalogue()->load(true);
+    ASSERT_TRUE(waitUntil([&] { return !app->catalogue()->index().isEmpty(); }, 20000));
+    const CatalogIndex& index = app->catalogue()->index();
+    const auto lesson =
+        std::find_if(index.ordered().begin(), index.ordered().end(), [](const CatalogItem& item) { return !item.isCourse(); });
+    ASSERT_NE(lesson, index.ordered().end());
+    app->downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, index)});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& tasks = app->downloads()->tasks();
+            return !tasks.isEmpty() && tasks.first().state == DownloadState::Downloading;
+        },
+        20000));
+    app.reset(); // under the sanitizers, a use of freed memory ended the test here
+
+    // The lesson cut short stays in the queue for the next start.
+    OrvelleLocalApp again;
+    ASSERT_TRUE(again.downloads());
+    ASSERT_FALSE(again.downloads()->tasks().isEmpty());
+    EXPECT_EQ(again.downloads()->tasks().first().uuid, lesson->id);
+    EXPECT_NE(again.downloads()->tasks().first().state, DownloadState::Ready);
+}
+
 TEST_F(ShellTest, TheStoresFollowEachOther)
 {
     OrvelleLocalApp app;
