@@ -603,6 +603,7 @@ Rectangle {
                 to: 1
                 value: vm.volume
                 Accessible.name: qsTr("Volume")
+                Accessible.ignored: !visible
                 focusPolicy: Qt.TabFocus
                 stepSize: 0.05
                 onMoved: vm.setVolume(value)
