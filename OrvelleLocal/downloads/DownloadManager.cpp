@@ -3,6 +3,7 @@
 #include "background/SystemAssertions.h"
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
+#include "platform/FileTrash.h"
 #include "platform/JSONFile.h"
 #include "platform/QtScheduler.h"
 #include "TransferWatchdog.h"
@@ -593,7 +594,7 @@ void DownloadManager::cancel(const QString& uuid)
 void DownloadManager::removeFile(const QString& uuid)
 {
     if (const DownloadTask* t = find(uuid); t && t->path) {
-        QFile::remove(*t->path);
+        (void)FileTrash::discard(*t->path); // the Trash, from where the file manager brings it back
     } else if (t) {
         // Not finished: what was fetched of it goes too.
         stopLesson(uuid);

@@ -355,7 +355,8 @@ QString BrowseViewModel::deleteMessage() const
     qint64 bytes = 0;
     for (const Lesson& lesson : onThisComputer(*deletingCourse))
         bytes += lesson.bytes;
-    return tr("\u201c%1\u201d leaves %2, freeing %3. Its videos can be downloaded again from the catalogue.")
+    return tr("\u201c%1\u201d leaves %2, freeing %3 once the Trash is emptied (the file manager brings its videos back from there). "
+              "They can be downloaded again from the catalogue.")
         .arg(deletingCourse->title, PlatformWords::thisDevice(), Format::size(bytes));
 }
 

@@ -261,7 +261,8 @@ QString CoursePageViewModel::deleteMessage() const
 {
     if (!deleting)
         return {};
-    return tr("\u201c%1\u201d leaves %2, freeing %3. It can be downloaded again from the catalogue.")
+    return tr("\u201c%1\u201d leaves %2, freeing %3 once the Trash is emptied (the file manager brings it back from there). It can "
+              "be downloaded again from the catalogue.")
         .arg(deleting->title, PlatformWords::thisDevice(), Format::size(deleting->bytes.value_or(0)));
 }
 

@@ -2,17 +2,15 @@
 
 #include "CoursePageModel.h"
 #include "downloads/DownloadManager.h"
+#include "platform/FileTrash.h"
 #include "playback/ProgressStore.h"
-
-#include <QFile>
 
 namespace orvelle {
 
 std::optional<QString> LessonRemoval::remove(const Lesson& lesson, DownloadManager* downloads, ProgressStore* progress)
 {
-    QFile file(lesson.url);
-    if (!file.remove())
-        return file.errorString();
+    if (const auto error = FileTrash::discard(lesson.url).error)
+        return *error;
     if (downloads)
         downloads->forgetLesson(lesson.itemId, lesson.url);
     if (progress)

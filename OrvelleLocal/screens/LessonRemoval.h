@@ -9,8 +9,8 @@ namespace orvelle {
 class DownloadManager;
 class ProgressStore;
 
-// Deleting a library lesson from the screens: its file, then the download records that led to it
-// and its watch progress. A file that cannot be removed keeps both.
+// Deleting a library lesson from the screens: its file to the Trash, then the download records that
+// led to it and its watch progress. A file that cannot be moved keeps both.
 struct LessonRemoval
 {
     // The error's description when the file could not be removed.

@@ -1,8 +1,10 @@
 #include "platform/AppFolders.h"
 #include "platform/ByteCount.h"
+#include "platform/FileTrash.h"
 #include "platform/JsonWriter.h"
 #include "platform/ManualScheduler.h"
 #include "platform/QtScheduler.h"
+#include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -176,4 +179,36 @@ TEST(AppFolders, AnAbandonedDefaultsLockIsReleased)
         EXPECT_EQ(QFileInfo::exists(lock), c.kept) << c.content.toStdString();
     }
     QFile::remove(lock);
+}
+
+// A deleted lesson goes to the home Trash with the record the file manager restores it by; a second
+// of the same name takes a name of its own there.
+TEST(FileTrash, ADeletedFileGoesToTheTrash)
+{
+    orvelle::testing::TempDir dir;
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (dir / QStringLiteral("data")).toUtf8()); // on the lesson's own volume
+    const QString lesson = dir.write(QStringLiteral("Courses/01 - Wave Basics 1080p.ts"), QByteArray("lesson"));
+    const FileTrash::Outcome first = FileTrash::discard(lesson);
+    dir.write(QStringLiteral("Courses/01 - Wave Basics 1080p.ts"), QByteArray("again"));
+    const FileTrash::Outcome second = FileTrash::discard(lesson);
+    qputenv("XDG_DATA_HOME", data);
+
+    EXPECT_FALSE(first.error);
+    EXPECT_FALSE(QFileInfo::exists(lesson));
+    const QString trash = dir / QStringLiteral("data/Trash/");
+    EXPECT_EQ(first.trashed, trash + QStringLiteral("files/01 - Wave Basics 1080p.ts"));
+    EXPECT_EQ(second.trashed, trash + QStringLiteral("files/01 - Wave Basics 1080p.ts 2"));
+    QFile kept(trash + QStringLiteral("files/01 - Wave Basics 1080p.ts"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("lesson"));
+    QFile info(trash + QStringLiteral("info/01 - Wave Basics 1080p.ts.trashinfo"));
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = info.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QByteArray("[Trash Info]"));
+    EXPECT_EQ(lines[1], "Path=" + QUrl::toPercentEncoding(lesson, "/"));
+    EXPECT_TRUE(lines[2].startsWith("DeletionDate=20")) << lines[2].toStdString();
+
+    EXPECT_TRUE(FileTrash::discard(dir / QStringLiteral("gone.ts")).error) << "a file that is not there";
 }

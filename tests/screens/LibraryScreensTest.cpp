@@ -11,8 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QThread>
 #include <QThreadPool>
 
@@ -280,6 +282,9 @@ TEST_F(LibraryScreensTest, CoursePagePlaysFromItsLessonsAndReportsAFailedDelete)
     page.deleteRow(1);
     page.finishDelete(true);
     EXPECT_FALSE(QFile::exists(second));
+    EXPECT_TRUE(QFile::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/") +
+                              QFileInfo(second).fileName()))
+        << "the lesson went to the Trash, from where the file manager brings it back";
     EXPECT_EQ(page.lessons()->count(), 2); // gone at once, before the rescan
 }
 
