@@ -19,6 +19,7 @@
 using namespace orvelle;
 using orvelle::testing::FakePlayer;
 using orvelle::testing::runClient;
+using orvelle::testing::SeekListener;
 using orvelle::testing::waitUntil;
 
 namespace {
@@ -40,16 +41,6 @@ public slots:
         if (interface == QLatin1String("org.mpris.MediaPlayer2.Player"))
             heard << properties;
     }
-};
-
-// The positions a client hears in Seeked.
-class SeekListener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<qlonglong> heard;
-public slots:
-    void seeked(qlonglong position) { heard << position; }
 };
 
 // A property of the Player interface as dbus-send prints it.

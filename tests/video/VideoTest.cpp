@@ -34,6 +34,7 @@ Q_IMPORT_QML_PLUGIN(OrvelleLocal_ScreensPlugin)
 
 using namespace orvelle;
 using orvelle::testing::runClient;
+using orvelle::testing::SeekListener;
 using orvelle::testing::waitUntil;
 
 namespace {
@@ -49,16 +50,6 @@ qsizetype coloursIn(const QImage& image)
     }
     return colours.size();
 }
-
-// The positions a client of the media controls hears in Seeked.
-class SeekListener : public QObject
-{
-    Q_OBJECT
-public:
-    QList<qlonglong> heard;
-public slots:
-    void seeked(qlonglong position) { heard << position; }
-};
 
 } // namespace
 
@@ -490,5 +481,3 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
-
-#include "VideoTest.moc"
