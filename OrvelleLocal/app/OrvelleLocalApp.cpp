@@ -285,6 +285,22 @@ void OrvelleLocalApp::open(const QString& folder)
     libraryStore->open(folder);
 }
 
+void OrvelleLocalApp::openDropped(const QList<QUrl>& urls)
+{
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    for (const QString& path : std::as_const(paths)) {
+        if (QFileInfo(path).isDir()) {
+            open(path);
+            break;
+        }
+    }
+    playFiles(lessonFiles(paths));
+}
+
 void OrvelleLocalApp::acceptMove()
 {
     // A move needs the queue held, so nothing downloads into either folder meanwhile.

@@ -75,6 +75,9 @@ public:
     // A folder handed over by another program (or on the command line) becomes the library; the
     // previous library's lessons move only if the user says so (acceptMove).
     Q_INVOKABLE void open(const QString& folder);
+    // What was dropped on the window: a folder opens as the library (asking before it moves
+    // anything, as from the command line), lesson files play as a queue; anything else is left.
+    Q_INVOKABLE void openDropped(const QList<QUrl>& urls);
     // What a launch was given (a path or a file:// URL, from a file manager too) as the folder to
     // open: a folder as it is; a lesson file opens the library holding it, else its own folder.
     [[nodiscard]] static QString folderFor(const QString& argument);

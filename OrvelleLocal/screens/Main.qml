@@ -37,4 +37,16 @@ ApplicationWindow {
         anchors.fill: parent
         app: window.app
     }
+
+    // A folder dropped on the window opens as the library; lesson files play.
+    DropArea {
+        anchors.fill: parent
+        onEntered: drag => drag.accepted = drag.hasUrls
+        onDropped: drop => {
+            if (!drop.hasUrls)
+                return
+            window.app.openDropped(drop.urls)
+            drop.accept()
+        }
+    }
 }

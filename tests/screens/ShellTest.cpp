@@ -156,6 +156,28 @@ TEST_F(ShellTest, LessonFilesPlayAsAQueue)
     EXPECT_EQ(queue[1], app.store()->scan()->courses.first().lessons.first());
 }
 
+// What is dropped on the window: lesson files play as a queue, a folder opens as the library,
+// anything else (a text file, a web address) is left alone.
+TEST_F(ShellTest, ADroppedFolderOpensAndDroppedLessonsPlay)
+{
+    OrvelleLocalApp app;
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()); }));
+    TempDir dir;
+    const QString lesson = dir.write(QStringLiteral("Elsewhere/07 - Forms, part 2 720p.ts"));
+    app.openDropped({QUrl::fromLocalFile(dir.write(QStringLiteral("notes.txt"))), QUrl(QStringLiteral("https://example.org/a.mp4")),
+                     QUrl::fromLocalFile(lesson)});
+    ASSERT_EQ(app.player()->queue().size(), 1);
+    EXPECT_EQ(app.player()->lesson()->url, lesson);
+    EXPECT_FALSE(app.store()->hasFolder()) << "no folder was dropped";
+
+    const QString library = dir / QStringLiteral("Library");
+    dir.write(QStringLiteral("Library/Courses/top/Basics/01 - Intro 1080p.mp4"));
+    app.openDropped({QUrl::fromLocalFile(library)});
+    ASSERT_TRUE(waitUntil([&] { return settled(*app.store()) && app.store()->hasFolder(); }));
+    EXPECT_EQ(app.store()->rootURL(), library);
+    EXPECT_EQ(app.store()->scan()->courses.size(), 1);
+}
+
 // Files handed over at launch, before the library was first read: a file of the library plays as
 // the library lists it (its progress under the key "Continue watching" reads), not as a loose file.
 TEST_F(ShellTest, LessonFilesAtLaunchWaitForTheLibrarysFirstReading)
