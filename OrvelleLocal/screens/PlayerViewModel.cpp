@@ -345,14 +345,17 @@ QList<QueueRow> PlayerViewModel::queueRows() const
 
 void PlayerViewModel::choose(const QString& id)
 {
-    if (!shell || !playback)
-        return;
-    for (const Lesson& lesson : shell->player()->queue()) {
-        if (lesson.id == id) {
-            playback->choose(lesson);
-            return;
-        }
-    }
+    if (const Lesson* lesson = queued(id); lesson && playback)
+        playback->choose(*lesson);
+}
+
+const Lesson* PlayerViewModel::queued(const QString& id) const
+{
+    if (!shell)
+        return nullptr;
+    const QList<Lesson>& queue = shell->player()->queue();
+    const auto found = std::find_if(queue.begin(), queue.end(), [&](const Lesson& each) { return each.id == id; });
+    return found != queue.end() ? &*found : nullptr;
 }
 
 QString PlayerViewModel::queuePosition() const
@@ -387,21 +390,14 @@ QString PlayerViewModel::timeAt(double x, double width) const
 
 bool PlayerViewModel::isWatched(const QString& id) const
 {
-    if (!shell)
-        return false;
-    const QList<Lesson>& queue = shell->player()->queue();
-    const auto found = std::find_if(queue.begin(), queue.end(), [&](const Lesson& each) { return each.id == id; });
-    return found != queue.end() && shell->progress()->watched(*found);
+    const Lesson* lesson = queued(id);
+    return lesson && shell->progress()->watched(*lesson);
 }
 
 void PlayerViewModel::markWatched(const QString& id, bool watched)
 {
-    if (!shell)
-        return;
-    const QList<Lesson>& queue = shell->player()->queue();
-    const auto found = std::find_if(queue.begin(), queue.end(), [&](const Lesson& each) { return each.id == id; });
-    if (found != queue.end())
-        shell->progress()->setWatched(*found, watched);
+    if (const Lesson* lesson = queued(id))
+        shell->progress()->setWatched(*lesson, watched);
 }
 
 void PlayerViewModel::toggleMute()

@@ -125,6 +125,8 @@ signals:
     void pictureInPictureChanged();
 
 private:
+    // The lesson of the queue with this id, or none.
+    [[nodiscard]] const Lesson* queued(const QString& id) const;
     void start();
     void connectRemote();
     void refreshNowPlaying();

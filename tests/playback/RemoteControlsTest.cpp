@@ -269,10 +269,10 @@ TEST_F(RemoteControlsTest, ClientsSetTheRateAndHearTheVolume)
     SystemVolume::detach(&player);
 }
 
-// What another client reads and hears, by the types the MPRIS specification gives (dbus-send
+// What another client reads and hears, each with the type MPRIS2 clients expect (dbus-send
 // prints each value with its D-Bus type): every property of both interfaces, the metadata's
 // entries, and Seeked with the playhead in microseconds after a jump.
-TEST_F(RemoteControlsTest, ClientsReadTheSpecificationsTypes)
+TEST_F(RemoteControlsTest, ClientsReadEveryPropertyByItsType)
 {
     orvelle::testing::TempDir folder;
     remote->connect();
