@@ -129,7 +129,7 @@ Popup {
                         header: qsTr("Folder")
                         footer: vm.folderFooter
                         ValueRow { objectName: "folderName"; label: qsTr("Name"); value: vm.folderName }
-                        ValueRow { label: qsTr("In Files"); value: vm.filesLocation }
+                        ValueRow { label: qsTr("Location"); value: vm.filesLocation }
                         ValueRow { objectName: "source"; label: qsTr("Source"); value: vm.source }
                         ValueRow {
                             objectName: "folderStatus"
