@@ -123,6 +123,7 @@ bool OrvelleLocalApp::takeQueue()
     notifier = new DesktopNotifier(desktopId, QDBusConnection::sessionBus(), this);
     connect(notifier, &DesktopNotifier::openRequested, this, &OrvelleLocalApp::openRequested);
     connect(manager.get(), &DownloadManager::tasksChanged, this, &OrvelleLocalApp::tellQueueEnd);
+    connect(manager.get(), &DownloadManager::tasksChanged, this, &OrvelleLocalApp::followWindowlessRun);
     connect(manager.get(), &DownloadManager::taskChanged, this, &OrvelleLocalApp::showOnLauncher);
     if (!queueRefusal.isEmpty()) {
         queueRefusal.clear();
@@ -194,8 +195,39 @@ void OrvelleLocalApp::windowShownChanged(bool shown)
     if (windowShown == shown)
         return;
     windowShown = shown;
+    if (shown)
+        windowless = false;
     if (!first && manager) // the first appearance is the launch, not a change
         manager->wake();
+}
+
+bool OrvelleLocalApp::downloading() const
+{
+    if (!manager)
+        return false;
+    const auto summary = QueueSummary::of(manager->tasks());
+    return summary && !summary->paused && summary->lessonsLeft > 0;
+}
+
+bool OrvelleLocalApp::windowClosed()
+{
+    playerCoordinator->close();
+    if (!downloading())
+        return false;
+    windowless = true;
+    const qint64 left = QueueSummary::of(manager->tasks())->lessonsLeft;
+    const QString count = left == 1 ? tr("1 lesson is left.") : tr("%1 lessons are left.").arg(left);
+    notifier->notify(tr("Downloads go on in the background"),
+                     tr("%1 Open Orvelle Local again to see them; it closes when they are done.").arg(count));
+    return true;
+}
+
+void OrvelleLocalApp::followWindowlessRun()
+{
+    if (windowless && !downloading()) {
+        windowless = false;
+        emit windowlessRunEnded();
+    }
 }
 
 QString OrvelleLocalApp::folderFor(const QString& argument)

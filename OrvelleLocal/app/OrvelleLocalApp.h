@@ -71,6 +71,10 @@ public:
     [[nodiscard]] DemoSite* demo() const { return demoSite.get(); }
     // The window was shown, hidden or restored (not a mere change of focus): the queue is woken.
     void windowShownChanged(bool shown);
+    // The user closed the window. While lessons download the app goes on without it (true): the
+    // player stops, the desktop says so, and the app ends with the queue (windowlessRunEnded).
+    // False when nothing downloads: the app may end now.
+    bool windowClosed();
 
     // A folder handed over by another program (or on the command line) becomes the library; the
     // previous library's lessons move only if the user says so (acceptMove).
@@ -99,8 +103,14 @@ signals:
     // The user asked to see the app (a notification's "Open").
     void openRequested();
     void downloadsNoteChanged();
+    // The queue ran out while the window was closed.
+    void windowlessRunEnded();
 
 private:
+    // The window was closed while lessons downloaded, and not shown since.
+    bool windowless = false;
+    [[nodiscard]] bool downloading() const;
+    void followWindowlessRun();
     // Lesson files handed over before the library was first read: played once it is.
     QStringList waitingFiles;
     QSettings defaults;

@@ -18,7 +18,9 @@
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -195,6 +197,21 @@ int main(int argc, char** argv)
         follow();
         return true;
     };
+    // Closing the window mid-download leaves the app running without it until the queue is done.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &shell, [&] {
+        if (window && window->isVisible())
+            return; // another window (the mini player) was closed
+        if (!shell.windowClosed())
+            QCoreApplication::quit();
+    });
+    QObject::connect(&shell, &orvelle::OrvelleLocalApp::windowlessRunEnded, &app, [&window] {
+        // The queue's end notification is on its way to the desktop first.
+        QTimer::singleShot(std::chrono::seconds(1), QCoreApplication::instance(), [&window] {
+            if (!window || !window->isVisible())
+                QCoreApplication::quit();
+        });
+    });
     if (!printing) {
         orvelle::Mpris::shared().raise = [&show] { show(); };
         QObject::connect(&shell, &orvelle::OrvelleLocalApp::openRequested, &shell, [&show] { show(); });

@@ -241,6 +241,43 @@ TEST_F(ShellTest, EndingTheAppWhileALessonDownloadsIsClean)
     EXPECT_NE(again.downloads()->tasks().first().state, DownloadState::Ready);
 }
 
+TEST_F(ShellTest, ClosingTheWindowMidDownloadLetsTheQueueFinish)
+{
+    OrvelleLocalApp app;
+    ASSERT_TRUE(app.downloads());
+    EXPECT_FALSE(app.windowClosed()) << "with nothing downloading, closing the window ends the app";
+
+    app.catalogue()->load(true);
+    ASSERT_TRUE(waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 20000));
+    const CatalogIndex& index = app.catalogue()->index();
+    const auto lesson =
+        std::find_if(index.ordered().begin(), index.ordered().end(), [](const CatalogItem& item) { return !item.isCourse(); });
+    ASSERT_NE(lesson, index.ordered().end());
+    app.windowShownChanged(true);
+    app.downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, index)});
+    ASSERT_TRUE(waitUntil([&] { return !app.downloads()->tasks().isEmpty(); }));
+    TempDir dir;
+    const QString file = dir.write(QStringLiteral("Videos/top/01 - Intro 1080p.mp4"));
+    Lesson playing;
+    playing.id = QStringLiteral("Videos/top/01 - Intro 1080p.mp4");
+    playing.url = file;
+    playing.title = QStringLiteral("Intro");
+    app.player()->play(playing, {playing});
+    ASSERT_TRUE(app.player()->lesson());
+
+    QSignalSpy ended(&app, &OrvelleLocalApp::windowlessRunEnded);
+    app.windowShownChanged(false);
+    EXPECT_TRUE(app.windowClosed()) << "the app goes on while the lesson downloads";
+    EXPECT_FALSE(app.player()->lesson()) << "the player stopped with the window";
+    EXPECT_TRUE(ended.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, 60000));
+    EXPECT_EQ(app.downloads()->tasks().first().state, DownloadState::Ready);
+
+    // Shown again and closed, the app goes on no longer than its queue.
+    app.windowShownChanged(true);
+    EXPECT_FALSE(app.windowClosed());
+}
+
 TEST_F(ShellTest, TheStoresFollowEachOther)
 {
     OrvelleLocalApp app;
