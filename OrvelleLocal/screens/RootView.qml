@@ -12,6 +12,9 @@ FocusScope {
     property alias libraryStack: libraryStack
     // The library browser while it is shown (tests and F5 reach it here).
     property Item browse: null
+    // The shortcuts overlay and the About box while they are open.
+    readonly property alias shortcutsSheet: shortcutsLoader.item
+    readonly property alias aboutDialog: aboutLoader.item
 
     RootViewModel {
         id: root
@@ -56,6 +59,56 @@ FocusScope {
             rootView.discoverStackItem.pop(null)
     }
 
+    // The window's shortcuts. Under the full-window player only Quit and the list stay: its keys
+    // are the player's.
+    Shortcut {
+        sequence: KeyTable.settings
+        enabled: !playerLoader.active
+        onActivated: root.settings = true
+    }
+    Shortcut {
+        // Ctrl+? is typed with Shift on most layouts; some platforms report the Shift.
+        sequences: [KeyTable.shortcuts, "Ctrl+Shift+?", "Ctrl+/", "F1"]
+        onActivated: shortcutsLoader.active = true
+    }
+    Shortcut {
+        sequence: KeyTable.quit
+        onActivated: Qt.quit()
+    }
+    Shortcut {
+        sequence: KeyTable.search
+        enabled: !playerLoader.active
+        onActivated: rootView.focusSearch()
+    }
+    Repeater {
+        model: [RootViewModel.Library, RootViewModel.Discover, RootViewModel.Downloads]
+        delegate: Item {
+            required property int index
+            required property int modelData
+            Shortcut {
+                sequence: KeyTable.tabs[index]
+                enabled: !playerLoader.active
+                onActivated: root.tab = modelData
+            }
+        }
+    }
+
+    // Ctrl+F: the search field of the library's list or the catalogue (Downloads has none: the
+    // library's is taken).
+    function focusSearch() {
+        if (root.tab === RootViewModel.Discover) {
+            rootView.backToDiscover()
+            if (rootView.discover)
+                rootView.discover.searchField.forceActiveFocus()
+            return
+        }
+        root.tab = RootViewModel.Library
+        libraryStack.pop(null)
+        const home = libraryStack.currentItem
+        if (home && home.searchField.visible)
+            home.searchField.forceActiveFocus()
+    }
+
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F5 && root.tab === RootViewModel.Library && rootView.browse) {
             rootView.browse.model.rescan()
@@ -73,6 +126,7 @@ FocusScope {
             id: tabs
             Layout.fillWidth: true
             model: root
+            onMenuRequested: button => appMenu.popup(button, button.width - appMenu.width, button.height)
             // Also while `orvelle download` runs the queue: the Downloads screen follows its file.
             downloadsBadge: rootView.downloads ? rootView.downloads.model.activeCount : root.badge
         }
@@ -156,6 +210,7 @@ FocusScope {
         id: libraryHome
         Item {
             objectName: "libraryHome"
+            property alias searchField: nav.searchField
             NavigationBar {
                 id: nav
                 anchors.left: parent.left
@@ -170,7 +225,7 @@ FocusScope {
                 trailing: IconButton {
                     objectName: "settingsButton"
                     iconName: "sliders"
-                    label: qsTr("Library settings")
+                    label: qsTr("Library settings (%1)").arg(KeyTable.settings)
                     onClicked: root.settings = true
                 }
                 searchVisible: root.content === RootViewModel.Browser
@@ -238,6 +293,84 @@ FocusScope {
             app: rootView.app
             backLabel: qsTr("Back to Discover")
             onBack: rootView.discoverStackItem.pop()
+        }
+    }
+
+    // The app menu: on every tab.
+    component ShortcutItem: MenuItem {
+        id: item
+        property string keys
+        contentItem: RowLayout {
+            spacing: 24
+            Label {
+                text: item.text
+                color: item.enabled ? Theme.ink : Theme.inkFaint
+                Layout.fillWidth: true
+            }
+            Label {
+                text: item.keys
+                visible: item.keys.length > 0
+                color: Theme.inkFaint
+                font.pixelSize: Theme.small
+            }
+        }
+    }
+    Menu {
+        id: appMenu
+        objectName: "appMenu"
+        width: 280
+        ShortcutItem {
+            objectName: "menuSettings"
+            text: qsTr("Settings…")
+            keys: KeyTable.settings
+            onTriggered: root.settings = true
+        }
+        ShortcutItem {
+            objectName: "menuShortcuts"
+            text: qsTr("Keyboard shortcuts")
+            keys: KeyTable.shortcuts
+            onTriggered: shortcutsLoader.active = true
+        }
+        ShortcutItem {
+            objectName: "menuAbout"
+            text: qsTr("About Orvelle Local")
+            onTriggered: aboutLoader.active = true
+        }
+        MenuSeparator {
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Theme.line
+            }
+        }
+        ShortcutItem {
+            objectName: "menuQuit"
+            text: qsTr("Quit")
+            keys: KeyTable.quit
+            onTriggered: Qt.quit()
+        }
+    }
+
+    Loader {
+        id: shortcutsLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: ShortcutsSheet {
+            Component.onCompleted: open()
+            onClosed: shortcutsLoader.active = false
+        }
+    }
+
+    Loader {
+        id: aboutLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: ChoiceDialog {
+            objectName: "aboutDialog"
+            title: Qt.application.version ? qsTr("Orvelle Local %1").arg(Qt.application.version) : qsTr("Orvelle Local")
+            message: qsTr("Video lessons from the course site, downloaded and played offline. The library is a plain folder of video files: other players and file managers see it as it is.")
+            cancelText: qsTr("Close")
+            open: true
+            onChosen: aboutLoader.active = false
         }
     }
 

@@ -9,6 +9,8 @@ Rectangle {
     required property RootViewModel model
     // The Downloads tab's badge: the active lessons of whichever process runs the queue.
     property int downloadsBadge: model.badge
+    // The app menu's button, at the strip's end (the menu opens under it).
+    signal menuRequested(Item button)
     implicitHeight: 48
     color: Theme.bg
 
@@ -28,9 +30,9 @@ Rectangle {
 
         Repeater {
             model: [
-                { tab: RootViewModel.Library, label: qsTr("Library"), icon: "books" },
-                { tab: RootViewModel.Discover, label: qsTr("Discover"), icon: "sparkles" },
-                { tab: RootViewModel.Downloads, label: qsTr("Downloads"), icon: "download" }
+                { tab: RootViewModel.Library, label: qsTr("Library"), icon: "books", keys: KeyTable.tabs[0] },
+                { tab: RootViewModel.Discover, label: qsTr("Discover"), icon: "sparkles", keys: KeyTable.tabs[1] },
+                { tab: RootViewModel.Downloads, label: qsTr("Downloads"), icon: "download", keys: KeyTable.tabs[2] }
             ]
             delegate: TabButton {
                 id: tabButton
@@ -47,6 +49,9 @@ Rectangle {
                 leftPadding: 12
                 rightPadding: 12
                 onClicked: strip.model.tab = modelData.tab
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("%1 (%2)").arg(modelData.label).arg(modelData.keys)
+                ToolTip.delay: 600
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 contentItem: RowLayout {
@@ -88,5 +93,13 @@ Rectangle {
             }
         }
         Item { Layout.fillWidth: true }
+        IconButton {
+            id: menuButton
+            objectName: "appMenuButton"
+            iconName: "menu"
+            label: qsTr("Main menu")
+            Accessible.role: Accessible.ButtonMenu
+            onClicked: strip.menuRequested(menuButton)
+        }
     }
 }

@@ -176,6 +176,58 @@ Item {
             tryCompare(rootView.model, "picking", false)
         }
 
+        // The window's shortcuts and the app menu, mixed with the mouse as a user mixes them.
+        function test_shortcutsAndTheAppMenu() {
+            mouseClick(findNamed(rootView, "tabDiscover"))
+            compare(rootView.model.tab, RootViewModel.Discover)
+            keyClick(Qt.Key_3, Qt.ControlModifier)
+            compare(rootView.model.tab, RootViewModel.Downloads)
+            keyClick(Qt.Key_1, Qt.ControlModifier)
+            compare(rootView.model.tab, RootViewModel.Library)
+            // Ctrl+F from Downloads lands in the library's search field.
+            keyClick(Qt.Key_3, Qt.ControlModifier)
+            keyClick(Qt.Key_F, Qt.ControlModifier)
+            compare(rootView.model.tab, RootViewModel.Library)
+            const field = findNamed(rootView, "searchField")
+            tryVerify(() => field.activeFocus, 2000, "the search field has the keys")
+            keyClick(Qt.Key_Q)
+            compare(field.text, "q")
+            keyClick(Qt.Key_Escape)
+
+            keyClick(Qt.Key_Comma, Qt.ControlModifier)
+            verify(rootView.model.settings, "Ctrl+, opens the settings")
+            keyClick(Qt.Key_Escape)
+            tryCompare(rootView.model, "settings", false)
+
+            // The menu button: the shortcuts overlay lists every group, and Escape closes it.
+            const overlay = top.Window.window.contentItem
+            const button = findNamed(rootView, "appMenuButton")
+            compare(button.Accessible.name, "Main menu")
+            mouseClick(button)
+            let item = null
+            tryVerify(() => (item = findNamed(overlay, "menuShortcuts")) !== null && item.visible)
+            compare(findNamed(overlay, "menuSettings").keys, "Ctrl+,")
+            compare(findNamed(overlay, "menuQuit").keys, "Ctrl+Q")
+            mouseClick(item)
+            tryVerify(() => rootView.shortcutsSheet && rootView.shortcutsSheet.opened)
+            verify(findNamed(overlay, "shortcut:Play or pause") !== null, "the player's keys are listed")
+            verify(findNamed(overlay, "shortcut:Keyboard shortcuts") !== null)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !rootView.shortcutsSheet)
+            keyClick(Qt.Key_Question, Qt.ControlModifier | Qt.ShiftModifier)
+            tryVerify(() => rootView.shortcutsSheet && rootView.shortcutsSheet.opened, 2000, "Ctrl+? opens it too")
+            mouseClick(findNamed(overlay, "closeShortcuts"))
+            tryVerify(() => !rootView.shortcutsSheet)
+
+            mouseClick(button)
+            tryVerify(() => (item = findNamed(overlay, "menuAbout")) !== null && item.visible)
+            mouseClick(item)
+            tryVerify(() => rootView.aboutDialog && rootView.aboutDialog.opened)
+            verify(rootView.aboutDialog.title.startsWith("Orvelle Local"))
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !rootView.aboutDialog)
+        }
+
         // Runs last: it opens another library. Anywhere in 400 courses and 2,000 videos, the rows on
         // screen are made at once (a placeholder at worst, never a blank).
         function test_zBigLibraryScrollsWithoutBlanks() {

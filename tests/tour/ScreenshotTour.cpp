@@ -517,6 +517,25 @@ int main(int argc, char** argv)
     root->setSettings(false);
     settle(300);
 
+    // The app menu, the keyboard shortcuts it lists and the About box.
+    if (auto* button = tour.item("appMenuButton")) {
+        QMetaObject::invokeMethod(button, "clicked");
+        tour.shoot(QStringLiteral("22-app-menu"));
+        const std::pair<const char*, const char*> pictures[] = {{"menuShortcuts", "23-shortcuts"}, {"menuAbout", "24-about"}};
+        for (const auto& [entry, picture] : pictures) {
+            if (auto* menu = tour.window->findChild<QObject*>(QStringLiteral("appMenu")))
+                QMetaObject::invokeMethod(menu, "close");
+            if (auto* item = tour.item(entry))
+                QMetaObject::invokeMethod(item, "triggered");
+            tour.shoot(QLatin1String(picture));
+            for (const char* shown : {"shortcutsSheet", "aboutDialog"}) {
+                if (auto* popup = tour.window->findChild<QObject*>(QLatin1String(shown)))
+                    QMetaObject::invokeMethod(popup, "close");
+            }
+        }
+        settle(300);
+    }
+
     // Opening another folder: the reading banner, the question about the lessons left behind,
     // and the move.
     const QString other = home.filePath(QStringLiteral("Other Library"));
