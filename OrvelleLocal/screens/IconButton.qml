@@ -6,7 +6,9 @@ import OrvelleLocal.Screens
 ToolButton {
     id: button
     property string iconName
-    property color iconColor: Theme.ink
+    // Over the picture: the player's dark colours, whichever the window's.
+    property bool overVideo: false
+    property color iconColor: overVideo ? Theme.night.ink : Theme.ink
     property string label
     implicitWidth: 36
     implicitHeight: 36
@@ -24,14 +26,15 @@ ToolButton {
         Icon {
             anchors.centerIn: parent
             name: button.iconName
-            color: button.enabled ? button.iconColor : Theme.inkFaint
+            color: button.enabled ? button.iconColor : button.overVideo ? Theme.night.inkFaint : Theme.inkFaint
             size: 20
         }
     }
     background: Rectangle {
         radius: width / 2
-        color: button.down ? Theme.surfaceStrong : button.hovered || button.visualFocus ? Theme.surface : "transparent"
+        color: button.down ? (button.overVideo ? Theme.night.surfaceStrong : Theme.surfaceStrong)
+                           : button.hovered || button.visualFocus ? (button.overVideo ? Theme.night.surface : Theme.surface) : "transparent"
         border.width: button.visualFocus ? 2 : 0
-        border.color: Theme.brand
+        border.color: button.overVideo ? Theme.night.brand : Theme.brand
     }
 }

@@ -19,10 +19,12 @@ ApplicationWindow {
     palette.base: Theme.sheet
     palette.button: Theme.surfaceStrong
     palette.buttonText: Theme.ink
-    // The hover and press shades of menus and lists (light on a light theme): dark here, so that
-    // their white text stays readable.
+    // The hover and press shades of menus and lists: Qt's defaults are light shades, under which
+    // the dark theme's white text could not be read.
     palette.light: Theme.hover
     palette.midlight: Theme.press
+    // A menu's frame.
+    palette.dark: Theme.press
     palette.highlight: Theme.brand
     palette.highlightedText: Theme.onBrand
     palette.toolTipBase: Theme.sheet

@@ -8,7 +8,10 @@ Button {
     id: button
     property string iconName
     property bool prominent: true
-    property color tint: Theme.brand
+    // Over the picture: the player's dark colours, whichever the window's.
+    property bool overVideo: false
+    readonly property QtObject colours: overVideo ? Theme.night : Theme
+    property color tint: colours.brand
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     Accessible.name: text
@@ -31,21 +34,21 @@ Button {
                 anchors.verticalCenter: parent.verticalCenter
                 name: button.iconName
                 size: 18
-                color: button.prominent ? Theme.onBrand : button.tint
+                color: button.prominent ? button.colours.onBrand : button.tint
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font.pixelSize: Theme.body
                 font.weight: Font.DemiBold
-                color: button.prominent ? Theme.onBrand : button.tint
+                color: button.prominent ? button.colours.onBrand : button.tint
             }
         }
     }
     background: Rectangle {
         radius: height / 2
-        color: button.prominent ? (button.down ? Qt.darker(button.tint, 1.2) : button.tint) : (button.down ? Theme.surfaceStrong : Theme.surface)
+        color: button.prominent ? (button.down ? Qt.darker(button.tint, 1.2) : button.tint) : (button.down ? button.colours.surfaceStrong : button.colours.surface)
         border.width: button.visualFocus ? 2 : 0
-        border.color: button.prominent ? Theme.ink : Theme.brand
+        border.color: button.prominent ? button.colours.ink : button.colours.brand
     }
 }

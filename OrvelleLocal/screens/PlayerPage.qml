@@ -18,6 +18,9 @@ Rectangle {
     // Narrow windows move the speed, the lesson steps and the queue into a row above the bar.
     readonly property bool narrow: width < 540
     color: "black"
+    // Labels and menus over the picture keep the dark colours on a light desktop too.
+    palette.windowText: Theme.night.ink
+    palette.text: Theme.night.ink
     focus: true
     Component.onCompleted: {
         forceActiveFocus()
@@ -170,15 +173,16 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             name: "pip"
             size: 44
-            color: Theme.inkFaint
+            color: Theme.night.inkFaint
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Playing in the mini player")
-            color: Theme.inkDim
+            color: Theme.night.inkDim
             font.pixelSize: Theme.body
         }
         PillButton {
+            overVideo: true
             anchors.horizontalCenter: parent.horizontalCenter
             prominent: false
             text: qsTr("Show it here")
@@ -281,7 +285,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: page.session !== null && page.session.position === 0
             text: qsTr("Opening\u2026")
-            color: Theme.inkDim
+            color: Theme.night.inkDim
             font.pixelSize: Theme.body
         }
     }
@@ -299,18 +303,19 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 name: "warning"
                 size: 40
-                color: Theme.warn
+                color: Theme.night.warn
             }
             Label {
                 objectName: "playerFailure"
                 Layout.fillWidth: true
                 text: page.session ? page.session.failure : ""
-                color: Theme.ink
+                color: Theme.night.ink
                 font.pixelSize: Theme.body
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
             PillButton {
+                overVideo: true
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Close")
                 onClicked: vm.close()
@@ -342,7 +347,7 @@ Rectangle {
                 id: hudLabel
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: page.stage ? page.stage.hudLabel : ""
-                color: Theme.ink
+                color: Theme.night.ink
                 font.pixelSize: Theme.headline
                 font.weight: Font.DemiBold
             }
@@ -374,6 +379,7 @@ Rectangle {
             anchors.rightMargin: 14
             spacing: 10
             IconButton {
+                overVideo: true
                 objectName: "playerClose"
                 focusPolicy: Qt.TabFocus
                 iconName: "xmark"
@@ -401,6 +407,7 @@ Rectangle {
                 }
             }
             IconButton {
+                overVideo: true
                 objectName: "playerFit"
                 focusPolicy: Qt.TabFocus
                 iconName: vm.fill ? "shrink" : "expand"
@@ -412,6 +419,7 @@ Rectangle {
                 }
             }
             IconButton {
+                overVideo: true
                 objectName: "playerPip"
                 focusPolicy: Qt.TabFocus
                 iconName: "pip"
@@ -422,6 +430,7 @@ Rectangle {
                 }
             }
             IconButton {
+                overVideo: true
                 objectName: "playerFullScreen"
                 focusPolicy: Qt.TabFocus
                 iconName: vm.fullScreen ? "fullscreen-exit" : "fullscreen"
@@ -437,6 +446,7 @@ Rectangle {
     // The overlay's buttons take the keyboard's focus only by Tab, and a click leaves the keys with
     // the page: Space after a click plays or pauses instead of clicking the button again.
     component PlayerButton: IconButton {
+        overVideo: true
         focusPolicy: Qt.TabFocus
         onClicked: page.forceActiveFocus()
         property int glyph: 20
@@ -460,7 +470,7 @@ Rectangle {
         rightPadding: 10
         contentItem: Label {
             text: vm.rateText
-            color: page.session && page.session.rate === 1 ? Theme.inkDim : Theme.ink
+            color: page.session && page.session.rate === 1 ? Theme.night.inkDim : Theme.night.ink
             font.pixelSize: Theme.small
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
@@ -470,7 +480,7 @@ Rectangle {
             radius: height / 2
             color: page.session && page.session.rate === 1 ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.22)
             border.width: parent.visualFocus ? 2 : 0
-            border.color: Theme.brand
+            border.color: Theme.night.brand
         }
     }
     component Extras: Row {
@@ -511,7 +521,7 @@ Rectangle {
                     objectName: "queuePosition"
                     visible: text.length > 0
                     text: vm.queuePosition
-                    color: Theme.ink
+                    color: Theme.night.ink
                     font.pixelSize: Theme.small
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -520,7 +530,7 @@ Rectangle {
                 radius: 8
                 color: page.queueOpen || parent.down ? Qt.rgba(1, 1, 1, 0.18) : parent.hovered || parent.visualFocus ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
                 border.width: parent.visualFocus ? 2 : 0
-                border.color: Theme.brand
+                border.color: Theme.night.brand
             }
         }
     }
@@ -629,14 +639,14 @@ Rectangle {
                     radius: width / 2
                     color: "white"
                     border.width: volumeSlider.visualFocus ? 2 : 0
-                    border.color: Theme.brand
+                    border.color: Theme.night.brand
                 }
             }
             Label {
                 objectName: "player.elapsed"
                 Layout.leftMargin: 6
                 text: vm.positionText
-                color: Theme.ink
+                color: Theme.night.ink
                 font.pixelSize: Theme.small
                 font.family: "DejaVu Sans Mono"
             }
@@ -681,7 +691,7 @@ Rectangle {
                     radius: width / 2
                     color: "white"
                     border.width: scrubber.visualFocus ? 2 : 0
-                    border.color: Theme.brand
+                    border.color: Theme.night.brand
                 }
                 onMoved: page.session.scrub(value)
                 onPressedChanged: if (!pressed && page.session) page.session.release()
@@ -701,7 +711,7 @@ Rectangle {
                         id: scrubTimeLabel
                         anchors.centerIn: parent
                         text: parent.visible ? vm.timeAt(parent.at, scrubber.availableWidth) : ""
-                        color: Theme.ink
+                        color: Theme.night.ink
                         font.pixelSize: Theme.small
                         font.family: "DejaVu Sans Mono"
                     }
@@ -711,7 +721,7 @@ Rectangle {
                 objectName: "player.remaining"
                 Layout.rightMargin: 6
                 text: vm.remainingText
-                color: Theme.inkDim
+                color: Theme.night.inkDim
                 font.pixelSize: Theme.small
                 font.family: "DejaVu Sans Mono"
             }
@@ -743,17 +753,17 @@ Rectangle {
         radius: 14
         color: Qt.rgba(0.08, 0.08, 0.09, 0.94)
         border.width: 1
-        border.color: Theme.line
+        border.color: Theme.night.line
         Row {
             id: drawerHeader
             x: 14
             y: 12
             spacing: 8
-            Label { text: qsTr("Queue"); color: Theme.ink; font.pixelSize: Theme.headline; font.weight: Font.DemiBold }
+            Label { text: qsTr("Queue"); color: Theme.night.ink; font.pixelSize: Theme.headline; font.weight: Font.DemiBold }
             Label {
                 visible: text.length > 0
                 text: vm.queuePosition
-                color: Theme.inkDim
+                color: Theme.night.inkDim
                 font.pixelSize: Theme.small
             }
         }
@@ -819,7 +829,7 @@ Rectangle {
                         Label {
                             Layout.fillWidth: true
                             text: row.title
-                            color: Theme.ink
+                            color: Theme.night.ink
                             font.pixelSize: Theme.small + 1
                             font.weight: row.current ? Font.DemiBold : Font.Normal
                             elide: Text.ElideRight
@@ -827,7 +837,7 @@ Rectangle {
                         Label {
                             Layout.fillWidth: true
                             text: row.detail
-                            color: Theme.inkFaint
+                            color: Theme.night.inkFaint
                             font.pixelSize: Theme.small - 1
                             elide: Text.ElideRight
                         }
@@ -841,7 +851,7 @@ Rectangle {
                                 width: parent.width * Math.min(1, Math.max(0, row.fraction))
                                 height: parent.height
                                 radius: parent.radius
-                                color: Theme.brand
+                                color: Theme.night.brand
                             }
                         }
                     }
@@ -849,7 +859,7 @@ Rectangle {
                         visible: row.current
                         name: "waveform"
                         size: 16
-                        color: Theme.brand
+                        color: Theme.night.brand
                     }
                 }
             }
@@ -871,7 +881,7 @@ Rectangle {
         MenuItem {
             objectName: "markWatched"
             text: queueMenu.watched ? qsTr("Mark as unwatched") : qsTr("Mark as watched")
-            icon.source: "image://icon/checkmark/" + Theme.ink
+            icon.source: "image://icon/checkmark/" + Theme.night.ink
             onTriggered: vm.markWatched(queueMenu.lessonId, !queueMenu.watched)
         }
     }

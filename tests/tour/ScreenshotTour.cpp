@@ -21,6 +21,7 @@
 #include "screens/ScreensEngine.h"
 #include "screens/SettingsViewModel.h"
 #include "screens/ShareDialog.h"
+#include "support/DesktopSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -198,6 +199,8 @@ int main(int argc, char** argv)
     qputenv("ORVELLE_FIRESTORE_ENDPOINT", settings.firestoreEndpoint.toUtf8());
     qputenv("ORVELLE_API_KEY", settings.apiKey.toUtf8());
     qputenv("ORVELLE_CDN_BASE", settings.cdnBase.toUtf8());
+    // A desktop that prefers dark, as the tour's pictures are, until it changes to light.
+    orvelle::testing::DesktopSettings desktop(1);
     orvelle::OrvelleLocalApp app;
     Tour tour(out);
     if (!tour.start(app))
@@ -535,6 +538,47 @@ int main(int argc, char** argv)
         }
         settle(300);
     }
+
+    // The same screens on a light desktop: the portal says so, and the window follows at once.
+    desktop.change(2u);
+    root->setTab(orvelle::RootViewModel::Tab::Library);
+    tour.shoot(QStringLiteral("40-light-browse"));
+    if (auto* list = tour.item("browseList")) {
+        QMetaObject::invokeMethod(list->parentItem(), "openCourse", Q_ARG(QString, browse->courses()->all().first().id));
+        tour.shoot(QStringLiteral("41-light-course-page"));
+        if (auto* back = tour.item("back"))
+            QMetaObject::invokeMethod(back, "clicked");
+    }
+    root->setTab(orvelle::RootViewModel::Tab::Discover);
+    tour.shoot(QStringLiteral("42-light-discover"));
+    root->setTab(orvelle::RootViewModel::Tab::Downloads);
+    tour.shoot(QStringLiteral("43-light-downloads"));
+    root->setTab(orvelle::RootViewModel::Tab::Library);
+    root->setSettings(true);
+    tour.shoot(QStringLiteral("44-light-settings"));
+    root->setSettings(false);
+    settle(300);
+    if (auto* button = tour.item("appMenuButton")) {
+        QMetaObject::invokeMethod(button, "clicked");
+        if (auto* menu = tour.window->findChild<QObject*>(QStringLiteral("appMenu")))
+            menu->setProperty("currentIndex", 1); // as under the pointer
+        tour.shoot(QStringLiteral("45-light-app-menu"));
+        if (auto* menu = tour.window->findChild<QObject*>(QStringLiteral("appMenu")))
+            QMetaObject::invokeMethod(menu, "close");
+    }
+    if (!scan.videos.isEmpty()) {
+        app.player()->play(scan.videos.first(), scan.videos);
+        settle(8000, [&] {
+            auto* vm = tour.find<orvelle::PlayerViewModel>();
+            return vm && vm->session() && vm->session()->position() > 0.3;
+        });
+        if (auto* vm = tour.find<orvelle::PlayerViewModel>(); vm && vm->session())
+            vm->session()->togglePlay();
+        tour.shoot(QStringLiteral("46-light-player"));
+        app.player()->close();
+    }
+    desktop.change(1u);
+    settle(300);
 
     // Opening another folder: the reading banner, the question about the lessons left behind,
     // and the move.

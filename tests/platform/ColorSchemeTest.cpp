@@ -1,0 +1,80 @@
+// The desktop's light or dark preference read from a fake desktop portal on a private session bus.
+#include "platform/ColorScheme.h"
+#include "platform/FolderChooser.h"
+#include "support/DesktopSettings.h"
+#include "support/SessionBus.h"
+#include "support/Wait.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QSignalSpy>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace orvelle;
+using orvelle::testing::DesktopSettings;
+using orvelle::testing::waitUntil;
+
+namespace {
+
+class ColorSchemeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!orvelle::testing::privateSessionBus())
+            GTEST_SKIP() << "no dbus-daemon here";
+    }
+    void TearDown() override
+    {
+        desktop.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("app"));
+    }
+    QDBusConnection client() { return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("app")); }
+
+    std::unique_ptr<DesktopSettings> desktop;
+};
+
+} // namespace
+
+TEST_F(ColorSchemeTest, FollowsTheDesktopsPreferenceLive)
+{
+    desktop = std::make_unique<DesktopSettings>(2);
+    ColorScheme scheme(client());
+    EXPECT_FALSE(scheme.dark()) << "a light desktop is read before the first frame";
+    EXPECT_EQ(scheme.current(), ColorScheme::Preference::Light);
+
+    QSignalSpy changed(&scheme, &ColorScheme::darkChanged);
+    // The bus answers in order: once this is answered, the app's subscription is in place.
+    ASSERT_TRUE(client().interface()->isServiceRegistered(QString::fromLatin1(FolderChooser::portalService)));
+    desktop->change(1u);
+    ASSERT_TRUE(waitUntil([&] { return changed.size() == 1; }, 5000));
+    EXPECT_TRUE(scheme.dark());
+    desktop->change(0u); // the desktop's default look
+    ASSERT_TRUE(waitUntil([&] { return changed.size() == 2; }, 5000));
+    EXPECT_FALSE(scheme.dark());
+    // A value that is none of the three is ignored.
+    desktop->change(7u);
+    desktop->change(QStringLiteral("dark"));
+    desktop->change(1u);
+    ASSERT_TRUE(waitUntil([&] { return changed.size() == 3; }, 5000));
+    EXPECT_TRUE(scheme.dark());
+    EXPECT_EQ(scheme.current(), ColorScheme::Preference::Dark);
+}
+
+TEST_F(ColorSchemeTest, WithoutAPortalTheAppIsDarkUntilOneStarts)
+{
+    ColorScheme scheme(client());
+    EXPECT_TRUE(scheme.dark());
+    EXPECT_FALSE(scheme.current());
+    // A portal started later (early in a session) is read when it comes, and then followed.
+    QSignalSpy changed(&scheme, &ColorScheme::darkChanged);
+    desktop = std::make_unique<DesktopSettings>(2);
+    ASSERT_TRUE(waitUntil([&] { return changed.size() == 1; }, 5000));
+    EXPECT_FALSE(scheme.dark());
+    desktop->change(1u);
+    ASSERT_TRUE(waitUntil([&] { return changed.size() == 2; }, 5000));
+    EXPECT_TRUE(scheme.dark());
+}
