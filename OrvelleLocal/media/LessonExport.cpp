@@ -78,8 +78,9 @@ void LessonExport::raise(const QStringList& files, const QStringList& temporary)
         return;
     }
     QPointer<LessonExport> self(this);
-    const bool shown = sheet.present(files, [self, temporary] {
-        discard(temporary);
+    // The MP4s made for the share stay after the sheet closes (a path copied from it still
+    // points at a file) and go once a day old, at the next share or start.
+    const bool shown = sheet.present(files, [self] {
         if (self)
             emit self->finished();
     });
@@ -107,6 +108,7 @@ void LessonExport::share(const QList<Lesson>& lessons, bool converting)
         raise(keep, {});
         return;
     }
+    pruneStale(exports, QDateTime::currentDateTimeUtc());
     if (!QDir().mkpath(exports)) {
         setFailure(QStringLiteral("The export folder could not be made."));
         emit finished();
@@ -138,8 +140,14 @@ void LessonExport::share(const QList<Lesson>& lessons, bool converting)
                 return;
             }
             const Lesson& lesson = converts[i];
-            const QString destination =
-                LessonExportPlan::unique(folder + QLatin1Char('/') + LessonExportPlan::fileName(lesson.title, lesson.quality), produced);
+            // Copies kept from earlier shares keep their names (their paths may have been copied).
+            const QString wanted = folder + QLatin1Char('/') + LessonExportPlan::fileName(lesson.title, lesson.quality);
+            QStringList taken = produced;
+            QString destination = LessonExportPlan::unique(wanted, taken);
+            while (QFileInfo::exists(destination)) {
+                taken << destination;
+                destination = LessonExportPlan::unique(wanted, taken);
+            }
             onMain(self, [work = Work{lesson.title, LessonExportPlan::stage(i, count), double(i) / double(count)}](LessonExport& e) {
                 if (e.current)
                     e.setWork(work);

@@ -91,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(LessonExportTest, SharesOriginalsThenConvertedFilesAndCleansUpAfterTheSheet)
+TEST_F(LessonExportTest, SharesOriginalsThenConvertedFilesAndKeepsTheCopies)
 {
     const QString mp4 = dir.write(QStringLiteral("first.mp4"), "mp4");
     const QString source = ts("second.ts");
@@ -112,10 +112,15 @@ TEST_F(LessonExportTest, SharesOriginalsThenConvertedFilesAndCleansUpAfterTheShe
                                          exports + QStringLiteral("/Same 2.mp4")}));
     EXPECT_TRUE(QFile::exists(exports + QStringLiteral("/Same 2.mp4")));
     sheet.close();
-    EXPECT_FALSE(QFile::exists(exports + QStringLiteral("/Same.mp4")));
-    EXPECT_FALSE(QFile::exists(exports + QStringLiteral("/Same 2.mp4")));
+    // The copies outlive the sheet (a path copied from it still works), and a second share of the
+    // same lessons leaves them as they are.
+    EXPECT_TRUE(QFile::exists(exports + QStringLiteral("/Same.mp4")));
+    EXPECT_TRUE(QFile::exists(exports + QStringLiteral("/Same 2.mp4")));
     EXPECT_TRUE(QFile::exists(source));
     EXPECT_FALSE(exporter.failure());
+    exporter.share({lesson(source, "Same")}, true);
+    ASSERT_TRUE(orvelle::testing::waitUntil([&] { return sheet.presented == 2; }));
+    EXPECT_EQ(sheet.shared, (QStringList{source, exports + QStringLiteral("/Same 3.mp4")}));
 }
 
 TEST_F(LessonExportTest, StoppingDeletesWhatTheRunMadeAndSaysNothing)
