@@ -3,14 +3,16 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import OrvelleLocal.Screens
 
-// The settings sheet behind the library's sliders button: the folder, downloads, the background
-// journal, the download card's diagnosis, the library's figures and the version; "Copy logs" puts
-// one report on the clipboard. The quality order opens inside the sheet.
+// The settings sheet: the folder, downloads, the library's figures and the version, then a folded
+// "Troubleshooting" section with the background journal, the download card's diagnosis and "Copy
+// logs" (one report on the clipboard). The quality order opens inside the sheet.
 Popup {
     id: sheet
     required property OrvelleLocalApp app
     property alias model: vm
     property alias pages: pages
+    // The troubleshooting section unfolded.
+    property bool troubleshooting: false
     signal chooseFolder()
     modal: true
     focus: true
@@ -85,14 +87,7 @@ Popup {
             RowLayout {
                 Layout.fillWidth: true
                 Layout.margins: 12
-                PillButton {
-                    objectName: "settings.copyLogs"
-                    text: qsTr("Copy logs")
-                    prominent: false
-                    implicitHeight: 32
-                    iconName: "copy"
-                    onClicked: vm.copyLogs()
-                }
+                Item { implicitWidth: doneButton.implicitWidth; implicitHeight: 1 }
                 Label {
                     text: qsTr("Library")
                     color: Theme.ink
@@ -103,6 +98,7 @@ Popup {
                     Accessible.role: Accessible.Heading
                 }
                 PillButton {
+                    id: doneButton
                     objectName: "done"
                     text: qsTr("Done")
                     prominent: false
@@ -198,6 +194,97 @@ Popup {
                     }
 
                     FormSection {
+                        header: qsTr("Library")
+                        Label {
+                            objectName: "noFolder"
+                            visible: !vm.hasScan
+                            text: qsTr("No folder yet.")
+                            color: Theme.inkDim
+                            Layout.margins: 12
+                        }
+                        ValueRow { objectName: "lessons"; visible: vm.hasScan; label: qsTr("Lessons"); value: vm.lessons }
+                        ValueRow { objectName: "courses"; visible: vm.hasScan; label: qsTr("Courses"); value: vm.courses }
+                        ValueRow { objectName: "size"; visible: vm.hasScan; label: qsTr("Size"); value: vm.size }
+                        ValueRow { objectName: "catalogue"; visible: vm.hasScan; label: qsTr("Catalogue"); value: vm.catalogue }
+                        FormButton {
+                            objectName: "rescan"
+                            visible: vm.hasScan
+                            text: qsTr("Rescan")
+                            onClicked: vm.rescan()
+                        }
+                    }
+
+                    FormSection {
+                        header: qsTr("About")
+                        ValueRow { objectName: "version"; label: qsTr("Version"); value: vm.version }
+                        Label {
+                            text: vm.about
+                            color: Theme.inkDim
+                            font.pixelSize: Theme.small
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                            Layout.margins: 12
+                        }
+                    }
+                    // What helps when something goes wrong, folded away until asked for.
+                    ItemDelegate {
+                        id: troubleToggle
+                        objectName: "troubleshooting"
+                        Layout.fillWidth: true
+                        implicitHeight: 40
+                        text: qsTr("Troubleshooting")
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        Accessible.description: sheet.troubleshooting ? qsTr("Shown") : qsTr("Folded")
+                        Accessible.onPressAction: clicked()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        onClicked: sheet.troubleshooting = !sheet.troubleshooting
+                        background: Rectangle {
+                            radius: 10
+                            color: troubleToggle.hovered ? Theme.surfaceStrong : "transparent"
+                            border.width: troubleToggle.visualFocus ? 2 : 0
+                            border.color: Theme.brand
+                        }
+                        contentItem: RowLayout {
+                            spacing: 8
+                            Icon {
+                                name: "chevron-right"
+                                size: 16
+                                color: Theme.inkDim
+                                rotation: sheet.troubleshooting ? 90 : 0
+                            }
+                            Label {
+                                text: troubleToggle.text
+                                color: Theme.ink
+                                font.weight: Font.DemiBold
+                                Layout.fillWidth: true
+                            }
+                        }
+                    }
+                    ColumnLayout {
+                        visible: sheet.troubleshooting
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Label {
+                            text: qsTr("The journal of the background queue and the download card's checks. Copy logs puts them, with the library's figures, on the clipboard for a bug report.")
+                            color: Theme.inkDim
+                            font.pixelSize: Theme.small
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 4
+                        }
+                        PillButton {
+                            objectName: "settings.copyLogs"
+                            text: qsTr("Copy logs")
+                            prominent: false
+                            implicitHeight: 32
+                            iconName: "copy"
+                            onClicked: vm.copyLogs()
+                        }
+                    }
+                    FormSection {
+                        visible: sheet.troubleshooting
                         header: qsTr("Background queue")
                         footer: vm.journalFooter
                         Label {
@@ -246,6 +333,7 @@ Popup {
                     }
 
                     FormSection {
+                        visible: sheet.troubleshooting
                         header: qsTr("Download card")
                         footer: vm.cardFooter
                         Label {
@@ -281,39 +369,6 @@ Popup {
                         }
                     }
 
-                    FormSection {
-                        header: qsTr("Library")
-                        Label {
-                            objectName: "noFolder"
-                            visible: !vm.hasScan
-                            text: qsTr("No folder yet.")
-                            color: Theme.inkDim
-                            Layout.margins: 12
-                        }
-                        ValueRow { objectName: "lessons"; visible: vm.hasScan; label: qsTr("Lessons"); value: vm.lessons }
-                        ValueRow { objectName: "courses"; visible: vm.hasScan; label: qsTr("Courses"); value: vm.courses }
-                        ValueRow { objectName: "size"; visible: vm.hasScan; label: qsTr("Size"); value: vm.size }
-                        ValueRow { objectName: "catalogue"; visible: vm.hasScan; label: qsTr("Catalogue"); value: vm.catalogue }
-                        FormButton {
-                            objectName: "rescan"
-                            visible: vm.hasScan
-                            text: qsTr("Rescan")
-                            onClicked: vm.rescan()
-                        }
-                    }
-
-                    FormSection {
-                        header: qsTr("About")
-                        ValueRow { objectName: "version"; label: qsTr("Version"); value: vm.version }
-                        Label {
-                            text: vm.about
-                            color: Theme.inkDim
-                            font.pixelSize: Theme.small
-                            wrapMode: Text.Wrap
-                            Layout.fillWidth: true
-                            Layout.margins: 12
-                        }
-                    }
                     Item { implicitHeight: 12 }
                 }
             }

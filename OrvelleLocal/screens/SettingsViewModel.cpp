@@ -171,7 +171,7 @@ QString SettingsViewModel::journalFooter()
     return tr("What the queue did while the window was closed: the system hands over a part, the app writes one line here. A "
               "download that stops in the background stops on one of these lines.") +
            QStringLiteral("\n\n") +
-           tr("Only the last %1 lines are listed; Copy logs at the top of this sheet puts all %2 on the clipboard, with the "
+           tr("Only the last %1 lines are listed; Copy logs above puts all %2 on the clipboard, with the "
               "queue's current state and the download card's facts below, so nothing has to be read off a scrolling screen.")
                .arg(shown)
                .arg(kept);

@@ -45,15 +45,23 @@ Item {
 
         function test_copyLogsQualityAndJournal() {
             mouseClick(findNamed("settingsButton"))
-            tryVerify(() => findNamed("settings.copyLogs") !== null)
             tryVerify(() => findNamed("lessons") !== null, 5000, "the library's figures")
             compare(findNamed("version").value, "1.0 (1)")
+            // The journal, the card's checks and Copy logs are folded away until asked for.
+            verify(findNamed("settings.copyLogs") === null)
+            verify(findNamed("journalLines") === null && findNamed("journalEmpty") === null)
+            verify(findNamed("cardVerdict") === null && findNamed("startCard") === null)
+            const fold = findNamed("troubleshooting")
+            fold.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findNamed("settings.copyLogs") !== null && findNamed("startCard") !== null)
 
-            mouseClick(findNamed("settings.copyLogs"))
+            // Below the fold: reached with the keyboard.
+            findNamed("settings.copyLogs").forceActiveFocus()
+            keyClick(Qt.Key_Space)
             tryVerify(() => findNamed("settings.copyLogs.confirmation") !== null)
             verify(/^Copied \d+ lines to the clipboard\.$/.test(findNamed("settings.copyLogs.confirmation").Accessible.name))
 
-            // Below the fold with a long journal: reached with the keyboard.
             findNamed("clearJournal").forceActiveFocus()
             keyClick(Qt.Key_Space)
             tryVerify(() => findNamed("journalEmpty") !== null)
@@ -69,7 +77,7 @@ Item {
             keyClick(Qt.Key_Space)
             compare(Array.from(TestApp.app.prefs.qualityPriority), order)
             keyClick(Qt.Key_Escape) // back to the settings
-            tryVerify(() => findNamed("settings.copyLogs") !== null)
+            tryVerify(() => findNamed("qualityRow") !== null)
             keyClick(Qt.Key_Escape) // and the sheet closes
             tryVerify(() => !rootView.model.settings)
         }

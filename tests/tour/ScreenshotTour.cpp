@@ -499,6 +499,8 @@ int main(int argc, char** argv)
     settle(500);
     tour.shoot(QStringLiteral("20-settings"));
     if (auto* settings = tour.find<orvelle::SettingsViewModel>()) {
+        if (auto* fold = tour.item("troubleshooting"))
+            QMetaObject::invokeMethod(fold, "clicked");
         settings->copyLogs();
         tour.shoot(QStringLiteral("20b-settings-copied"));
         // The sheet's scrolling form, to its end.
