@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace orvelle {
@@ -39,6 +40,28 @@ struct DownloadError
             return QStringLiteral("Not enough space to save this lesson.");
         }
         return {};
+    }
+
+    // What a failed lesson's row says: a part's failure (as description() words it, the way the
+    // queue file keeps it) in plain words with what to do, the rest as they are.
+    [[nodiscard]] static QString plain(const QString& stored)
+    {
+        static const QRegularExpression segment(QStringLiteral("^Part (\\d+) failed \\(HTTP (-?\\d+)\\)\\.$"));
+        const QRegularExpressionMatch match = segment.match(stored);
+        if (!match.hasMatch())
+            return stored;
+        const QString part = match.captured(1);
+        const qint64 code = match.captured(2).toLongLong();
+        if (code < 0)
+            return QStringLiteral("The download stopped at part %1: the server did not answer. Check the network connection, then retry it.")
+                .arg(part);
+        if (code == 0)
+            return QStringLiteral("The download stopped at part %1: the part could not be read back from the disk. Retry it.").arg(part);
+        if (code < 500)
+            return QStringLiteral("The download stopped at part %1: the server turned it down (HTTP %2). Retry it later.").arg(part).arg(code);
+        return QStringLiteral("The download stopped at part %1: the server answered with an error (HTTP %2). Retry it later.")
+            .arg(part)
+            .arg(code);
     }
 };
 

@@ -32,6 +32,26 @@ struct CatalogError
         }
         return {};
     }
+    // What the screens say: what happened and what to do, the sentence above kept as its detail
+    // (the journal and the logs have it alone).
+    [[nodiscard]] QString plain() const
+    {
+        switch (kind) {
+        case Kind::Lookup:
+        case Kind::Dump:
+            if (status >= 500)
+                return QStringLiteral("The catalogue server is not answering (HTTP %1). Try again in a minute.").arg(status);
+            return QStringLiteral("The catalogue server turned the request down (HTTP %1). Try again later; if it keeps happening, "
+                                  "the site may have moved.")
+                .arg(status);
+        case Kind::Shape:
+            return QStringLiteral("The catalogue server sent something that is not a catalogue. Try again later.");
+        case Kind::Transport:
+            return QStringLiteral("The catalogue server cannot be reached. Check the network connection, then try again. (%1)")
+                .arg(transport);
+        }
+        return {};
+    }
     friend bool operator==(const CatalogError&, const CatalogError&) = default;
 };
 

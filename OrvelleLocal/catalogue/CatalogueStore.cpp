@@ -1,6 +1,7 @@
 #include "CatalogueStore.h"
 
 #include "CatalogService.h"
+#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -52,12 +53,14 @@ void CatalogueStore::load(bool force)
                     // A refresh that failed brought the cached catalogue: it is shown, and so is why
                     // it is not a fresh one.
                     if (loaded->fellBack)
-                        self->failure = loaded->fellBack->description();
+                        self->failure = loaded->fellBack->plain();
                     else
                         self->failure.reset();
                     emit self->catalogChanged();
                 } else {
-                    self->failure = std::get<CatalogError>(loaded->outcome).description();
+                    const auto& error = std::get<CatalogError>(loaded->outcome);
+                    qCWarning(lcCatalogue) << "the catalogue could not be fetched:" << error.description();
+                    self->failure = error.plain();
                 }
                 emit self->errorChanged();
                 emit self->loadingChanged();

@@ -1,5 +1,6 @@
 #include "DownloadsViewModel.h"
 
+#include "background/DownloadError.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
 #include "library/Lesson.h"
@@ -67,7 +68,7 @@ QString DownloadRow::detail() const
     case DownloadState::Ready:
         return ByteCount::kilobytesOrMegabytes(task.bytes);
     case DownloadState::Failed:
-        return task.error.value_or(tr("the download failed"));
+        return task.error ? DownloadError::plain(*task.error) : tr("the download failed");
     case DownloadState::Cancelled:
         return tr("cancelled");
     }

@@ -167,6 +167,9 @@ TEST_F(CatalogServiceTest, RetriesTwiceThenReportsWhichRequestFailed)
     auto outcome = service.load(false);
     ASSERT_TRUE(std::holds_alternative<CatalogError>(outcome));
     EXPECT_EQ(std::get<CatalogError>(outcome).description(), QStringLiteral("The content location answered HTTP 404."));
+    EXPECT_EQ(std::get<CatalogError>(outcome).plain(),
+              QStringLiteral("The catalogue server turned the request down (HTTP 404). Try again later; if it keeps happening, the site may "
+                             "have moved."));
     EXPECT_EQ(site.lookups, 3);
     EXPECT_EQ(waits, (QList<std::chrono::milliseconds>{400ms, 800ms}));
 
@@ -176,6 +179,8 @@ TEST_F(CatalogServiceTest, RetriesTwiceThenReportsWhichRequestFailed)
     site.dumpReply = {503, "text/plain", {}, {}, false, false, {}};
     outcome = service.load(true);
     EXPECT_EQ(std::get<CatalogError>(outcome).description(), QStringLiteral("The course dump answered HTTP 503."));
+    EXPECT_EQ(std::get<CatalogError>(outcome).plain(),
+              QStringLiteral("The catalogue server is not answering (HTTP 503). Try again in a minute."));
     EXPECT_EQ(site.dumps, 3);
 
     struct Case
@@ -262,7 +267,7 @@ TEST_F(CatalogServiceTest, StoreRunsOneLoadAtATime)
         dir / QStringLiteral("none.json")));
     failing.load(false);
     ASSERT_TRUE(orvelle::testing::waitUntil([&] { return !failing.loading(); }));
-    EXPECT_EQ(failing.error(), QStringLiteral("The content location answered HTTP 503."));
+    EXPECT_EQ(failing.error(), QStringLiteral("The catalogue server is not answering (HTTP 503). Try again in a minute."));
     EXPECT_TRUE(failing.index().isEmpty());
 }
 

@@ -234,6 +234,25 @@ TEST(DownloadRow, StatusDetailAndButtonsByState)
         EXPECT_EQ(row.second()->label, QString::fromUtf8(c.second)) << int(c.state);
     }
 
+    // A failed part is told in plain words with what to do; other failures as they are kept.
+    for (const auto& [stored, shown] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Part 3 failed (HTTP 500).", "The download stopped at part 3: the server answered with an error (HTTP 500). Retry it later."},
+             {"Part 9 failed (HTTP 404).", "The download stopped at part 9: the server turned it down (HTTP 404). Retry it later."},
+             {"Part 1 failed (HTTP -1).", "The download stopped at part 1: the server did not answer. Check the network connection, then retry it."},
+             {"Part 2 failed (HTTP 0).", "The download stopped at part 2: the part could not be read back from the disk. Retry it."},
+             {"Not enough space to save this lesson.", "Not enough space to save this lesson."}}) {
+        DownloadRow failed{.key = {},
+                           .kind = DownloadRow::Kind::Task,
+                           .section = {},
+                           .task = task("t", DownloadState::Failed),
+                           .speed = 0,
+                           .text = {},
+                           .speedLine = {},
+                           .trouble = {}};
+        failed.task.error = QString::fromUtf8(stored);
+        EXPECT_EQ(failed.detail(), QString::fromUtf8(shown));
+    }
+
     DownloadRow row{.key = {},
                     .kind = DownloadRow::Kind::Task,
                     .section = {},
