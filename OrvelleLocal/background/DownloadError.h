@@ -53,12 +53,15 @@ struct DownloadError
         const QString part = match.captured(1);
         const qint64 code = match.captured(2).toLongLong();
         if (code < 0)
-            return QStringLiteral("The download stopped at part %1: the server did not answer. Check the network connection, then retry it.")
+            return QStringLiteral(
+                       "The download stopped at part %1: the server did not answer. Check the network connection, then retry it.")
                 .arg(part);
         if (code == 0)
             return QStringLiteral("The download stopped at part %1: the part could not be read back from the disk. Retry it.").arg(part);
         if (code < 500)
-            return QStringLiteral("The download stopped at part %1: the server turned it down (HTTP %2). Retry it later.").arg(part).arg(code);
+            return QStringLiteral("The download stopped at part %1: the server turned it down (HTTP %2). Retry it later.")
+                .arg(part)
+                .arg(code);
         return QStringLiteral("The download stopped at part %1: the server answered with an error (HTTP %2). Retry it later.")
             .arg(part)
             .arg(code);

@@ -33,9 +33,9 @@ ColorScheme::ColorScheme(const QDBusConnection& connection, QObject* parent) : Q
 void ColorScheme::read(bool blocking)
 {
     // Read (not the newer ReadOne) is in every version of the interface.
-    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(FolderChooser::portalService),
-                                                          QString::fromLatin1(FolderChooser::portalPath),
-                                                          QString::fromLatin1(settingsInterface), QStringLiteral("Read"));
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QString::fromLatin1(FolderChooser::portalService), QString::fromLatin1(FolderChooser::portalPath),
+                                       QString::fromLatin1(settingsInterface), QStringLiteral("Read"));
     message << QString::fromLatin1(appearance) << QString::fromLatin1(key);
     if (blocking) {
         const QDBusMessage reply = bus.call(message, QDBus::Block, 500);

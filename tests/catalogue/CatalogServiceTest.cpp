@@ -167,9 +167,10 @@ TEST_F(CatalogServiceTest, RetriesTwiceThenReportsWhichRequestFailed)
     auto outcome = service.load(false);
     ASSERT_TRUE(std::holds_alternative<CatalogError>(outcome));
     EXPECT_EQ(std::get<CatalogError>(outcome).description(), QStringLiteral("The content location answered HTTP 404."));
-    EXPECT_EQ(std::get<CatalogError>(outcome).plain(),
-              QStringLiteral("The catalogue server turned the request down (HTTP 404). Try again later; if it keeps happening, the site may "
-                             "have moved."));
+    EXPECT_EQ(
+        std::get<CatalogError>(outcome).plain(),
+        QStringLiteral("The catalogue server turned the request down (HTTP 404). Try again later; if it keeps happening, the site may "
+                       "have moved."));
     EXPECT_EQ(site.lookups, 3);
     EXPECT_EQ(waits, (QList<std::chrono::milliseconds>{400ms, 800ms}));
 

@@ -238,7 +238,8 @@ TEST(DownloadRow, StatusDetailAndButtonsByState)
     for (const auto& [stored, shown] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Part 3 failed (HTTP 500).", "The download stopped at part 3: the server answered with an error (HTTP 500). Retry it later."},
              {"Part 9 failed (HTTP 404).", "The download stopped at part 9: the server turned it down (HTTP 404). Retry it later."},
-             {"Part 1 failed (HTTP -1).", "The download stopped at part 1: the server did not answer. Check the network connection, then retry it."},
+             {"Part 1 failed (HTTP -1).",
+              "The download stopped at part 1: the server did not answer. Check the network connection, then retry it."},
              {"Part 2 failed (HTTP 0).", "The download stopped at part 2: the part could not be read back from the disk. Retry it."},
              {"Not enough space to save this lesson.", "Not enough space to save this lesson."}}) {
         DownloadRow failed{.key = {},

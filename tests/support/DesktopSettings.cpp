@@ -44,9 +44,9 @@ void DesktopSettings::change(const QVariant& value)
     QMetaObject::invokeMethod(
         this,
         [value] {
-            QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(FolderChooser::portalPath),
-                                                             QString::fromLatin1(ColorScheme::settingsInterface),
-                                                             QStringLiteral("SettingChanged"));
+            QDBusMessage signal =
+                QDBusMessage::createSignal(QString::fromLatin1(FolderChooser::portalPath),
+                                           QString::fromLatin1(ColorScheme::settingsInterface), QStringLiteral("SettingChanged"));
             signal << QString::fromLatin1(ColorScheme::appearance) << QString::fromLatin1(ColorScheme::key)
                    << QVariant::fromValue(QDBusVariant(value));
             QDBusConnection(connectionName).send(signal);
