@@ -172,7 +172,8 @@ Item {
             vm.act(0)
             rootView.model.tab = RootViewModel.Downloads
             tryVerify(() => rowText("Ward Timings", "status") === "Failed", 20000)
-            verify(/^Part [23] failed \(HTTP 500\)\.$/.test(rowText("Ward Timings", "detail")), rowText("Ward Timings", "detail"))
+            verify(/^The download stopped at part [23]: the server answered with an error \(HTTP 500\)\. Retry it later\.$/.test(
+                       rowText("Ward Timings", "detail")), rowText("Ward Timings", "detail"))
             // Discover says it too, on the lesson's row.
             compare(vm.lessons.get(0).stateLabel, "Retry")
             verify(/Part [23] failed \(HTTP 500\)\.$/.test(vm.lessons.get(0).detail), vm.lessons.get(0).detail)

@@ -46,6 +46,19 @@ DownloadTask task(const char* uuid, DownloadState state, qint64 createdSeconds =
     return made;
 }
 
+// A row of the Downloads list showing `task` alone.
+DownloadRow rowOf(DownloadTask task)
+{
+    return DownloadRow{.key = {},
+                       .kind = DownloadRow::Kind::Task,
+                       .section = {},
+                       .task = std::move(task),
+                       .speed = 0,
+                       .text = {},
+                       .speedLine = {},
+                       .trouble = {}};
+}
+
 QStringList keys(const QList<DownloadRow>& rows)
 {
     QStringList out;
@@ -220,14 +233,7 @@ TEST(DownloadRow, StatusDetailAndButtonsByState)
                           Case{DownloadState::Ready, "On disk", "0.00 KB", "Play Lesson t", "Delete Lesson t"},
                           Case{DownloadState::Failed, "Failed", "the download failed", "Retry Lesson t", "Cancel Lesson t"},
                           Case{DownloadState::Cancelled, "Cancelled", "cancelled", "", "Cancel Lesson t"}}) {
-        const DownloadRow row{.key = {},
-                              .kind = DownloadRow::Kind::Task,
-                              .section = {},
-                              .task = task("t", c.state),
-                              .speed = 0,
-                              .text = {},
-                              .speedLine = {},
-                              .trouble = {}};
+        const DownloadRow row = rowOf(task("t", c.state));
         EXPECT_EQ(row.status(), QString::fromUtf8(c.status)) << int(c.state);
         EXPECT_EQ(row.detail(), QString::fromUtf8(c.detail)) << int(c.state);
         EXPECT_EQ(row.first() ? row.first()->label : QString(), QString::fromUtf8(c.first)) << int(c.state);
@@ -242,26 +248,12 @@ TEST(DownloadRow, StatusDetailAndButtonsByState)
               "The download stopped at part 1: the server did not answer. Check the network connection, then retry it."},
              {"Part 2 failed (HTTP 0).", "The download stopped at part 2: the part could not be read back from the disk. Retry it."},
              {"Not enough space to save this lesson.", "Not enough space to save this lesson."}}) {
-        DownloadRow failed{.key = {},
-                           .kind = DownloadRow::Kind::Task,
-                           .section = {},
-                           .task = task("t", DownloadState::Failed),
-                           .speed = 0,
-                           .text = {},
-                           .speedLine = {},
-                           .trouble = {}};
+        DownloadRow failed = rowOf(task("t", DownloadState::Failed));
         failed.task.error = QString::fromUtf8(stored);
         EXPECT_EQ(failed.detail(), QString::fromUtf8(shown));
     }
 
-    DownloadRow row{.key = {},
-                    .kind = DownloadRow::Kind::Task,
-                    .section = {},
-                    .task = task("t", DownloadState::Downloading),
-                    .speed = 0,
-                    .text = {},
-                    .speedLine = {},
-                    .trouble = {}};
+    DownloadRow row = rowOf(task("t", DownloadState::Downloading));
     row.task.segmentsDone = 7;
     row.task.segmentsTotal = 9;
     EXPECT_EQ(row.status(), QStringLiteral("77%"));

@@ -6,8 +6,8 @@
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
 #include "screens/RootViewModel.h"
-#include "screens/ScreensEngine.h"
 #include "support/Wait.h"
+#include "video/MainWindow.h"
 
 #include <QAccessible>
 #include <QProcess>
@@ -99,11 +99,7 @@ TEST(Accessibility, EveryControlIsNamedActsAndIsReadOnlyWhenShown)
     OrvelleLocalApp app;
     app.open(library);
     QQmlApplicationEngine engine;
-    ScreensEngine::prepare(engine);
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-    engine.loadData("import OrvelleLocal.Screens\nMain {}");
-    ASSERT_FALSE(engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = orvelle::testing::loadMainWindow(engine, app);
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitUntil([&] { return app.store()->scan() && !app.store()->scanning(); }, 20000));
     RootViewModel* root = window->findChild<RootViewModel*>();

@@ -1,9 +1,9 @@
 // The window follows the desktop's light or dark preference while it is open: the portal's
 // color-scheme changes, and the window's own colours and its palette change with it.
 #include "app/OrvelleLocalApp.h"
-#include "screens/ScreensEngine.h"
 #include "support/DesktopSettings.h"
 #include "support/Wait.h"
+#include "video/MainWindow.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -17,11 +17,7 @@ TEST(Appearance, TheWindowFollowsTheDesktopsColorScheme)
 {
     OrvelleLocalApp app;
     QQmlApplicationEngine engine;
-    ScreensEngine::prepare(engine);
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-    engine.loadData("import OrvelleLocal.Screens\nMain {}");
-    ASSERT_FALSE(engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = orvelle::testing::loadMainWindow(engine, app);
     ASSERT_TRUE(window);
     auto lightness = [window] { return window->color().lightnessF(); };
     auto text = [window] { return window->property("palette").value<QObject*>()->property("windowText").value<QColor>().lightnessF(); };
