@@ -69,7 +69,9 @@ TEST_F(ColorSchemeTest, WithoutAPortalTheAppIsDarkUntilOneStarts)
     ColorScheme scheme(client());
     EXPECT_TRUE(scheme.dark());
     EXPECT_FALSE(scheme.current());
-    // A portal started later (early in a session) is read when it comes, and then followed.
+    // A portal started later (early in a session) is read when it comes, and then followed. Once
+    // the bus has answered this, the app's watch for the portal's name is in place.
+    ASSERT_FALSE(client().interface()->isServiceRegistered(QString::fromLatin1(FolderChooser::portalService)));
     QSignalSpy changed(&scheme, &ColorScheme::darkChanged);
     desktop = std::make_unique<DesktopSettings>(2);
     ASSERT_TRUE(waitUntil([&] { return changed.size() == 1; }, 5000));
