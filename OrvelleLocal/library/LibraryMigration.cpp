@@ -174,19 +174,29 @@ LibraryMigration::Report LibraryMigration::run(const QString& from, const QStrin
     }
     const QList<Move> moves = plan(from, to);
     const qint64 total = moves.size();
+    // Progress counts lessons, as the question before the move did; the catalogue and posters
+    // move along uncounted.
+    QList<bool> counted;
+    counted.reserve(total);
+    for (const Move& m : moves)
+        counted << isLesson(m.source);
+    const qint64 lessons = counted.count(true);
+    qint64 lessonsDone = 0;
     Report report;
     auto relative = [&oldRoot](const QString& path) {
         const QString p = LibraryPick::standardised(path);
         return p.startsWith(oldRoot) ? p.mid(oldRoot.size()) : p;
     };
     if (total > 0 && onProgress)
-        onProgress({0, total, 0, false});
+        onProgress({0, lessons, 0, false});
     for (qint64 i = 0; i < total; ++i) {
         if (stop.stop_requested()) {
             report.stopped = true;
             return report;
         }
         const Move& m = moves[i];
+        if (counted[i])
+            ++lessonsDone;
         const QFileInfo there(m.destination);
         if (there.exists() || there.isSymLink()) {
             // The same file by another path is already in place: removing "the source" would remove it.
@@ -203,7 +213,7 @@ LibraryMigration::Report LibraryMigration::run(const QString& from, const QStrin
             report.failed << relative(m.source);
         }
         if ((i == total - 1 || (i + 1) % 25 == 0) && onProgress)
-            onProgress({i + 1, total, report.bytes, false});
+            onProgress({lessonsDone, lessons, report.bytes, false});
     }
     pruneEmptyFolders(from);
     return report;
@@ -236,10 +246,13 @@ qint64 LibraryMigration::lessonsToCarry(const QString& from, const QString& to)
     if (!canMove(from, to) || !QFileInfo(from).isDir())
         return 0;
     const QList<Move> moves = plan(from, to);
-    return std::count_if(moves.begin(), moves.end(), [](const Move& m) {
-        const QString suffix = QFileInfo(m.source).suffix().toLower();
-        return suffix == QLatin1String("ts") || suffix == QLatin1String("mp4");
-    });
+    return std::count_if(moves.begin(), moves.end(), [](const Move& m) { return isLesson(m.source); });
+}
+
+bool LibraryMigration::isLesson(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return !name.startsWith(QLatin1Char('.')) && DownloadName::isPlayable(name);
 }
 
 bool LibraryMigration::moveFile(const QString& source, const QString& destination)

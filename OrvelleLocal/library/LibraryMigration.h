@@ -49,8 +49,11 @@ struct LibraryMigration
 
     [[nodiscard]] static bool canMove(const QString& from, const QString& to);
     [[nodiscard]] static QList<Move> plan(const QString& from, const QString& to);
-    // How many lesson files a move from `from` to `to` would carry (0 when it cannot move).
+    // How many lessons a move from `from` to `to` would carry (0 when it cannot move), counted as
+    // the library counts them, so that the question and the banner agree with it.
     [[nodiscard]] static qint64 lessonsToCarry(const QString& from, const QString& to);
+    // Whether a file the move carries is one the library lists as a lesson (any playable kind).
+    [[nodiscard]] static bool isLesson(const QString& path);
     // Blocking; run it off the main thread. `onProgress` is called on the calling thread. A stop
     // request ends it after the file in hand; running it again later carries the rest.
     static Report run(const QString& from, const QString& to, const std::function<void(const Progress&)>& onProgress,

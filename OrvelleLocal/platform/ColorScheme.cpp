@@ -17,16 +17,11 @@ ColorScheme::ColorScheme(const QDBusConnection& connection, QObject* parent) : Q
     const QString service = QString::fromLatin1(FolderChooser::portalService);
     // A portal started after the app (early in a session) is read once it is there.
     auto* watcher = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForRegistration, this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
-        read(false);
-        subscribe(); // a subscription by name made while no one had it did not follow the new owner
-    });
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { read(false); });
     // A running portal answers at once, and the first frame is then drawn in the right colours;
     // one that would have to be started is awaited instead of blocked on.
     QDBusConnectionInterface* names = bus.interface();
     read(names && names->isServiceRegistered(service));
-    // Subscribed after the blocking call: made before it, on Qt 6.4 the subscription was lost now
-    // and then, and no change was heard.
     subscribe();
 }
 
@@ -54,11 +49,14 @@ void ColorScheme::read(bool blocking)
 
 void ColorScheme::subscribe()
 {
-    const char* slot = SLOT(settingChanged(QString, QString, QDBusVariant));
-    bus.disconnect(QString::fromLatin1(FolderChooser::portalService), QString::fromLatin1(FolderChooser::portalPath),
-                   QString::fromLatin1(settingsInterface), QStringLiteral("SettingChanged"), this, slot);
-    bus.connect(QString::fromLatin1(FolderChooser::portalService), QString::fromLatin1(FolderChooser::portalPath),
-                QString::fromLatin1(settingsInterface), QStringLiteral("SettingChanged"), this, slot);
+    // The slot's argument type must be known to Qt's meta-type system before the subscription:
+    // unknown, QtDBus refuses it (and nothing else here may have used it yet).
+    qRegisterMetaType<QDBusVariant>();
+    // By the portal's name: Qt follows its owner, and a change sent by any other program is not heard.
+    if (!bus.connect(QString::fromLatin1(FolderChooser::portalService), QString::fromLatin1(FolderChooser::portalPath),
+                     QString::fromLatin1(settingsInterface), QStringLiteral("SettingChanged"), this,
+                     SLOT(settingChanged(QString, QString, QDBusVariant))))
+        qCWarning(lcPlatform) << "the desktop's colour scheme cannot be followed:" << bus.lastError().message();
 }
 
 ColorScheme& ColorScheme::shared()

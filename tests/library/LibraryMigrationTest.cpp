@@ -1,5 +1,8 @@
 #include "library/LibraryMigration.h"
+#include "catalogue/CatalogIndex.h"
+#include "library/LibraryScanner.h"
 #include "library/LibraryStore.h"
+#include "platform/Clock.h"
 #include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
@@ -90,7 +93,8 @@ TEST(LibraryMigration, MovesLessonsMergesTwinsAndKeepsTheRest)
     EXPECT_EQ(report.kept,
               (QStringList{QStringLiteral("Commentaries/adc/03 - Clash 1080p.ts"), QStringLiteral("Videos/jungle/04 - Folder 1080p.ts")}));
     EXPECT_TRUE(report.failed.isEmpty());
-    EXPECT_EQ(progress, (QList<LibraryMigration::Progress>{{0, 6, 0, false}, {6, 6, 22, false}}));
+    // Lessons are counted (the catalogue moves along uncounted).
+    EXPECT_EQ(progress, (QList<LibraryMigration::Progress>{{0, 5, 0, false}, {5, 5, 22, false}}));
 
     EXPECT_EQ(read(to + QStringLiteral("/Courses/top/Wave/01 - Intro 1080p.ts")), QByteArray("lesson one"));
     EXPECT_EQ(read(to + QStringLiteral("/clip.mp4")), QByteArray("loose clip"));
@@ -106,6 +110,29 @@ TEST(LibraryMigration, MovesLessonsMergesTwinsAndKeepsTheRest)
     EXPECT_FALSE(QDir(from + QStringLiteral("/Videos/mid")).exists());
     EXPECT_TRUE(QDir(from + QStringLiteral("/Commentaries/adc")).exists());
     EXPECT_TRUE(QFile::exists(from + QStringLiteral("/Courses/top/Wave/.thumbs/a.jpg")));
+}
+
+// The question before a move, its banner and the library count the same lessons: every playable
+// kind, no catalogue or poster. A cloud drive's placeholder is listed but stays where it is.
+TEST(LibraryMigration, TheQuestionTheBannerAndTheLibraryCountAlike)
+{
+    orvelle::testing::TempDir dir;
+    const QString from = dir / QStringLiteral("old"), to = dir / QStringLiteral("new");
+    for (const char* file :
+         {"Courses/top/Wave/01 - Intro 1080p.ts", "Courses/top/Wave/02 - Next 1080p.mp4", "Courses/top/Wave/.03 - Cloud 1080p.ts.icloud",
+          "Commentaries/adc/Review 1080p.mov", "Videos/jungle/Clear.m2ts", "Videos/jungle/poster.jpg", ".orvelle/catalog.json"})
+        dir.write(QStringLiteral("old/") + QString::fromLatin1(file));
+    const ManualClock clock;
+    const qint64 listed = LibraryScanner::scan(from, CatalogIndex::empty(), clock).lessonCount();
+    ASSERT_EQ(listed, 5);
+    const qint64 placeholders = 1;
+    EXPECT_EQ(LibraryMigration::lessonsToCarry(from, to), listed - placeholders);
+    QList<LibraryMigration::Progress> progress;
+    LibraryMigration::run(from, to, [&](const auto& p) { progress << p; });
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first().total, listed - placeholders);
+    EXPECT_EQ(progress.last().done, listed - placeholders);
+    EXPECT_EQ(LibraryScanner::scan(to, CatalogIndex::empty(), clock).lessonCount(), listed - placeholders);
 }
 
 TEST(LibraryMigration, ProgressAtZeroEveryTwentyFifthAndTheLast)

@@ -5,8 +5,11 @@
 #include "support/SessionBus.h"
 #include "support/Wait.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QSignalSpy>
 
 #include <memory>
@@ -52,6 +55,20 @@ TEST_F(ColorSchemeTest, FollowsTheDesktopsPreferenceLive)
     desktop->change(1u);
     ASSERT_TRUE(waitUntil([&] { return changed.size() == 1; }, 5000));
     EXPECT_TRUE(scheme.dark());
+    // Another program on the bus is not the desktop.
+    QDBusConnection stranger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("stranger"));
+    QDBusMessage forged = QDBusMessage::createSignal(QString::fromLatin1(FolderChooser::portalPath),
+                                                     QString::fromLatin1(ColorScheme::settingsInterface), QStringLiteral("SettingChanged"));
+    forged << QString::fromLatin1(ColorScheme::appearance) << QString::fromLatin1(ColorScheme::key)
+           << QVariant::fromValue(QDBusVariant(2u));
+    ASSERT_TRUE(stranger.send(forged));
+    // Each connection's messages keep their order: once both have answered, the forged change has
+    // reached the app, and its delivery is queued here.
+    stranger.interface()->isServiceRegistered(QString::fromLatin1(FolderChooser::portalService));
+    client().interface()->isServiceRegistered(QString::fromLatin1(FolderChooser::portalService));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scheme.dark());
+    EXPECT_EQ(changed.size(), 1);
     desktop->change(0u); // the desktop's default look
     ASSERT_TRUE(waitUntil([&] { return changed.size() == 2; }, 5000));
     EXPECT_FALSE(scheme.dark());
@@ -62,6 +79,7 @@ TEST_F(ColorSchemeTest, FollowsTheDesktopsPreferenceLive)
     ASSERT_TRUE(waitUntil([&] { return changed.size() == 3; }, 5000));
     EXPECT_TRUE(scheme.dark());
     EXPECT_EQ(scheme.current(), ColorScheme::Preference::Dark);
+    QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
 }
 
 TEST_F(ColorSchemeTest, WithoutAPortalTheAppIsDarkUntilOneStarts)
