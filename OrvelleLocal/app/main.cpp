@@ -2,8 +2,10 @@
 #include "app/SingleInstance.h"
 #include "library/LibraryStore.h"
 #include "platform/AppFolders.h"
+#include "platform/Logging.h"
 #include "platform/MemoryArenas.h"
 #include "platform/Mpris.h"
+#include "platform/WaylandSeat.h"
 #include "screens/ScreensEngine.h"
 
 #include <QCommandLineParser>
@@ -118,7 +120,11 @@ int main(int argc, char** argv)
     // The video item draws with OpenGL; it is chosen before the application object exists.
     orvelle::limitMemoryArenas();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Before Qt connects: a Wayland compositor without a seat would crash Qt's text input.
+    const bool plainInput = orvelle::WaylandSeat::guardTextInput();
     QGuiApplication app(argc, argv);
+    if (plainInput)
+        qCInfo(lcApp) << "the Wayland compositor offers no seat: Qt's Wayland text input is not used";
     orvelle::AppFolders::nameApplication();
     orvelle::AppFolders::releaseAbandonedLock();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvelle Local"));

@@ -900,7 +900,11 @@ Rectangle {
             x: Screen.virtualX + Screen.desktopAvailableWidth - width - 24
             y: Screen.virtualY + Screen.desktopAvailableHeight - height - 24
             color: "black"
+            // A window of its own, not the app window's transient (which window managers may hide
+            // with it): Qt gives a Window inside a Loader the app's window as its transient parent
+            // as it is shown, and that is undone whenever it happens.
             visible: true
+            onTransientParentChanged: if (transientParent) transientParent = null
             MpvVideo {
                 anchors.fill: parent
                 player: vm.player

@@ -91,12 +91,16 @@ void PlayerViewModel::watchWindow(QQuickItem* item)
     if (watched)
         disconnect(watched, nullptr, this, nullptr);
     watched = window;
+    if (window->visibility() != QWindow::Minimized && window->visibility() != QWindow::Hidden)
+        shownAs = window->visibility();
     // A hidden or minimised window lets go of its graphics, the player's picture with them, so
     // the mini player can draw it.
     window->setPersistentGraphics(false);
     window->setPersistentSceneGraph(false);
     connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
         const bool away = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
+        if (!away && visibility != QWindow::AutomaticVisibility)
+            shownAs = visibility;
         if (away && !mini && playback && playback->playing()) {
             setPictureInPicture(true);
             miniByItself = true;
@@ -112,7 +116,7 @@ void PlayerViewModel::backToApp()
     if (!watched)
         return;
     if (watched->visibility() == QWindow::Minimized || watched->visibility() == QWindow::Hidden)
-        watched->showNormal();
+        watched->setVisibility(shownAs);
     watched->raise();
     watched->requestActivate();
 }

@@ -146,6 +146,8 @@ private:
     double queuedDuration = 0;
     bool miniByItself = false;
     QPointer<QQuickWindow> watched;
+    // How the watched window was last shown (a maximised one comes back maximised).
+    QWindow::Visibility shownAs = QWindow::Windowed;
     std::optional<double> silencedFrom;
     QPointer<QQuickWindow> fullWindow;
     QWindow::Visibility before = QWindow::Windowed;

@@ -408,6 +408,60 @@ TEST(PlayerScreen, TheMiniPlayerTakesThePictureWhileTheWindowIsAway)
     app.player()->close();
 }
 
+// Under a window manager: minimising the maximised window during playback opens the mini player
+// as a window of its own (not the app window's transient, which a window manager may hide with
+// it), and "Back to the app" brings the window back maximised.
+TEST(WindowManager, TheMiniPlayerStandsAloneAndTheWindowComesBackMaximised)
+{
+    if (!Lessons::shared().made)
+        GTEST_SKIP() << "ffmpeg could not make the test lessons";
+    OrvelleLocalApp app;
+    QQmlApplicationEngine engine;
+    ScreensEngine::prepare(engine);
+    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
+    engine.loadData(R"(
+        import QtQuick
+        import QtQuick.Window
+        import OrvelleLocal.Screens
+        Window {
+            id: root
+            required property OrvelleLocalApp app
+            width: 480; height: 320; visible: true
+            PlayerPage { anchors.fill: parent; app: root.app }
+        })");
+    ASSERT_FALSE(engine.rootObjects().isEmpty());
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    ASSERT_TRUE(window);
+    window->showMaximized();
+    if (!waitUntil([&] { return window->visibility() == QWindow::Maximized && window->width() > 480; }, 3000))
+        GTEST_SKIP() << "no window manager maximises windows here (the test runs under openbox in ctest's video-wm)";
+
+    const Lesson& one = Lessons::shared().one;
+    app.player()->play(one, {one});
+    auto* vm = window->findChild<PlayerViewModel*>();
+    ASSERT_TRUE(vm);
+    ASSERT_TRUE(waitUntil([&] { return vm->session() && vm->session()->position() > 0.5; }, 20000));
+    window->showMinimized();
+    ASSERT_TRUE(waitUntil([&] { return vm->pictureInPicture(); }, 5000)) << "visibility " << int(window->visibility());
+    QWindow* mini = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QWindow* each : QGuiApplication::topLevelWindows())
+                if (each->objectName() == QLatin1String("miniPlayer") && each->isExposed())
+                    mini = each;
+            return mini != nullptr;
+        },
+        10000))
+        << "the mini player is on screen while the app's window is minimised";
+    EXPECT_EQ(mini->transientParent(), nullptr);
+
+    vm->backToApp();
+    EXPECT_TRUE(waitUntil([&] { return window->visibility() == QWindow::Maximized; }, 5000))
+        << "visibility " << int(window->visibility());
+    EXPECT_TRUE(waitUntil([&] { return !vm->pictureInPicture(); }, 5000));
+    app.player()->close();
+}
+
 // The next lesson starts while the mini player shows the picture, with no sound device to be had
 // (an audio output with no device behind it): it plays on in the mini player, silent. A next lesson
 // that does not play says why in the window, not covered by the mini player's note.
