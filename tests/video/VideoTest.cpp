@@ -456,8 +456,7 @@ TEST(WindowManager, TheMiniPlayerStandsAloneAndTheWindowComesBackMaximised)
     EXPECT_EQ(mini->transientParent(), nullptr);
 
     vm->backToApp();
-    EXPECT_TRUE(waitUntil([&] { return window->visibility() == QWindow::Maximized; }, 5000))
-        << "visibility " << int(window->visibility());
+    EXPECT_TRUE(waitUntil([&] { return window->visibility() == QWindow::Maximized; }, 5000)) << "visibility " << int(window->visibility());
     EXPECT_TRUE(waitUntil([&] { return !vm->pictureInPicture(); }, 5000));
     app.player()->close();
 }
