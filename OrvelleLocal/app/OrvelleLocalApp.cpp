@@ -21,6 +21,7 @@
 #include "platform/SiteSettings.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
+#include "screens/DeleteUndo.h"
 #include "screens/ShareDialog.h"
 
 #include <QDBusConnection>
@@ -50,6 +51,7 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent) : QObject(parent), 
                            this);
     progressStore = new ProgressStore(ProgressStore::defaultPath(), SystemClock::shared(), QtScheduler::main(), this);
     sharing = new ShareDialog(this);
+    undo = new DeleteUndo(progressStore, libraryStore, this);
 
     // The library follows the catalogue's titles: its index is adopted now and whenever it changes.
     connect(catalogueStore, &CatalogueStore::catalogChanged, libraryStore, [this] { libraryStore->adopt(catalogueStore->index()); });

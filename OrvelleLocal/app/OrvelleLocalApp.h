@@ -18,6 +18,7 @@ Q_MOC_INCLUDE("library/LibraryStore.h")
 Q_MOC_INCLUDE("planning/PreferencesStore.h")
 Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
 Q_MOC_INCLUDE("playback/ProgressStore.h")
+Q_MOC_INCLUDE("screens/DeleteUndo.h")
 Q_MOC_INCLUDE("screens/ShareDialog.h")
 
 namespace orvelle {
@@ -36,6 +37,7 @@ class CardHostLink;
 class QueueOwner;
 class SegmentDownloader;
 class ShareDialog;
+class DeleteUndo;
 
 // The application object: owns the long-lived stores, created once in start-up order, wires them
 // to each other, and is the one root object the screens are given.
@@ -52,6 +54,8 @@ class OrvelleLocalApp : public QObject
     // Absent while another process (orvelle download) runs the queue.
     Q_PROPERTY(orvelle::DownloadManager* downloads READ downloads NOTIFY downloadsChanged)
     Q_PROPERTY(orvelle::ShareDialog* shareDialog READ shareDialog CONSTANT)
+    // The last delete, offered for undoing.
+    Q_PROPERTY(orvelle::DeleteUndo* deletions READ deletions CONSTANT)
     // Why this app does not run the download queue (another process does), or empty.
     Q_PROPERTY(QString downloadsNote READ downloadsNote NOTIFY downloadsNoteChanged)
 public:
@@ -66,6 +70,7 @@ public:
     [[nodiscard]] ProgressStore* progress() const { return progressStore; }
     [[nodiscard]] DownloadManager* downloads() const { return manager.get(); }
     [[nodiscard]] ShareDialog* shareDialog() const { return sharing; }
+    [[nodiscard]] DeleteUndo* deletions() const { return undo; }
     [[nodiscard]] QString downloadsNote() const { return queueRefusal; }
     // The embedded demo site when the app runs on it (tests and the tour steer its faults).
     [[nodiscard]] DemoSite* demo() const { return demoSite.get(); }
@@ -121,6 +126,7 @@ private:
     std::unique_ptr<DemoSite> demoSite;
     ProgressStore* progressStore = nullptr;
     ShareDialog* sharing = nullptr;
+    DeleteUndo* undo = nullptr;
     std::unique_ptr<QueueOwner> queueOwner;
     QString queueRefusal;
     std::unique_ptr<CardHostLink> activities;

@@ -591,10 +591,11 @@ void DownloadManager::cancel(const QString& uuid)
     pump();
 }
 
-void DownloadManager::removeFile(const QString& uuid)
+std::optional<QString> DownloadManager::removeFile(const QString& uuid)
 {
+    std::optional<QString> trashed;
     if (const DownloadTask* t = find(uuid); t && t->path) {
-        (void)FileTrash::discard(*t->path); // the Trash, from where the file manager brings it back
+        trashed = FileTrash::discard(*t->path).trashed; // the Trash, from where the file manager brings it back
     } else if (t) {
         // Not finished: what was fetched of it goes too.
         stopLesson(uuid);
@@ -604,6 +605,7 @@ void DownloadManager::removeFile(const QString& uuid)
     persist();
     if (onChange)
         onChange();
+    return trashed;
 }
 
 void DownloadManager::clearFinished()

@@ -104,7 +104,9 @@ public:
     void resume(const QString& uuid);
     void retry(const QString& uuid);
     void cancel(const QString& uuid);
-    void removeFile(const QString& uuid);
+    // A finished lesson's file goes to the Trash (where it went, when it did), an unfinished
+    // one's parts are removed; its record leaves the queue.
+    std::optional<QString> removeFile(const QString& uuid);
     void clearFinished();
     // A library lesson was deleted by the user: the records that led to its file (finished with
     // that path, or finished or failed under its catalogue identifier) go, and the queue is saved.

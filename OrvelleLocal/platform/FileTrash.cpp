@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -113,6 +114,33 @@ FileTrash::Outcome FileTrash::discard(const QString& path)
         return {std::nullopt, QString::fromLocal8Bit(std::strerror(written ? error : EIO))};
     }
     return {std::nullopt, QStringLiteral("the Trash holds too many files of that name")};
+}
+
+std::optional<QString> FileTrash::restore(const QString& trashed, const QString& original)
+{
+    const QFileInfo there(trashed);
+    // Only a file of a Trash's files folder, whose record sits beside it in info/.
+    const QDir files = there.dir();
+    if (files.dirName() != QLatin1String("files"))
+        return QStringLiteral("That file is not in a Trash");
+    if (!there.exists())
+        return QStringLiteral("It is no longer in the Trash");
+    if (QFileInfo::exists(original) || QFileInfo(original).isSymLink())
+        return QStringLiteral("Another file has taken its place");
+    if (!QDir().mkpath(QFileInfo(original).absolutePath()))
+        return QStringLiteral("Its folder could not be made again");
+    // Never over a file that appeared meanwhile: no replacing, or a hard link where the file
+    // system cannot rename that way.
+    const QByteArray from = QFile::encodeName(trashed), to = QFile::encodeName(original);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        if (::link(from.constData(), to.constData()) != 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(from.constData());
+    }
+    QFile::remove(QFileInfo(files.absolutePath()).path() + QStringLiteral("/info/") + there.fileName() + QStringLiteral(".trashinfo"));
+    return std::nullopt;
 }
 
 } // namespace orvelle

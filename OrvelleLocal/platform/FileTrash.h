@@ -20,6 +20,9 @@ struct FileTrash
     };
     // A volume with no Trash (nor a way to make one) has the file removed, as the user asked.
     [[nodiscard]] static Outcome discard(const QString& path);
+    // Puts a file discarded to `trashed` back at `original` and drops its record; why not when it
+    // cannot (it left the Trash, or another file has taken its place meanwhile).
+    [[nodiscard]] static std::optional<QString> restore(const QString& trashed, const QString& original);
 };
 
 } // namespace orvelle

@@ -158,6 +158,13 @@ void ProgressStore::remove(const QString& key)
     }
 }
 
+void ProgressStore::restore(const QString& key, const WatchProgress& entry)
+{
+    map.insert(key, entry);
+    emit entriesChanged();
+    scheduleSave();
+}
+
 void ProgressStore::scheduleSave()
 {
     if (pendingSave)

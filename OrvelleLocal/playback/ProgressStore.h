@@ -35,6 +35,8 @@ public:
     [[nodiscard]] QStringList recentKeys(qsizetype limit) const;
     // Drops a lesson's entry (its file was deleted).
     void remove(const QString& key);
+    // Puts an entry back as it was (a delete undone).
+    void restore(const QString& key, const WatchProgress& entry);
     // "Mark as watched": the lesson counts as seen to its end; "Mark as unwatched": it has no
     // progress at all, as if never played. Only for a file on this computer.
     [[nodiscard]] bool watched(const Lesson& lesson) const;

@@ -22,6 +22,7 @@ Item {
         player: browse.app.player
         downloads: browse.app.downloads
         shareDialog: browse.app.shareDialog
+        undo: browse.app.deletions
         // Cards between 158 and 240 wide, as many as fit.
         columns: Math.max(1, Math.floor((list.width - 2 * browse.margin + browse.cardSpacing) / (158 + browse.cardSpacing)))
     }

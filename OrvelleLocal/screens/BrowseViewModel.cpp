@@ -375,14 +375,21 @@ void BrowseViewModel::remove(const Course& course)
 {
     qsizetype deleted = 0;
     QStringList failed;
+    QList<DeleteUndo::Item> undoable;
     for (const Lesson& lesson : course.lessons) {
         if (lesson.needsDownload) // a placeholder stands for a file in the cloud: never deleted here
             continue;
-        if (LessonRemoval::remove(lesson, manager, progressStore))
+        auto outcome = LessonRemoval::remove(lesson, manager, progressStore);
+        if (outcome.error) {
             failed << lesson.title;
-        else
-            ++deleted;
+            continue;
+        }
+        ++deleted;
+        if (outcome.undo)
+            undoable << *outcome.undo;
     }
+    if (undoer && !undoable.isEmpty())
+        undoer->offer(undoable);
     if (deleted == course.lessons.size()) {
         removedCourses.insert(course.id);
         refresh();

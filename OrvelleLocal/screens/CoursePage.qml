@@ -27,6 +27,7 @@ FocusScope {
         player: page.app.player
         downloads: page.app.downloads
         shareDialog: page.app.shareDialog
+        undo: page.app.deletions
         catalogue: page.app.catalogue
         // A course that left the library (deleted, or another folder chosen) closes its page.
         onGoneChanged: if (gone) page.back()

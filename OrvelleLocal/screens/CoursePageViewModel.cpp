@@ -275,10 +275,13 @@ void CoursePageViewModel::finishDelete(bool confirmed)
     emit dialogsChanged();
     if (!confirmed || !chosen.local || refusedWhileMoving())
         return;
-    if (const auto error = LessonRemoval::remove(*chosen.local, manager, progressStore)) {
-        setNotice(tr("\u201c%1\u201d could not be deleted: %2").arg(chosen.title, *error));
+    auto outcome = LessonRemoval::remove(*chosen.local, manager, progressStore);
+    if (outcome.error) {
+        setNotice(tr("\u201c%1\u201d could not be deleted: %2").arg(chosen.title, *outcome.error));
         return;
     }
+    if (undoer && outcome.undo)
+        undoer->offer({*outcome.undo});
     removed.insert(chosen.id);
     showRows();
     if (libraryStore)

@@ -81,6 +81,11 @@ signals:
 
 protected:
     void refresh() override;
+    void restored() override
+    {
+        removed.clear();
+        refresh();
+    }
 
 private:
     [[nodiscard]] QList<Lesson> playable() const;

@@ -15,6 +15,7 @@ FocusScope {
         id: vm
         downloads: downloads.app.downloads
         player: downloads.app.player
+        undo: downloads.app.deletions
         queueNote: downloads.app.downloadsNote
     }
 

@@ -1,6 +1,7 @@
 #include "DownloadsViewModel.h"
 
 #include "background/DownloadError.h"
+#include "DeleteUndo.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
 #include "library/Lesson.h"
@@ -336,9 +337,12 @@ void DownloadsViewModel::perform(const QString& action, const QString& uuid)
         manager->retry(uuid);
     else if (action == QLatin1String("cancel"))
         manager->cancel(uuid);
-    else if (action == QLatin1String("delete"))
-        manager->removeFile(uuid);
-    else if (action == QLatin1String("play")) {
+    else if (action == QLatin1String("delete")) {
+        const auto task = manager->task(uuid);
+        const auto trashed = manager->removeFile(uuid);
+        if (undoer && trashed && task && task->path)
+            undoer->offer({{*trashed, *task->path, task->title, {}, std::nullopt}});
+    } else if (action == QLatin1String("play")) {
         const auto task = manager->task(uuid);
         if (const auto lesson = task ? lessonOf(*task) : std::nullopt; lesson && playerCoordinator) {
             playerCoordinator->setQueue({*lesson});

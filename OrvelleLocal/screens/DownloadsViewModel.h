@@ -16,9 +16,11 @@
 #include <optional>
 
 Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
+Q_MOC_INCLUDE("screens/DeleteUndo.h")
 
 namespace orvelle {
 
+class DeleteUndo;
 class DownloadManager;
 class PlayerCoordinator;
 
@@ -106,6 +108,8 @@ class DownloadsViewModel : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_PROPERTY(orvelle::DownloadManager* downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged)
     Q_PROPERTY(orvelle::PlayerCoordinator* player MEMBER playerCoordinator NOTIFY playerChanged)
+    // Where a deleted lesson is offered for undoing.
+    Q_PROPERTY(orvelle::DeleteUndo* undo MEMBER undoer NOTIFY undoChanged)
     // The queue file followed while the manager is absent (default: the app's queue file).
     Q_PROPERTY(QString queueFile READ queueFile WRITE setQueueFile NOTIFY queueFileChanged)
     Q_PROPERTY(QString queueNote MEMBER note NOTIFY queueNoteChanged)
@@ -147,6 +151,7 @@ public:
 signals:
     void downloadsChanged();
     void playerChanged();
+    void undoChanged();
     void queueFileChanged();
     void queueNoteChanged();
     void rowsChanged();
@@ -159,6 +164,7 @@ private:
 
     QPointer<DownloadManager> manager;
     QPointer<PlayerCoordinator> playerCoordinator;
+    QPointer<DeleteUndo> undoer;
     QString file;
     QString note;
     bool building = false;

@@ -7,15 +7,22 @@
 
 namespace orvelle {
 
-std::optional<QString> LessonRemoval::remove(const Lesson& lesson, DownloadManager* downloads, ProgressStore* progress)
+LessonRemoval::Outcome LessonRemoval::remove(const Lesson& lesson, DownloadManager* downloads, ProgressStore* progress)
 {
-    if (const auto error = FileTrash::discard(lesson.url).error)
-        return *error;
+    const QString key = lesson.progressKey();
+    std::optional<WatchProgress> watched;
+    if (progress && progress->entries().contains(key))
+        watched = progress->entries().value(key);
+    const FileTrash::Outcome trashed = FileTrash::discard(lesson.url);
+    if (trashed.error)
+        return {trashed.error, std::nullopt};
     if (downloads)
         downloads->forgetLesson(lesson.itemId, lesson.url);
     if (progress)
-        progress->remove(lesson.progressKey());
-    return std::nullopt;
+        progress->remove(key);
+    if (!trashed.trashed)
+        return {};
+    return {std::nullopt, DeleteUndo::Item{*trashed.trashed, lesson.url, lesson.title, key, watched}};
 }
 
 } // namespace orvelle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeleteUndo.h"
 #include "library/Lesson.h"
 
 #include <optional>
@@ -13,8 +14,14 @@ class ProgressStore;
 // led to it and its watch progress. A file that cannot be moved keeps both.
 struct LessonRemoval
 {
-    // The error's description when the file could not be removed.
-    [[nodiscard]] static std::optional<QString> remove(const Lesson& lesson, DownloadManager* downloads, ProgressStore* progress);
+    struct Outcome
+    {
+        // The error's description when the file could not be removed.
+        std::optional<QString> error;
+        // How to bring it back (nothing when it had no Trash and was removed for good).
+        std::optional<DeleteUndo::Item> undo;
+    };
+    [[nodiscard]] static Outcome remove(const Lesson& lesson, DownloadManager* downloads, ProgressStore* progress);
 };
 
 } // namespace orvelle

@@ -1,5 +1,7 @@
 #include "LibraryViewModel.h"
 
+#include "DeleteUndo.h"
+
 #include "downloads/DownloadManager.h"
 #include "LessonListModel.h"
 #include "library/LibraryStore.h"
@@ -31,6 +33,23 @@ void LibraryViewModel::setStore(LibraryStore* store)
     emit storeChanged();
     emit changesAllowedChanged();
     changed();
+}
+
+DeleteUndo* LibraryViewModel::undo() const
+{
+    return undoer;
+}
+
+void LibraryViewModel::setUndo(DeleteUndo* undo)
+{
+    if (undoer == undo)
+        return;
+    if (undoer)
+        disconnect(undoer, nullptr, this, nullptr);
+    undoer = undo;
+    if (undo)
+        connect(undo, &DeleteUndo::restored, this, [this] { restored(); });
+    emit undoChanged();
 }
 
 void LibraryViewModel::setProgress(ProgressStore* progress)

@@ -9,6 +9,7 @@
 #include <optional>
 
 Q_MOC_INCLUDE("downloads/DownloadManager.h")
+Q_MOC_INCLUDE("screens/DeleteUndo.h")
 Q_MOC_INCLUDE("library/LibraryStore.h")
 Q_MOC_INCLUDE("media/LessonExport.h")
 Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
@@ -18,6 +19,7 @@ Q_MOC_INCLUDE("screens/ShareDialog.h")
 
 namespace orvelle {
 
+class DeleteUndo;
 class DownloadManager;
 class LessonExport;
 class LessonListModel;
@@ -40,6 +42,8 @@ class LibraryViewModel : public QObject, public QQmlParserStatus
     // Absent while another process runs the download queue.
     Q_PROPERTY(orvelle::DownloadManager* downloads MEMBER manager NOTIFY downloadsChanged)
     Q_PROPERTY(orvelle::ShareDialog* shareDialog READ shareDialog WRITE setShareDialog NOTIFY exporterChanged)
+    // Where a delete is offered for undoing.
+    Q_PROPERTY(orvelle::DeleteUndo* undo READ undo WRITE setUndo NOTIFY undoChanged)
     Q_PROPERTY(orvelle::LessonExport* exporter READ exporter NOTIFY exporterChanged)
     // "Could not finish": the notice of the last delete, else the exporter's failure.
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
@@ -54,6 +58,8 @@ public:
     void setStore(LibraryStore* store);
     [[nodiscard]] ProgressStore* progress() const { return progressStore; }
     void setProgress(ProgressStore* progress);
+    [[nodiscard]] DeleteUndo* undo() const;
+    void setUndo(DeleteUndo* undo);
     [[nodiscard]] ShareDialog* shareDialog() const { return sheet; }
     void setShareDialog(ShareDialog* dialog);
     [[nodiscard]] LessonExport* exporter() const { return exporting.get(); }
@@ -78,6 +84,7 @@ signals:
     void progressChanged();
     void playerChanged();
     void downloadsChanged();
+    void undoChanged();
     void exporterChanged();
     void failureChanged();
     void changesAllowedChanged();
@@ -94,6 +101,8 @@ protected:
     }
     // The store published a new scan (before refresh): what bridged the old one ends.
     virtual void newScan() {}
+    // A delete was undone: lessons hidden as deleted are shown again.
+    virtual void restored() {}
     void setNotice(std::optional<QString> text);
 
     QPointer<LibraryStore> libraryStore;
@@ -101,6 +110,7 @@ protected:
     QPointer<PlayerCoordinator> playerCoordinator;
     QPointer<DownloadManager> manager;
     QPointer<ShareDialog> sheet;
+    QPointer<DeleteUndo> undoer;
     std::unique_ptr<LessonExport> exporting;
     std::optional<QString> notice;
     bool building = false;

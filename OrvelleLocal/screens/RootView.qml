@@ -296,6 +296,15 @@ FocusScope {
         }
     }
 
+    // After a delete: Undo, over every tab (under the sheets and the player).
+    UndoNotice {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        width: Math.min(implicitWidth, parent.width - 32)
+        undo: rootView.app.deletions
+    }
+
     // The app menu: on every tab.
     component ShortcutItem: MenuItem {
         id: item

@@ -211,4 +211,16 @@ TEST(FileTrash, ADeletedFileGoesToTheTrash)
     EXPECT_TRUE(lines[2].startsWith("DeletionDate=20")) << lines[2].toStdString();
 
     EXPECT_TRUE(FileTrash::discard(dir / QStringLiteral("gone.ts")).error) << "a file that is not there";
+
+    // Undone: the first comes back where it was, its record gone; never over a file put there since.
+    dir.write(QStringLiteral("Courses/01 - Wave Basics 1080p.ts"), QByteArray("newer"));
+    EXPECT_TRUE(FileTrash::restore(*first.trashed, lesson)) << "a file put there since stays";
+    QFile::remove(lesson);
+    EXPECT_FALSE(FileTrash::restore(*first.trashed, lesson));
+    EXPECT_TRUE(QFileInfo::exists(lesson));
+    EXPECT_FALSE(QFileInfo::exists(*first.trashed));
+    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("info/01 - Wave Basics 1080p.ts.trashinfo")));
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("info/01 - Wave Basics 1080p.ts 2.trashinfo")));
+    EXPECT_TRUE(FileTrash::restore(*first.trashed, lesson)) << "no longer in the Trash";
+    EXPECT_TRUE(FileTrash::restore(lesson, dir / QStringLiteral("elsewhere.ts"))) << "only a file of a Trash comes back";
 }

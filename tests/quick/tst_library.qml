@@ -228,6 +228,28 @@ Item {
             tryVerify(() => !rootView.aboutDialog)
         }
 
+        // A course deleted from its menu goes to the Trash, and the notice's Undo brings it back.
+        function test_undoBringsADeletedCourseBack() {
+            const vm = rootView.browse.model
+            const count = vm.courses.count
+            let id = ""
+            for (let i = 0; i < count; ++i) {
+                if (vm.courses.get(i).title.startsWith("Roaming")) // its lessons are all on disk
+                    id = vm.courses.get(i).courseId
+            }
+            verify(id.length > 0)
+            vm.deleteCourse(id)
+            vm.finishDelete(true)
+            tryCompare(vm.courses, "count", count - 1)
+            const notice = findNamed(rootView, "undoNotice")
+            tryVerify(() => notice.visible)
+            verify(notice.Accessible.name.endsWith("in the Trash."), notice.Accessible.name)
+            verify(notice.width > findNamed(notice, "undoDelete").width + 100, "the notice has room for its text and buttons")
+            mouseClick(findNamed(notice, "undoDelete"))
+            tryVerify(() => !notice.visible)
+            tryCompare(vm.courses, "count", count, 10000, "the course is back after the rescan")
+        }
+
         // Runs last: it opens another library. Anywhere in 400 courses and 2,000 videos, the rows on
         // screen are made at once (a placeholder at worst, never a blank).
         function test_zBigLibraryScrollsWithoutBlanks() {

@@ -5,6 +5,7 @@
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
 #include "screens/CoursePageViewModel.h"
+#include "screens/DeleteUndo.h"
 #include "screens/ShareDialog.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
@@ -203,6 +204,24 @@ TEST_F(LibraryScreensTest, DeletingACourseReportsTheFileThatCouldNotGo)
     EXPECT_TRUE(browse.failure().isEmpty());
 }
 
+TEST_F(LibraryScreensTest, ADeletedCourseComesBackWithUndo)
+{
+    const QString one = lesson(QStringLiteral("Courses/top/Wave/01 - Part 1 1080p.mp4"));
+    const QString two = lesson(QStringLiteral("Courses/top/Wave/02 - Part 2 1080p.mp4"));
+    open();
+    DeleteUndo undo(&progress, store.get());
+    BrowseViewModel browse;
+    attach(browse);
+    browse.setUndo(&undo);
+    browse.deleteCourse(browse.courses()->all().first().id);
+    browse.finishDelete(true);
+    EXPECT_EQ(browse.courses()->count(), 0);
+    EXPECT_EQ(undo.text(), QStringLiteral("2 lessons are in the Trash."));
+    ASSERT_TRUE(undo.undo());
+    EXPECT_TRUE(QFile::exists(one) && QFile::exists(two));
+    EXPECT_TRUE(waitUntil([&] { return browse.courses()->count() == 1; })) << "the course is listed again";
+}
+
 TEST_F(LibraryScreensTest, CourseExportAsksOnlyWhenThereAreTransportStreams)
 {
     lesson(QStringLiteral("Courses/top/Mixed/01 - One 1080p.ts"));
@@ -286,6 +305,37 @@ TEST_F(LibraryScreensTest, CoursePagePlaysFromItsLessonsAndReportsAFailedDelete)
                               QFileInfo(second).fileName()))
         << "the lesson went to the Trash, from where the file manager brings it back";
     EXPECT_EQ(page.lessons()->count(), 2); // gone at once, before the rescan
+}
+
+// A delete is offered for undoing: the lesson comes back from the Trash where it was, with its
+// watch progress, and the page shows it again.
+TEST_F(LibraryScreensTest, ADeletedLessonComesBackWithUndo)
+{
+    const QString first = lesson(QStringLiteral("Courses/top/Wave/01 - Basics 1080p.mp4"));
+    lesson(QStringLiteral("Courses/top/Wave/02 - Freezing 1080p.mp4"));
+    open();
+    DeleteUndo undo(&progress, store.get());
+    CoursePageViewModel page;
+    attach(page);
+    page.setUndo(&undo);
+    page.setCourseId(store->scan()->courses.first().id);
+    ASSERT_EQ(page.lessons()->count(), 2);
+    progress.record(store->scan()->courses.first().lessons.first().progressKey(), 60, 300);
+    const WatchProgress watched = progress.entries().value(store->scan()->courses.first().lessons.first().progressKey());
+
+    page.deleteRow(0);
+    page.finishDelete(true);
+    ASSERT_FALSE(QFile::exists(first));
+    EXPECT_EQ(undo.text(), QStringLiteral("\u201cBasics\u201d is in the Trash."));
+    EXPECT_EQ(page.lessons()->count(), 1);
+    EXPECT_TRUE(progress.entries().isEmpty());
+
+    EXPECT_TRUE(undo.undo());
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_EQ(progress.entries().value(store->scan()->courses.first().lessons.first().progressKey()), watched);
+    EXPECT_TRUE(undo.text().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return page.lessons()->count() == 2; })) << "the page shows it again";
+    EXPECT_FALSE(undo.undo()) << "nothing left to undo";
 }
 
 // While the library moves, its rows still name the old folder's files: Export and Delete are off,

@@ -14,6 +14,7 @@
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
 #include "screens/CoursePageViewModel.h"
+#include "screens/DeleteUndo.h"
 #include "screens/DiscoverViewModel.h"
 #include "screens/LibraryLocationViewModel.h"
 #include "screens/PlayerViewModel.h"
@@ -581,6 +582,16 @@ int main(int argc, char** argv)
     }
     desktop.change(1u);
     settle(300);
+
+    // A course deleted: the notice that offers to undo it, then undone.
+    if (browse && browse->courses()->count() > 1) {
+        const QString id = browse->courses()->all().last().id;
+        browse->deleteCourse(id);
+        browse->finishDelete(true);
+        tour.shoot(QStringLiteral("25-undo-notice"));
+        app.deletions()->undo();
+        settle(5000, idle);
+    }
 
     // Opening another folder: the reading banner, the question about the lessons left behind,
     // and the move.
