@@ -113,6 +113,10 @@ bool OrvelleLocalApp::takeQueue()
                                                 }));
     manager->qualityPriority = preferences->qualityPriority();
     connect(activities.get(), &CardHostLink::troubleChanged, manager.get(), [this] { manager->cardServiceChanged(); });
+    // The card is not drawn over the app while the app is in front.
+    auto front = [link = activities.get()] { link->setAppInFront(QGuiApplication::applicationState() == Qt::ApplicationActive); };
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, activities.get(), front);
+    front();
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });
     connect(libraryStore, &LibraryStore::rootURLChanged, manager.get(), [this] { sync(); });

@@ -51,6 +51,8 @@ const char* opName(CardRequest::Op op)
         return "list";
     case CardRequest::Op::Hello:
         return "hello";
+    case CardRequest::Op::Front:
+        return "front";
     }
     return "";
 }
@@ -87,6 +89,8 @@ QJsonObject CardRequest::encoded() const
                                                         {QStringLiteral("relevance"), content->relevance}});
     if (op == Op::End)
         o.insert(QStringLiteral("dismissAfter"), dateValue(dismissal.after));
+    if (front && (op == Op::Front || op == Op::Request))
+        o.insert(QStringLiteral("front"), *front);
     return o;
 }
 
@@ -104,6 +108,8 @@ std::optional<CardRequest> CardRequest::decode(const QJsonObject& message)
         r.op = Op::List;
     else if (op == QLatin1String("hello"))
         r.op = Op::Hello;
+    else if (op == QLatin1String("front"))
+        r.op = Op::Front;
     else
         return std::nullopt;
     auto base64 = [](const QJsonValue& v) -> std::optional<QByteArray> {
@@ -148,6 +154,11 @@ std::optional<CardRequest> CardRequest::decode(const QJsonObject& message)
         if (!ok)
             return std::nullopt;
     }
+    const QJsonValue front = message.value(QLatin1String("front"));
+    if (front.isBool() && (r.op == Op::Front || r.op == Op::Request))
+        r.front = front.toBool();
+    else if (!front.isUndefined() || r.op == Op::Front)
+        return std::nullopt;
     return r;
 }
 

@@ -36,13 +36,16 @@ struct CardRequest
         Update,  // id and content
         End,     // id, content or none, dismissal
         List,    // every card: ids and states
-        Hello    // the host's facts
+        Hello,   // the host's facts
+        Front    // the app came to the front, or left it
     };
     Op op = Op::List;
     ActivityService::Id id = 0;
     QByteArray attributes;
     std::optional<ActivityService::Content> content;
     ActivityService::Dismissal dismissal;
+    // Front, and a new card: whether the app is in front (its cards are then not drawn over it).
+    std::optional<bool> front;
 
     [[nodiscard]] QJsonObject encoded() const;
     // Absent for anything that is not a well-formed request.

@@ -315,7 +315,14 @@ QJsonObject CardHost::answer(const CardRequest& request, quint64 connection)
 {
     QJsonObject out{{QStringLiteral("ok"), true}};
     bool touched = true;
+    if (request.front && *request.front != front) {
+        front = *request.front;
+        emit appInFrontChanged();
+    }
     switch (request.op) {
+    case CardRequest::Op::Front:
+        touched = false;
+        break;
     case CardRequest::Op::Request:
         out.insert(QStringLiteral("id"), qint64(cards.request(request.attributes, *request.content, connection)));
         break;

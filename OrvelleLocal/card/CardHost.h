@@ -47,6 +47,8 @@ public:
     [[nodiscard]] const ActivityRecords& records() const { return cards; }
     // What the host knows of its widget plug-in, told in its hello.
     void setWidgetFacts(const QJsonObject& facts) { widgetFacts = facts; }
+    // Whether the app is in front, as it last said (its cards are then not drawn over it).
+    [[nodiscard]] bool appInFront() const { return front; }
     // What the host draws, told in its hello ("shown").
     std::function<QJsonObject()> shownFacts;
     // The answer to one request from a connection (the socket's dispatch; tests call it directly).
@@ -57,6 +59,8 @@ public:
 signals:
     // A card was added, changed or removed: the drawing follows.
     void changed();
+    // The app came to the front or left it.
+    void appInFrontChanged();
     // No card is left and none came meanwhile.
     void idle();
 
@@ -88,6 +92,7 @@ private:
     int server = -1;
     std::unique_ptr<QSocketNotifier> incoming;
     QJsonObject widgetFacts;
+    bool front = false;
     std::map<quint64, Connection> connections;
     quint64 nextConnection = 1;
     std::optional<Scheduler::TaskId> sweepTask;

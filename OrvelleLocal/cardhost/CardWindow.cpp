@@ -26,7 +26,10 @@ void CardWindow::refresh()
         if (const ActivityRecords::Record* newest = records.record(ids.last()))
             card = widget->card(newest->content.state);
     }
-    if (card.isEmpty()) {
+    // The tray entry still shows the card (current()) while the app is in front, and alone on
+    // Wayland, where a window can neither place itself at the corner nor stay above the others.
+    static const bool placeable = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (card.isEmpty() || appInFront || !placeable) {
         if (view)
             view->hide();
         return;
@@ -56,11 +59,19 @@ void CardWindow::refresh()
     view->show();
 }
 
+void CardWindow::setAppInFront(bool front)
+{
+    if (appInFront == front)
+        return;
+    appInFront = front;
+    refresh();
+}
+
 QJsonObject CardWindow::shown() const
 {
     // Drawn only when the card's layout loaded: a window without it shows nothing.
     const bool drawn = view && view->isVisible() && view->rootObject();
-    QJsonObject out{{QStringLiteral("visible"), drawn}};
+    QJsonObject out{{QStringLiteral("visible"), drawn}, {QStringLiteral("appInFront"), appInFront}};
     if (drawn) {
         out.insert(QStringLiteral("x"), view->x());
         out.insert(QStringLiteral("y"), view->y());

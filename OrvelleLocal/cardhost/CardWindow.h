@@ -15,7 +15,9 @@ class ActivityRecords;
 
 // The drawn card: a small frameless window above the others at the top-right corner of the
 // screen, showing the newest card the host keeps, drawn from the texts the widget plug-in makes
-// of its content state. Hidden while there is no card (or no widget to draw it).
+// of its content state. Hidden while there is no card (or no widget to draw it), while the app is
+// in front, which shows the same in its own window, and on Wayland, where it could not be placed
+// (the tray entry shows the card in each case).
 class CardWindow : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
 
     // Draws the newest card again, or hides the window.
     void refresh();
+    void setAppInFront(bool front);
     // The texts of the card drawn (empty with none).
     [[nodiscard]] const QVariantMap& current() const { return card; }
     // What is on screen: "visible", and the card's texts when it is.
@@ -35,6 +38,7 @@ private:
     const CardWidget* widget;
     std::unique_ptr<QQuickView> view;
     QVariantMap card;
+    bool appInFront = false;
 };
 
 } // namespace orvelle

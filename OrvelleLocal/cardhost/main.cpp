@@ -122,6 +122,8 @@ int main(int argc, char* argv[])
             tray.show(window.current());
         },
         Qt::QueuedConnection);
+    // Over the app's own window it would cover what the app shows anyway.
+    QObject::connect(&host, &CardHost::appInFrontChanged, &window, [&window, &host] { window.setAppInFront(host.appInFront()); });
     host.shownFacts = [&window, &tray] {
         QJsonObject shown = window.shown();
         shown.insert(QStringLiteral("tray"), tray.service());

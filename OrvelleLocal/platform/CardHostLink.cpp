@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QSemaphore>
 
+#include <algorithm>
 #include <map>
 
 namespace orvelle {
@@ -59,6 +60,20 @@ public:
         reached();
     }
 
+    void setFront(bool front)
+    {
+        if (inFront == front)
+            return;
+        inFront = front;
+        // Only a host that has cards hears it; one started later is told with its first card.
+        if (std::none_of(cards.begin(), cards.end(), [](const auto& entry) { return entry.second.hostId.has_value(); }))
+            return;
+        CardRequest r;
+        r.op = CardRequest::Op::Front;
+        r.front = front;
+        (void)host.call(r, false);
+    }
+
     void end(Id local, const std::optional<Content>& content, const Dismissal& dismissal)
     {
         const auto it = cards.find(local);
@@ -94,6 +109,7 @@ private:
         r.op = CardRequest::Op::Request;
         r.attributes = card.attributes;
         r.content = card.latest;
+        r.front = inFront;
         QString problem;
         const auto answer = host.call(r, !stopping, &problem);
         const qint64 id = answer ? answer->value(QLatin1String("id")).toInteger() : 0;
@@ -127,6 +143,7 @@ private:
     std::map<Id, Card> cards; // by the link's ids
     QElapsedTimer failedAt;
     std::optional<QString> told;
+    bool inFront = false;
 };
 
 CardHostLink::CardHostLink(const QString& hostProgram, const QString& socketPath, const Clock& clock, std::chrono::milliseconds startLimit,
@@ -165,6 +182,11 @@ void CardHostLink::reported(const std::optional<QString>& trouble)
         return;
     why = trouble;
     emit troubleChanged();
+}
+
+void CardHostLink::setAppInFront(bool front)
+{
+    post([front](Sender& sender) { sender.setFront(front); });
 }
 
 void CardHostLink::flush()

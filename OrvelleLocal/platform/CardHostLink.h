@@ -40,6 +40,10 @@ public:
     void end(Id id, const std::optional<Content>& content, const Dismissal& dismissal) override;
     [[nodiscard]] std::optional<QString> trouble() const override { return why; }
 
+    // The app came to the front or left it: a running host stops or starts drawing the cards over
+    // it (a host started later is told with its first card).
+    void setAppInFront(bool front);
+
     // Waits until every change handed over so far has reached the host or failed, and takes in
     // what the sending thread reported (tests, benchmarks).
     void flush();

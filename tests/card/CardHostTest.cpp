@@ -98,6 +98,14 @@ TEST(CardFrame, RequestsSurviveTheirEncodingAndBadOnesAreRefused)
     EXPECT_EQ(endBack->content, std::nullopt);
     EXPECT_EQ(endBack->dismissal.after, end.dismissal.after);
 
+    CardRequest front;
+    front.op = CardRequest::Op::Front;
+    front.front = true;
+    const auto frontBack = CardRequest::decode(front.encoded());
+    ASSERT_TRUE(frontBack);
+    EXPECT_EQ(frontBack->op, CardRequest::Op::Front);
+    EXPECT_EQ(frontBack->front, true);
+
     auto object = [](const char* json) { return QJsonDocument::fromJson(json).object(); };
     for (const char* bad :
          {"{}", "{\"op\":\"launch\"}", "{\"op\":\"update\",\"id\":3}", "{\"op\":\"update\",\"id\":0,\"content\":{\"state\":\"e30=\"}}",
@@ -106,7 +114,8 @@ TEST(CardFrame, RequestsSurviveTheirEncodingAndBadOnesAreRefused)
           "{\"op\":\"request\",\"attributes\":\"%%%\",\"content\":{\"state\":\"e30=\"}}",
           "{\"op\":\"request\",\"attributes\":\"e30=\",\"content\":{\"state\":\"e30=\",\"staleDate\":\"soon\"}}",
           "{\"op\":\"request\",\"attributes\":\"e30=\",\"content\":{\"state\":\"e30=\",\"relevance\":\"high\"}}",
-          "{\"op\":\"request\",\"attributes\":\"e30=\",\"content\":[]}", "{\"op\":\"end\",\"id\":2,\"dismissAfter\":true}"})
+          "{\"op\":\"request\",\"attributes\":\"e30=\",\"content\":[]}", "{\"op\":\"end\",\"id\":2,\"dismissAfter\":true}",
+          "{\"op\":\"front\"}", "{\"op\":\"front\",\"front\":1}", "{\"op\":\"list\",\"front\":true}"})
         EXPECT_EQ(CardRequest::decode(object(bad)), std::nullopt) << bad;
 }
 
@@ -603,6 +612,33 @@ namespace {
 
 // The host draws the newest card from the widget's texts: the lesson's title and its percentage,
 // "Paused" while paused, the final state when ended, and nothing once the card is gone.
+// The app says whether it is in front: with its first card to a host it starts, and to a running
+// host when that changes. The host does not draw the card over the app meanwhile.
+TEST(CardHostLink, TellsTheHostWhetherTheAppIsInFront)
+{
+    TempDir dir;
+    const QString socketPath = dir / QStringLiteral("run/socket");
+    const HostActivityService host(QStringLiteral(ORVELLE_CARD_HOST), socketPath);
+    auto shown = [&] {
+        CardRequest hello;
+        hello.op = CardRequest::Op::Hello;
+        const auto answer = host.call(hello, false);
+        return answer ? answer->value(QLatin1String("shown")).toObject() : QJsonObject();
+    };
+    const Clock& clock = SystemClock::shared();
+    CardHostLink link(QStringLiteral(ORVELLE_CARD_HOST), socketPath, clock);
+    link.setAppInFront(true);
+    using State = orvelle::DownloadActivityAttributes::ContentState;
+    const QByteArray state = State{1, 1, 4, 1000, QStringLiteral("Wave Control"), std::nullopt, false, std::nullopt}.encode();
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(link.request("{}", {state, std::nullopt, 0})));
+    link.flush();
+    EXPECT_TRUE(shown().value(QLatin1String("appInFront")).toBool()) << "told with the first card";
+    EXPECT_FALSE(shown().value(QLatin1String("visible")).toBool());
+    link.setAppInFront(false);
+    link.flush();
+    EXPECT_TRUE(waitUntil([&] { return shown().value(QLatin1String("visible")).toBool(); }, 3000)) << "drawn once the app is away";
+}
+
 TEST(CardHost, DrawsTheNewestCard)
 {
     TempDir dir;
@@ -624,6 +660,18 @@ TEST(CardHost, DrawsTheNewestCard)
     QJsonObject card = shown();
     ASSERT_TRUE(card.value(QLatin1String("visible")).toBool()) << QJsonDocument(card).toJson().constData();
     EXPECT_EQ(card.value(QLatin1String("title")).toString(), QStringLiteral("Wave Control"));
+    // Not drawn over the app while the app is in front.
+    auto appInFront = [&](bool front) {
+        CardRequest r;
+        r.op = CardRequest::Op::Front;
+        r.front = front;
+        ASSERT_TRUE(service.call(r, false));
+    };
+    appInFront(true);
+    EXPECT_FALSE(shown().value(QLatin1String("visible")).toBool());
+    EXPECT_TRUE(shown().value(QLatin1String("appInFront")).toBool());
+    appInFront(false);
+    EXPECT_TRUE(shown().value(QLatin1String("visible")).toBool());
     EXPECT_EQ(card.value(QLatin1String("percent")).toString(), QStringLiteral("78%"));
     EXPECT_EQ(card.value(QLatin1String("footnote")).toString(), QStringLiteral("Roaming \u00b7 2 min left"));
 

@@ -122,6 +122,12 @@ public:
     void shootCard(const QString& name, const std::function<bool(const QJsonObject&)>& ready)
     {
         const orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::CardHost::defaultSocket());
+        // The card as the user sees it once they turn to another window (over the app in front,
+        // it is not drawn).
+        orvelle::CardRequest away;
+        away.op = orvelle::CardRequest::Op::Front;
+        away.front = false;
+        (void)host.call(away, false);
         QJsonObject shown;
         settle(10000, [&] {
             orvelle::CardRequest hello;

@@ -23,7 +23,8 @@ using orvelle::testing::cardHostProcess;
 using orvelle::testing::waitUntil;
 
 // A course downloaded from the demo site with the app in front: the first lesson starts the card
-// host and its window shows the lesson's title with a percentage that moves; a pause shows
+// host, which draws nothing over the app until the app is away; then its window shows the lesson's
+// title with a percentage that moves; a pause shows
 // "Paused"; the host killed mid-download leaves the download alone and the next update starts a
 // new one with the card; the end shows the final state, which is gone about 6 s later.
 TEST(DownloadCard, FollowsADemoDownloadInItsOwnWindow)
@@ -64,7 +65,12 @@ TEST(DownloadCard, FollowsADemoDownloadInItsOwnWindow)
     app.demo()->setPartDelay(std::chrono::milliseconds(1200));
     downloads.enqueue(requests);
 
-    ASSERT_TRUE(waitUntil(visible, 15000)) << "the card appears";
+    // In front, the app shows the download itself: the card is kept, not drawn over it.
+    ASSERT_TRUE(waitUntil([&] { return !hello().value(QLatin1String("ids")).toArray().isEmpty(); }, 15000)) << "the card starts";
+    EXPECT_TRUE(shown().value(QLatin1String("appInFront")).toBool());
+    EXPECT_FALSE(visible());
+    window.hide(); // the user turns to another window
+    ASSERT_TRUE(waitUntil(visible, 15000)) << "the card appears once the app is away";
     const QJsonObject first = shown();
     EXPECT_TRUE(titles.contains(first.value(QLatin1String("title")).toString()))
         << first.value(QLatin1String("title")).toString().toStdString();
