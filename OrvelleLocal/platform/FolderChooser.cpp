@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +27,20 @@ constexpr auto requestInterface = "org.freedesktop.portal.Request";
 
 FolderChooser::FolderChooser(QObject* parent) : FolderChooser(QDBusConnection::sessionBus(), parent) {}
 
-FolderChooser::FolderChooser(const QDBusConnection& connection, QObject* parent) : QObject(parent), bus(connection) {}
+FolderChooser::FolderChooser(const QDBusConnection& connection, QObject* parent) : QObject(parent), bus(connection)
+{
+    // A portal that goes away with its dialog open (it crashed, the session's portal restarted)
+    // would never answer: Qt's dialog takes over, and "Choose a folder…" keeps working.
+    if (!bus.isConnected())
+        return;
+    auto* watcher = new QDBusServiceWatcher(QString::fromLatin1(portalService), bus, QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        if (!waiting)
+            return;
+        stopListening();
+        fallBack(tr("the desktop portal went away before it answered"));
+    });
+}
 
 std::optional<QString> FolderChooser::portalUnavailable() const
 {

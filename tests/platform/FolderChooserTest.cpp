@@ -27,6 +27,7 @@ class FakePortal : public QDBusVirtualObject
 public:
     uint version = 4;
     uint response = 0;
+    bool answers = true; // false: the dialog stays open, its answer never comes
     QStringList uris;
     QVariantMap asked; // the options of the last OpenFile
     QString title;
@@ -46,6 +47,8 @@ public:
         const QString handle = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
                                    .arg(sender, asked.value(QStringLiteral("handle_token")).toString());
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(handle))));
+        if (!answers)
+            return true;
         // The user answers a moment later.
         QTimer::singleShot(20, [connection, handle, this] {
             QDBusMessage answer =
@@ -129,4 +132,23 @@ TEST_F(FolderChooserTest, WithoutAPortalQtsDialogOpens)
     chooser.choose(QStringLiteral("Save to folder"), QUrl());
     EXPECT_TRUE(waitUntil([&] { return !dialog.isEmpty(); }, 5000));
     EXPECT_TRUE(portal.title.isEmpty()) << "no folder asked of a chooser that cannot choose one";
+}
+
+// A portal that goes away with its dialog open never answers: Qt's dialog takes over, and the next
+// "Choose a folder…" is not ignored as if the first were still open.
+TEST_F(FolderChooserTest, APortalThatGoesAwayLeavesTheChoiceToQtsDialog)
+{
+    if (FolderChooser::dialogUnavailable())
+        GTEST_SKIP() << "Qt's folder dialog is not installed here";
+    startPortal();
+    portal.answers = false;
+    FolderChooser chooser(client(), nullptr);
+    QSignalSpy dialog(&chooser, &FolderChooser::dialogWanted);
+    chooser.choose(QStringLiteral("Choose the library folder"), QUrl());
+    ASSERT_TRUE(waitUntil([&] { return !portal.title.isEmpty(); }, 5000)) << "the portal's dialog is open";
+    EXPECT_TRUE(dialog.isEmpty());
+    QDBusConnection(QStringLiteral("portal")).unregisterService(QString::fromLatin1(FolderChooser::portalService));
+    EXPECT_TRUE(waitUntil([&] { return dialog.size() == 1; }, 5000));
+    chooser.choose(QStringLiteral("Choose the library folder"), QUrl());
+    EXPECT_EQ(dialog.size(), 2) << "asked again, with no portal left: Qt's dialog at once";
 }
