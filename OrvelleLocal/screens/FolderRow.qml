@@ -18,6 +18,8 @@ ItemDelegate {
     Accessible.description: hint
     // Off screen (its bar, sheet or tab hidden), a control is not read either.
     Accessible.ignored: !visible
+    // A screen reader's press is a click (an item delegate offers no press of its own).
+    Accessible.onPressAction: row.clicked()
     background: Rectangle {
         radius: 10
         color: row.down ? Theme.surfaceStrong : row.hovered ? Theme.surface : "transparent"

@@ -106,6 +106,8 @@ Popup {
                         Layout.fillWidth: true
                         implicitHeight: 48
                         Accessible.name: qsTr("Choose a folder\u2026")
+                        Accessible.onPressAction: chooseButton.clicked()
+                        Accessible.ignored: !visible
                         onClicked: if (vm.openPicker()) chooser.choose(folderDialog.title, vm.startFolder, chooseButton.Window.window)
                         background: Rectangle {
                             radius: 10

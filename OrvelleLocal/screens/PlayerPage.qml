@@ -781,6 +781,10 @@ Rectangle {
             keyNavigationEnabled: true
             delegate: ItemDelegate {
                 id: row
+                // A screen reader's press plays the lesson, as a click does; not read while the
+                // drawer is closed.
+                Accessible.onPressAction: row.clicked()
+                Accessible.ignored: !visible
                 required property string lessonId
                 required property string title
                 required property string detail

@@ -309,18 +309,24 @@ FocusScope {
     component ShortcutItem: MenuItem {
         id: item
         property string keys
+        // Read as the menu item it is, by its text (its own label and shortcut are not read apart).
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: keys.length > 0 ? qsTr("%1 (%2)").arg(text).arg(keys) : text
+        Accessible.onPressAction: triggered()
         contentItem: RowLayout {
             spacing: 24
             Label {
                 text: item.text
                 color: item.enabled ? Theme.ink : Theme.inkFaint
                 Layout.fillWidth: true
+                Accessible.ignored: true
             }
             Label {
                 text: item.keys
                 visible: item.keys.length > 0
                 color: Theme.inkFaint
                 font.pixelSize: Theme.small
+                Accessible.ignored: true
             }
         }
     }

@@ -53,6 +53,10 @@ Popup {
     // A button row of a form.
     component FormButton: ItemDelegate {
         id: formButton
+        // A screen reader's press is a click (an item delegate offers no press of its own); not
+        // read while folded away.
+        Accessible.onPressAction: clicked()
+        Accessible.ignored: !visible
         property color tint: Theme.brand
         Layout.fillWidth: true
         implicitHeight: 40
@@ -168,6 +172,8 @@ Popup {
                             Layout.fillWidth: true
                             implicitHeight: 40
                             Accessible.name: qsTr("Quality, %1").arg(vm.quality)
+                            Accessible.onPressAction: clicked()
+                            Accessible.ignored: !visible
                             Keys.onReturnPressed: clicked()
                             Keys.onEnterPressed: clicked()
                             onClicked: pages.push(qualityPage)
@@ -233,10 +239,10 @@ Popup {
                         Layout.fillWidth: true
                         implicitHeight: 40
                         text: qsTr("Troubleshooting")
-                        Accessible.role: Accessible.Button
                         Accessible.name: text
                         Accessible.description: sheet.troubleshooting ? qsTr("Shown") : qsTr("Folded")
                         Accessible.onPressAction: clicked()
+                        Accessible.ignored: !visible
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
                         onClicked: sheet.troubleshooting = !sheet.troubleshooting

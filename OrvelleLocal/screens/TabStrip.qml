@@ -45,6 +45,7 @@ Rectangle {
                 Accessible.name: badge > 0 ? qsTr("%1, %2 active").arg(modelData.label).arg(badge) : modelData.label
                 Accessible.checked: selected
                 Accessible.onPressAction: clicked() // a tab is pressed as it is clicked
+                Accessible.ignored: !visible // under the full-window player
                 implicitHeight: 36
                 leftPadding: 12
                 rightPadding: 12

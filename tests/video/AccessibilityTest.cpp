@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "playback/PlayerCoordinator.h"
 #include "screens/RootViewModel.h"
 #include "support/Wait.h"
 #include "video/MainWindow.h"
@@ -33,6 +34,7 @@ bool interactive(QAccessible::Role role)
     case QAccessible::Link:
     case QAccessible::ComboBox:
     case QAccessible::ButtonMenu:
+    case QAccessible::ListItem: // an item delegate: the form rows of the sheets
         return true;
     default:
         return false;
@@ -116,6 +118,53 @@ TEST(Accessibility, EveryControlIsNamedActsAndIsReadOnlyWhenShown)
         EXPECT_GE(controls.size(), 3u) << label << ": the tabs at least";
         EXPECT_TRUE(faults.isEmpty()) << label << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
     }
+
+    // The sheets, the shortcuts overlay and the player screen, each read while it is open.
+    auto walkOpen = [&](const char* what) {
+        // Opened and drawn, and what closed before gone (the app's event loop deletes it at once).
+        waitUntil(
+            [] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return false;
+            },
+            600);
+        QStringList faults;
+        QList<QAccessibleInterface*> controls;
+        walk(QAccessible::queryAccessibleInterface(window), faults, controls);
+        EXPECT_TRUE(faults.isEmpty()) << what << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+        return controls;
+    };
+    root->setTab(RootViewModel::Tab::Library);
+    root->setSettings(true);
+    // A form row pressed by a screen reader does what its click does: the troubleshooting section
+    // unfolds, and what was folded away is read.
+    QList<QAccessibleInterface*> settings = walkOpen("settings");
+    EXPECT_FALSE(named(settings, QStringLiteral("Copy logs"))) << "folded away";
+    QAccessibleInterface* fold = named(settings, QStringLiteral("Troubleshooting"));
+    ASSERT_TRUE(fold) << "the settings sheet is read";
+    fold->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(named(walkOpen("settings, unfolded"), QStringLiteral("Copy logs")));
+    root->setSettings(false);
+    root->setPicking(true);
+    walkOpen("library folder sheet");
+    root->setPicking(false);
+    if (QObject* menuButton = window->findChild<QObject*>(QStringLiteral("appMenuButton"))) {
+        QMetaObject::invokeMethod(menuButton, "clicked");
+        QList<QAccessibleInterface*> menu = walkOpen("app menu");
+        QAccessibleInterface* shortcuts = named(menu, QStringLiteral("Keyboard shortcuts (Ctrl+?)"));
+        ASSERT_TRUE(shortcuts) << "the menu's items are read";
+        shortcuts->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QAccessibleInterface* close = named(walkOpen("shortcuts overlay"), QStringLiteral("Close"));
+        ASSERT_TRUE(close) << "its press opened the overlay";
+        close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    const auto& videos = app.store()->scan()->videos;
+    ASSERT_FALSE(videos.isEmpty());
+    app.player()->play(videos.first(), videos);
+    QList<QAccessibleInterface*> player = walkOpen("player");
+    EXPECT_TRUE(named(player, QStringLiteral("Close"))) << "the player's controls are read";
+    app.player()->close();
+    waitUntil([] { return false; }, 300);
 
     // Actions do what clicks do: a tab opens its screen.
     root->setTab(RootViewModel::Tab::Library);
