@@ -9,6 +9,7 @@
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
 #include "platform/HostActivityService.h"
+#include "platform/WaylandSeat.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/PlayerStage.h"
 #include "playback/ProgressStore.h"
@@ -157,6 +158,10 @@ public:
 
 void useHome(const QString& home)
 {
+    // The compositor's socket stays reachable when the runtime folder moves.
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!wayland.isEmpty() && !wayland.startsWith(QLatin1Char('/')))
+        qputenv("WAYLAND_DISPLAY", (qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + wayland).toUtf8());
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR", "XDG_RUNTIME_DIR"})
         qputenv(variable, (home + QLatin1Char('/') + QString::fromLatin1(variable).toLower()).toUtf8());
     qputenv("HOME", home.toUtf8());
@@ -173,6 +178,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir home;
     useHome(home.path());
+    (void)orvelle::WaylandSeat::guardTextInput(); // as the app does
     QGuiApplication qapp(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("orvelle-local"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -253,6 +259,14 @@ int main(int argc, char** argv)
         }
     }
     tour.shoot(QStringLiteral("02-browse"));
+    // A session of another kind (a window manager, Wayland): the whole screen once, the window
+    // manager's frame with it where the screen can be read (Wayland lets only the window be).
+    if (const QString session = qEnvironmentVariable("ORVELLE_TOUR_SESSION"); !session.isEmpty()) {
+        settle(1500);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        tour.save(screen.isNull() || screen.width() < 10 ? tour.window->grabWindow() : screen, QStringLiteral("50-session-") + session);
+        return 0;
+    }
 
     auto* browse = tour.find<orvelle::BrowseViewModel>();
     if (browse) {
