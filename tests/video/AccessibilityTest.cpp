@@ -34,11 +34,19 @@ bool interactive(QAccessible::Role role)
     case QAccessible::Link:
     case QAccessible::ComboBox:
     case QAccessible::ButtonMenu:
-    case QAccessible::ListItem: // an item delegate: the form rows of the sheets
         return true;
     default:
         return false;
     }
+}
+
+// A control: by its role, or a list item that is pressed (an item delegate: the sheets' form rows),
+// not a list item that only holds controls (a Downloads row).
+bool interactive(QAccessibleInterface* node)
+{
+    if (node->role() == QAccessible::ListItem)
+        return node->object() && node->object()->inherits("QQuickAbstractButton");
+    return interactive(node->role());
 }
 
 QString describe(QAccessibleInterface* node)
@@ -59,18 +67,18 @@ void walk(QAccessibleInterface* node, QStringList& faults, QList<QAccessibleInte
         // A control off screen must not be read (a hidden bar's buttons, an empty badge); the
         // hidden tabs' pages keep their texts in the tree, marked invisible.
         if (child->state().invisible) {
-            if (interactive(child->role()) || child->text(QAccessible::Name) == QLatin1String("0"))
+            if (interactive(child) || child->text(QAccessible::Name) == QLatin1String("0"))
                 faults << QStringLiteral("read while hidden: ") + describe(child);
             walk(child, faults, controls, true);
             continue;
         }
         if (hidden) {
-            if (interactive(child->role()) || child->text(QAccessible::Name) == QLatin1String("0"))
+            if (interactive(child) || child->text(QAccessible::Name) == QLatin1String("0"))
                 faults << QStringLiteral("read while hidden: ") + describe(child);
             walk(child, faults, controls, true);
             continue;
         }
-        if (interactive(child->role())) {
+        if (interactive(child)) {
             controls << child;
             if (child->text(QAccessible::Name).trimmed().isEmpty())
                 faults << QStringLiteral("no name: ") + describe(child);
