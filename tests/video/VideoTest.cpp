@@ -5,6 +5,7 @@
 #include "app/OrvelleLocalApp.h"
 #include "platform/Mpris.h"
 #include "platform/MpvPlayer.h"
+#include "platform/WaylandSeat.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "screens/MpvVideoItem.h"
@@ -524,12 +525,16 @@ TEST(PlayerScreen, TheNextLessonInTheMiniPlayerPlaysSilentOrSaysWhyNot)
 int main(int argc, char** argv)
 {
     static QTemporaryDir home;
+    // Under Wayland the compositor's socket stays reachable when the runtime folder moves.
+    if (const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY"); !wayland.isEmpty() && !wayland.startsWith(QLatin1Char('/')))
+        qputenv("WAYLAND_DISPLAY", (qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + wayland).toUtf8());
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR", "XDG_RUNTIME_DIR"}) {
         const QByteArray value = home.path().toUtf8() + '/' + QByteArray(variable).toLower();
         qputenv(variable, value);
     }
     qputenv("ORVELLE_AUDIO_OUTPUT", "null");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    (void)orvelle::WaylandSeat::guardTextInput(); // as the app does, for the Wayland run
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
