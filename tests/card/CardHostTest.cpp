@@ -610,8 +610,15 @@ TEST(CardHost, LoadsTheWidgetOnlyWhenItsManifestMatches)
 
 namespace {
 
-// The host draws the newest card from the widget's texts: the lesson's title and its percentage,
-// "Paused" while paused, the final state when ended, and nothing once the card is gone.
+// What the host says it shows (Hello's "shown"), or nothing when no host answers.
+QJsonObject shownBy(const HostActivityService& host)
+{
+    CardRequest hello;
+    hello.op = CardRequest::Op::Hello;
+    const auto answer = host.call(hello, false);
+    return answer ? answer->value(QLatin1String("shown")).toObject() : QJsonObject();
+}
+
 // The app says whether it is in front: with its first card to a host it starts, and to a running
 // host when that changes. The host does not draw the card over the app meanwhile.
 TEST(CardHostLink, TellsTheHostWhetherTheAppIsInFront)
@@ -619,12 +626,7 @@ TEST(CardHostLink, TellsTheHostWhetherTheAppIsInFront)
     TempDir dir;
     const QString socketPath = dir / QStringLiteral("run/socket");
     const HostActivityService host(QStringLiteral(ORVELLE_CARD_HOST), socketPath);
-    auto shown = [&] {
-        CardRequest hello;
-        hello.op = CardRequest::Op::Hello;
-        const auto answer = host.call(hello, false);
-        return answer ? answer->value(QLatin1String("shown")).toObject() : QJsonObject();
-    };
+    auto shown = [&] { return shownBy(host); };
     const Clock& clock = SystemClock::shared();
     CardHostLink link(QStringLiteral(ORVELLE_CARD_HOST), socketPath, clock);
     link.setAppInFront(true);
@@ -639,17 +641,14 @@ TEST(CardHostLink, TellsTheHostWhetherTheAppIsInFront)
     EXPECT_TRUE(waitUntil([&] { return shown().value(QLatin1String("visible")).toBool(); }, 3000)) << "drawn once the app is away";
 }
 
+// The host draws the newest card from the widget's texts: the lesson's title and its percentage,
+// "Paused" while paused, the final state when ended, and nothing once the card is gone.
 TEST(CardHost, DrawsTheNewestCard)
 {
     TempDir dir;
     const QString socketPath = dir / QStringLiteral("run/socket");
     HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), socketPath);
-    auto shown = [&] {
-        CardRequest hello;
-        hello.op = CardRequest::Op::Hello;
-        const auto answer = service.call(hello, false);
-        return answer ? answer->value(QLatin1String("shown")).toObject() : QJsonObject();
-    };
+    auto shown = [&] { return shownBy(service); };
     using State = orvelle::DownloadActivityAttributes::ContentState;
     const auto made = service.request(
         "{}",

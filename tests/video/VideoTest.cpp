@@ -344,14 +344,9 @@ TEST_F(PlayerEndToEnd, MediaControlsActOnTheSession)
         << "the player leaves the bus when it closes";
 }
 
-// The player screen in the app's window: hiding the window while a lesson plays starts the mini
-// player, which draws the lesson as it plays on; the window's return ends it.
-TEST(PlayerScreen, TheMiniPlayerTakesThePictureWhileTheWindowIsAway)
+// A window of the player screen alone, on `app` (null when it did not load).
+static QQuickWindow* playerWindow(QQmlApplicationEngine& engine, OrvelleLocalApp& app)
 {
-    if (!Lessons::shared().made)
-        GTEST_SKIP() << "ffmpeg could not make the test lessons";
-    OrvelleLocalApp app;
-    QQmlApplicationEngine engine;
     ScreensEngine::prepare(engine);
     engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
     engine.loadData(R"(
@@ -364,8 +359,18 @@ TEST(PlayerScreen, TheMiniPlayerTakesThePictureWhileTheWindowIsAway)
             width: 480; height: 320; visible: true
             PlayerPage { anchors.fill: parent; app: root.app }
         })");
-    ASSERT_FALSE(engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+}
+
+// The player screen in the app's window: hiding the window while a lesson plays starts the mini
+// player, which draws the lesson as it plays on; the window's return ends it.
+TEST(PlayerScreen, TheMiniPlayerTakesThePictureWhileTheWindowIsAway)
+{
+    if (!Lessons::shared().made)
+        GTEST_SKIP() << "ffmpeg could not make the test lessons";
+    OrvelleLocalApp app;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = playerWindow(engine, app);
     ASSERT_TRUE(window);
     const Lesson& one = Lessons::shared().one;
     app.player()->play(one, {one});
@@ -418,20 +423,7 @@ TEST(WindowManager, TheMiniPlayerStandsAloneAndTheWindowComesBackMaximised)
         GTEST_SKIP() << "ffmpeg could not make the test lessons";
     OrvelleLocalApp app;
     QQmlApplicationEngine engine;
-    ScreensEngine::prepare(engine);
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-    engine.loadData(R"(
-        import QtQuick
-        import QtQuick.Window
-        import OrvelleLocal.Screens
-        Window {
-            id: root
-            required property OrvelleLocalApp app
-            width: 480; height: 320; visible: true
-            PlayerPage { anchors.fill: parent; app: root.app }
-        })");
-    ASSERT_FALSE(engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = playerWindow(engine, app);
     ASSERT_TRUE(window);
     window->showMaximized();
     if (!waitUntil([&] { return window->visibility() == QWindow::Maximized && window->width() > 480; }, 3000))
@@ -472,21 +464,8 @@ TEST(PlayerScreen, TheNextLessonInTheMiniPlayerPlaysSilentOrSaysWhyNot)
     qputenv("ORVELLE_AUDIO_OUTPUT", "oss");
     OrvelleLocalApp app;
     QQmlApplicationEngine engine;
-    ScreensEngine::prepare(engine);
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&app)}});
-    engine.loadData(R"(
-        import QtQuick
-        import QtQuick.Window
-        import OrvelleLocal.Screens
-        Window {
-            id: root
-            required property OrvelleLocalApp app
-            width: 480; height: 320; visible: true
-            PlayerPage { anchors.fill: parent; app: root.app }
-        })");
+    QQuickWindow* window = playerWindow(engine, app);
     qputenv("ORVELLE_AUDIO_OUTPUT", "null");
-    ASSERT_FALSE(engine.rootObjects().isEmpty());
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     ASSERT_TRUE(window);
     const Lessons& lessons = Lessons::shared();
     app.player()->play(lessons.one, {lessons.one, lessons.two});
