@@ -38,7 +38,9 @@ constexpr std::uint32_t getRegistry = 1; // wl_display.get_registry
 
 std::optional<bool> WaylandSeat::offered()
 {
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+    // A socket handed over by the compositor (WAYLAND_SOCKET) serves one connection, Qt's: it is
+    // not probed.
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return std::nullopt;
     Client c;
     void* registryInterface = nullptr;

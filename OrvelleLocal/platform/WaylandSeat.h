@@ -10,7 +10,8 @@ namespace orvelle {
 // compositor before Qt starts.
 struct WaylandSeat
 {
-    // Nothing when no Wayland display is to be had (an X11 session, no libwayland-client).
+    // Nothing when no Wayland display is to be had (an X11 session, no libwayland-client), or when
+    // the compositor handed the app a socket of its own (WAYLAND_SOCKET), which only Qt may use.
     [[nodiscard]] static std::optional<bool> offered();
     // Called before QGuiApplication exists: on a compositor without a seat, and unless the user
     // chose an input method, Qt's compose input method is used. True when it was.
