@@ -77,8 +77,10 @@ void ColorScheme::take(const QVariant& value)
     QVariant inner = value;
     for (int depth = 0; depth < 2 && inner.canConvert<QDBusVariant>() && inner.metaType() == QMetaType::fromType<QDBusVariant>(); ++depth)
         inner = inner.value<QDBusVariant>().variant();
+    // A number (uint32 on the bus), not a text that reads as one.
+    const bool numeric = inner.typeId() == QMetaType::UInt || inner.typeId() == QMetaType::Int;
     bool ok = false;
-    const uint number = inner.toUInt(&ok);
+    const uint number = numeric ? inner.toUInt(&ok) : 0;
     if (!ok || number > 2) {
         qCWarning(lcPlatform) << "the desktop's color-scheme is not one of 0, 1, 2:" << inner;
         return;
