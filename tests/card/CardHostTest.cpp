@@ -641,6 +641,24 @@ TEST(CardHostLink, TellsTheHostWhetherTheAppIsInFront)
     EXPECT_TRUE(waitUntil([&] { return shown().value(QLatin1String("visible")).toBool(); }, 3000)) << "drawn once the app is away";
 }
 
+// On Wayland a window can neither put itself at the screen's corner nor stay above the others:
+// the host keeps the card and the tray entry carries it, and no card window is drawn. Run by
+// ctest's wayland-card, on a compositor of its own.
+TEST(CardHost, OnWaylandTheTrayCarriesTheCard)
+{
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("wayland"))
+        GTEST_SKIP() << "for a Wayland session (ctest's wayland-card)";
+    TempDir dir;
+    HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), dir / QStringLiteral("run/socket"));
+    using State = orvelle::DownloadActivityAttributes::ContentState;
+    const auto made = service.request(
+        "{}", {State{1, 1, 4, 1000, QStringLiteral("Wave Control"), std::nullopt, false, std::nullopt}.encode(), std::nullopt, 0});
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made)) << std::get<QString>(made).toStdString();
+    const QJsonObject shown = shownBy(service);
+    EXPECT_FALSE(shown.value(QLatin1String("visible")).toBool()) << QJsonDocument(shown).toJson().constData();
+    EXPECT_FALSE(shown.value(QLatin1String("tray")).toString().isEmpty()) << "the tray entry carries it";
+}
+
 // The host draws the newest card from the widget's texts: the lesson's title and its percentage,
 // "Paused" while paused, the final state when ended, and nothing once the card is gone.
 TEST(CardHost, DrawsTheNewestCard)

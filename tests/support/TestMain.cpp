@@ -1,3 +1,5 @@
+#include "WaylandDisplay.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -8,6 +10,7 @@
 int main(int argc, char** argv)
 {
     static QTemporaryDir home;
+    orvelle::testing::keepWaylandDisplay();
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR", "XDG_RUNTIME_DIR"}) {
         const QByteArray value = home.path().toUtf8() + '/' + QByteArray(variable).toLower();
         qputenv(variable, value);

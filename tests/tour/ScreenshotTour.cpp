@@ -24,6 +24,7 @@
 #include "screens/SettingsViewModel.h"
 #include "screens/ShareDialog.h"
 #include "support/DesktopSettings.h"
+#include "support/WaylandDisplay.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -158,10 +159,7 @@ public:
 
 void useHome(const QString& home)
 {
-    // The compositor's socket stays reachable when the runtime folder moves.
-    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (!wayland.isEmpty() && !wayland.startsWith(QLatin1Char('/')))
-        qputenv("WAYLAND_DISPLAY", (qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + wayland).toUtf8());
+    orvelle::testing::keepWaylandDisplay();
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR", "XDG_RUNTIME_DIR"})
         qputenv(variable, (home + QLatin1Char('/') + QString::fromLatin1(variable).toLower()).toUtf8());
     qputenv("HOME", home.toUtf8());

@@ -13,6 +13,7 @@
 #include "screens/ScreensEngine.h"
 #include "support/SessionBus.h"
 #include "support/Wait.h"
+#include "support/WaylandDisplay.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -504,9 +505,7 @@ TEST(PlayerScreen, TheNextLessonInTheMiniPlayerPlaysSilentOrSaysWhyNot)
 int main(int argc, char** argv)
 {
     static QTemporaryDir home;
-    // Under Wayland the compositor's socket stays reachable when the runtime folder moves.
-    if (const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY"); !wayland.isEmpty() && !wayland.startsWith(QLatin1Char('/')))
-        qputenv("WAYLAND_DISPLAY", (qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + wayland).toUtf8());
+    orvelle::testing::keepWaylandDisplay();
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_VIDEOS_DIR", "XDG_RUNTIME_DIR"}) {
         const QByteArray value = home.path().toUtf8() + '/' + QByteArray(variable).toLower();
         qputenv(variable, value);
