@@ -207,21 +207,21 @@ void OrvelleLocalApp::windowShownChanged(bool shown)
         manager->wake();
 }
 
-bool OrvelleLocalApp::downloading() const
+qint64 OrvelleLocalApp::lessonsDownloading() const
 {
     if (!manager)
-        return false;
+        return 0;
     const auto summary = QueueSummary::of(manager->tasks());
-    return summary && !summary->paused && summary->lessonsLeft > 0;
+    return summary && !summary->paused ? summary->lessonsLeft : 0;
 }
 
 bool OrvelleLocalApp::windowClosed()
 {
     playerCoordinator->close();
-    if (!downloading())
+    const qint64 left = lessonsDownloading();
+    if (left == 0)
         return false;
     windowless = true;
-    const qint64 left = QueueSummary::of(manager->tasks())->lessonsLeft;
     const QString count = left == 1 ? tr("1 lesson is left.") : tr("%1 lessons are left.").arg(left);
     notifier->notify(tr("Downloads go on in the background"),
                      tr("%1 Open Orvelle Local again to see them; it closes when they are done.").arg(count));
@@ -230,7 +230,7 @@ bool OrvelleLocalApp::windowClosed()
 
 void OrvelleLocalApp::followWindowlessRun()
 {
-    if (windowless && !downloading()) {
+    if (windowless && lessonsDownloading() == 0) {
         windowless = false;
         emit windowlessRunEnded();
     }

@@ -114,7 +114,8 @@ signals:
 private:
     // The window was closed while lessons downloaded, and not shown since.
     bool windowless = false;
-    [[nodiscard]] bool downloading() const;
+    // The lessons left in a queue that runs (0 when it is paused or empty).
+    [[nodiscard]] qint64 lessonsDownloading() const;
     void followWindowlessRun();
     // Lesson files handed over before the library was first read: played once it is.
     QStringList waitingFiles;

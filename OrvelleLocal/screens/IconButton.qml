@@ -8,7 +8,8 @@ ToolButton {
     property string iconName
     // Over the picture: the player's dark colours, whichever the window's.
     property bool overVideo: false
-    property color iconColor: overVideo ? Theme.night.ink : Theme.ink
+    readonly property QtObject colours: overVideo ? Theme.night : Theme
+    property color iconColor: colours.ink
     property string label
     implicitWidth: 36
     implicitHeight: 36
@@ -26,15 +27,14 @@ ToolButton {
         Icon {
             anchors.centerIn: parent
             name: button.iconName
-            color: button.enabled ? button.iconColor : button.overVideo ? Theme.night.inkFaint : Theme.inkFaint
+            color: button.enabled ? button.iconColor : button.colours.inkFaint
             size: 20
         }
     }
     background: Rectangle {
         radius: width / 2
-        color: button.down ? (button.overVideo ? Theme.night.surfaceStrong : Theme.surfaceStrong)
-                           : button.hovered || button.visualFocus ? (button.overVideo ? Theme.night.surface : Theme.surface) : "transparent"
+        color: button.down ? button.colours.surfaceStrong : button.hovered || button.visualFocus ? button.colours.surface : "transparent"
         border.width: button.visualFocus ? 2 : 0
-        border.color: button.overVideo ? Theme.night.brand : Theme.brand
+        border.color: button.colours.brand
     }
 }

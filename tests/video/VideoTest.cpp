@@ -363,6 +363,15 @@ static QQuickWindow* playerWindow(QQmlApplicationEngine& engine, OrvelleLocalApp
     return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
 }
 
+// The mini player's window while it is on screen, else null.
+static QQuickWindow* shownMiniPlayer()
+{
+    for (QWindow* each : QGuiApplication::topLevelWindows())
+        if (each->objectName() == QLatin1String("miniPlayer") && each->isExposed())
+            return qobject_cast<QQuickWindow*>(each);
+    return nullptr;
+}
+
 // The player screen in the app's window: hiding the window while a lesson plays starts the mini
 // player, which draws the lesson as it plays on; the window's return ends it.
 TEST(PlayerScreen, TheMiniPlayerTakesThePictureWhileTheWindowIsAway)
@@ -385,9 +394,7 @@ TEST(PlayerScreen, TheMiniPlayerTakesThePictureWhileTheWindowIsAway)
     MpvVideoItem* miniVideo = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
-            for (QWindow* each : QGuiApplication::topLevelWindows())
-                if (each->objectName() == QLatin1String("miniPlayer") && each->isExposed())
-                    mini = qobject_cast<QQuickWindow*>(each);
+            mini = shownMiniPlayer();
             miniVideo = mini ? mini->findChild<MpvVideoItem*>() : nullptr;
             return miniVideo && miniVideo->frames() > 10;
         },
@@ -437,15 +444,8 @@ TEST(WindowManager, TheMiniPlayerStandsAloneAndTheWindowComesBackMaximised)
     ASSERT_TRUE(waitUntil([&] { return vm->session() && vm->session()->position() > 0.5; }, 20000));
     window->showMinimized();
     ASSERT_TRUE(waitUntil([&] { return vm->pictureInPicture(); }, 5000)) << "visibility " << int(window->visibility());
-    QWindow* mini = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (QWindow* each : QGuiApplication::topLevelWindows())
-                if (each->objectName() == QLatin1String("miniPlayer") && each->isExposed())
-                    mini = each;
-            return mini != nullptr;
-        },
-        10000))
+    QQuickWindow* mini = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (mini = shownMiniPlayer()) != nullptr; }, 10000))
         << "the mini player is on screen while the app's window is minimised";
     EXPECT_EQ(mini->transientParent(), nullptr);
 
