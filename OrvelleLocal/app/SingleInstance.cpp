@@ -35,11 +35,12 @@ QString SingleInstance::defaultName()
 
 QByteArray SingleInstance::encode(const Request& request)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("folder"), request.folder},
-                                     {QStringLiteral("show"), request.show},
-                                     {QStringLiteral("files"), QJsonArray::fromStringList(request.files)}})
-               .toJson(QJsonDocument::Compact) +
-           '\n';
+    QJsonObject object{{QStringLiteral("folder"), request.folder},
+                       {QStringLiteral("show"), request.show},
+                       {QStringLiteral("files"), QJsonArray::fromStringList(request.files)}};
+    if (!request.activationToken.isEmpty())
+        object.insert(QStringLiteral("activationToken"), request.activationToken);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 std::optional<SingleInstance::Request> SingleInstance::decode(const QByteArray& bytes)
@@ -53,13 +54,17 @@ std::optional<SingleInstance::Request> SingleInstance::decode(const QByteArray& 
     const QJsonValue show = object.value(QStringLiteral("show"));
     if (!folder.isString() || !show.isBool())
         return std::nullopt;
-    Request request{folder.toString(), show.toBool(), {}};
+    Request request{folder.toString(), show.toBool(), {}, {}};
     // Absent from the requests of earlier versions.
     for (const QJsonValue file : object.value(QStringLiteral("files")).toArray()) {
         if (!file.isString())
             return std::nullopt;
         request.files << file.toString();
     }
+    const QJsonValue token = object.value(QStringLiteral("activationToken"));
+    if (!token.isUndefined() && !token.isString())
+        return std::nullopt;
+    request.activationToken = token.toString();
     return request;
 }
 

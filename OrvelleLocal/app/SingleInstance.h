@@ -18,6 +18,9 @@ public:
         QString folder;    // empty: none given
         bool show = true;  // a launch with --background only makes sure the app runs
         QStringList files; // lesson files to play
+        // The launcher's permission for the window to come to the front (Wayland's
+        // XDG_ACTIVATION_TOKEN); empty when it gave none.
+        QString activationToken;
     };
 
     explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);

@@ -16,6 +16,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -157,7 +158,8 @@ int main(int argc, char** argv)
 
     // One app per user: a second launch hands its folder to the running one.
     orvelle::SingleInstance instance;
-    if (!printing && instance.handOver({folder, !background || !files.isEmpty(), files}))
+    // The launcher's token lets the running app's window come to the front on Wayland.
+    if (!printing && instance.handOver({folder, !background || !files.isEmpty(), files, qEnvironmentVariable("XDG_ACTIVATION_TOKEN")}))
         return 0;
     quitOnSignals(app);
 
@@ -176,7 +178,15 @@ int main(int argc, char** argv)
     QPointer<QQuickWindow> window;
     QRect geometry;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&geometry] { saveGeometry(geometry); });
-    auto show = [&] {
+    auto show = [&](const QString& activationToken = QString()) {
+        // Qt's Wayland window takes the token from the environment as it asks to come to the
+        // front; it must not outlive the request and reach what the app starts later.
+        if (!activationToken.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+        const auto tokenGone = qScopeGuard([&activationToken] {
+            if (!activationToken.isEmpty())
+                qunsetenv("XDG_ACTIVATION_TOKEN");
+        });
         if (window) {
             window->show();
             window->raise();
@@ -226,7 +236,7 @@ int main(int argc, char** argv)
             if (!request.folder.isEmpty())
                 shell.open(request.folder);
             if (request.show)
-                show();
+                show(request.activationToken);
             shell.playFiles(request.files);
         });
     }

@@ -69,7 +69,8 @@ void CardWindow::setAppInFront(bool front)
 
 QJsonObject CardWindow::shown() const
 {
-    // Drawn only when the card's layout loaded: a window without it shows nothing.
+    // Drawn only when the card's layout loaded: a window without it shows nothing. The card's
+    // texts are reported while a card is kept, drawn or carried by the tray entry alone.
     const bool drawn = view && view->isVisible() && view->rootObject();
     QJsonObject out{{QStringLiteral("visible"), drawn}, {QStringLiteral("appInFront"), appInFront}};
     if (drawn) {
@@ -77,10 +78,10 @@ QJsonObject CardWindow::shown() const
         out.insert(QStringLiteral("y"), view->y());
         out.insert(QStringLiteral("width"), view->width());
         out.insert(QStringLiteral("height"), view->height());
-        for (const char* key : {"header", "percent", "title", "footnote", "icon"})
-            if (card.contains(QLatin1String(key)))
-                out.insert(QLatin1String(key), card.value(QLatin1String(key)).toString());
     }
+    for (const char* key : {"header", "percent", "title", "footnote", "icon"})
+        if (card.contains(QLatin1String(key)))
+            out.insert(QLatin1String(key), card.value(QLatin1String(key)).toString());
     return out;
 }
 

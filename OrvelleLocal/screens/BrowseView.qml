@@ -37,7 +37,7 @@ Item {
         cacheBuffer: 800
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.ignored: !visible }
         footer: Item { height: 24 }
         delegate: Item {
             id: row
@@ -77,7 +77,7 @@ Item {
         ColumnLayout {
             spacing: 4
             Item { implicitHeight: 8 }
-            Label {
+            TextLabel {
                 objectName: "summary"
                 text: vm.summary
                 color: Theme.ink
@@ -92,7 +92,7 @@ Item {
                 Layout.leftMargin: browse.margin
                 Layout.rightMargin: browse.margin
                 Layout.bottomMargin: 14
-                Label {
+                TextLabel {
                     text: vm.summaryDetail
                     color: Theme.inkDim
                     font.pixelSize: Theme.small
@@ -180,7 +180,7 @@ Item {
                                 }
                             }
                         }
-                        Label {
+                        TextLabel {
                             text: card.title
                             color: Theme.ink
                             elide: Text.ElideRight
@@ -232,6 +232,7 @@ Item {
                     TapHandler { onTapped: chip.choose() }
                     Text {
                         id: label
+                        Accessible.ignored: !visible
                         anchors.centerIn: parent
                         text: chip.modelData.label
                         color: chip.selected ? Theme.onBrand : Theme.ink
@@ -344,7 +345,7 @@ Item {
 
     Component {
         id: nothing
-        Label {
+        TextLabel {
             objectName: "nothingMatches"
             text: vm.nothingMatches
             color: Theme.inkDim

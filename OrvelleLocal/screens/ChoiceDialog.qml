@@ -48,7 +48,7 @@ Dialog {
         Accessible.name: dialog.title
         Accessible.description: dialog.message
         spacing: 18
-        Label {
+        TextLabel {
             text: dialog.message
             visible: text.length > 0
             color: Theme.inkDim

@@ -75,6 +75,7 @@ Item {
             }
         }
         Text {
+            Accessible.ignored: !visible
             text: card.course.roleLabel || ""
             visible: text.length > 0
             color: Theme.brand
@@ -84,6 +85,7 @@ Item {
             topPadding: 4
         }
         Text {
+            Accessible.ignored: !visible
             text: card.course.title || ""
             color: Theme.ink
             font.pixelSize: Theme.body + 1
@@ -95,6 +97,7 @@ Item {
             width: parent.width - 20
         }
         Text {
+            Accessible.ignored: !visible
             text: card.course.lessonsLine || ""
             color: Theme.inkFaint
             font.pixelSize: Theme.small

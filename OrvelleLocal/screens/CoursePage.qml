@@ -73,7 +73,7 @@ FocusScope {
             clip: true
             model: vm.lessons
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { Accessible.ignored: !visible }
             header: ColumnLayout {
                 width: lessons.width
                 spacing: 8
@@ -89,7 +89,7 @@ FocusScope {
                     Layout.rightMargin: 16
                     Layout.preferredHeight: Math.min(260, width * 9 / 16)
                 }
-                Label {
+                TextLabel {
                     text: vm.roleLabel
                     visible: text.length > 0
                     color: Theme.brand
@@ -97,7 +97,7 @@ FocusScope {
                     Layout.leftMargin: 16
                     Layout.topMargin: 6
                 }
-                Label {
+                TextLabel {
                     text: vm.title
                     color: Theme.ink
                     font.pixelSize: Theme.largeTitle
@@ -108,7 +108,7 @@ FocusScope {
                     Layout.rightMargin: 16
                     Accessible.role: Accessible.Heading
                 }
-                Label {
+                TextLabel {
                     objectName: "courseMeta"
                     text: vm.meta
                     color: Theme.inkDim
@@ -138,7 +138,7 @@ FocusScope {
                         onClicked: vm.downloadMissing()
                     }
                 }
-                Label {
+                TextLabel {
                     visible: vm.emptyText.length > 0
                     text: vm.emptyText
                     color: Theme.inkDim

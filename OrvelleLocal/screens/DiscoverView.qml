@@ -81,7 +81,7 @@ FocusScope {
                 anchors.leftMargin: 16
                 spacing: 10
                 Icon { name: "wifi-exclamation"; size: 18; color: Theme.warn }
-                Label {
+                TextLabel {
                     text: vm.error
                     color: Theme.inkDim
                     font.pixelSize: Theme.small
@@ -110,11 +110,12 @@ FocusScope {
             spacing: 12
             visible: vm.content === DiscoverViewModel.Loading
             BusyIndicator {
+                Accessible.ignored: !visible
                 anchors.horizontalCenter: parent.horizontalCenter
                 palette.dark: Theme.brand
                 running: parent.visible
             }
-            Label {
+            TextLabel {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("Fetching the catalogue\u2026")
                 color: Theme.inkDim
@@ -133,7 +134,7 @@ FocusScope {
                 size: 44
                 color: Theme.warn
             }
-            Label {
+            TextLabel {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: vm.error
@@ -160,7 +161,7 @@ FocusScope {
             cacheBuffer: 800
             keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { Accessible.ignored: !visible }
             header: listHeader
             footer: listFooter
             delegate: Loader {
@@ -181,7 +182,7 @@ FocusScope {
             cacheBuffer: 800
             keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { Accessible.ignored: !visible }
             header: listHeader
             footer: listFooter
             delegate: LessonRow {
@@ -214,7 +215,7 @@ FocusScope {
             width: ListView.view ? ListView.view.width : 0
             implicitHeight: nothingLabel.visible ? nothingLabel.implicitHeight : 24
             height: implicitHeight
-            Label {
+            TextLabel {
                 id: nothingLabel
                 objectName: "discoverNothing"
                 visible: vm.nothingMatches.length > 0
@@ -233,7 +234,7 @@ FocusScope {
         ColumnLayout {
             spacing: 4
             Item { implicitHeight: 8 }
-            Label {
+            TextLabel {
                 objectName: "discoverSummary"
                 text: vm.summary
                 color: Theme.ink
@@ -244,7 +245,7 @@ FocusScope {
                 Layout.leftMargin: discover.margin
                 Layout.rightMargin: discover.margin
             }
-            Label {
+            TextLabel {
                 objectName: "discoverDetail"
                 text: vm.summaryDetail
                 color: Theme.inkDim
@@ -268,6 +269,7 @@ FocusScope {
                 border.width: activeFocus ? 2 : 0
                 border.color: Theme.brand
                 activeFocusOnTab: true
+                Accessible.ignored: !visible
                 Accessible.role: Accessible.PageTabList
                 Accessible.name: qsTr("Kind")
                 function step(by) {
@@ -302,6 +304,7 @@ FocusScope {
                             TapHandler { onTapped: vm.kind = segment.modelData.value }
                             Text {
                                 id: segmentLabel
+                                Accessible.ignored: !visible
                                 anchors.centerIn: parent
                                 text: segment.modelData.label
                                 color: segment.modelData.selected ? Theme.ink : Theme.inkDim
@@ -352,6 +355,7 @@ FocusScope {
                     TapHandler { onTapped: chip.choose() }
                     Text {
                         id: chipLabel
+                        Accessible.ignored: !visible
                         anchors.centerIn: parent
                         text: chip.modelData.label
                         color: chip.selected ? Theme.onBrand : Theme.ink

@@ -55,7 +55,7 @@ FocusScope {
             size: 52
             color: Theme.inkFaint
         }
-        Label {
+        TextLabel {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Nothing queued")
@@ -63,7 +63,7 @@ FocusScope {
             font.pixelSize: Theme.headline
             font.weight: Font.DemiBold
         }
-        Label {
+        TextLabel {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Pick a course or a lesson in Discover and it comes down here, then into your library.")
@@ -84,7 +84,7 @@ FocusScope {
         model: vm.rows
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.ignored: !visible }
         footer: Item { height: 24 }
         spacing: 8
         // The list is at most a column of readable width, centred in a wide window.
@@ -117,21 +117,21 @@ FocusScope {
             topPadding: 14
             bottomPadding: 6
             spacing: 2
-            Label {
+            TextLabel {
                 text: line.title
                 color: Theme.ink
                 font.pixelSize: Theme.headline + 2
                 font.weight: Font.Bold
                 Accessible.role: Accessible.Heading
             }
-            Label {
+            TextLabel {
                 objectName: "queueSpeed"
                 visible: text.length > 0
                 text: line.speedLine
                 color: Theme.inkDim
                 font.pixelSize: Theme.small
             }
-            Label {
+            TextLabel {
                 objectName: "cardTrouble"
                 visible: text.length > 0
                 text: line.trouble
@@ -145,7 +145,7 @@ FocusScope {
 
     Component {
         id: footer
-        Label {
+        TextLabel {
             readonly property var line: parent
             objectName: "finishedFooter"
             text: line.title
@@ -177,7 +177,7 @@ FocusScope {
                 RowLayout {
                     spacing: 10
                     Layout.fillWidth: true
-                    Label {
+                    TextLabel {
                         text: card.line.title
                         color: Theme.ink
                         font.weight: Font.DemiBold
@@ -186,7 +186,7 @@ FocusScope {
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                     }
-                    Label {
+                    TextLabel {
                         objectName: "status"
                         text: card.line.status
                         color: card.line.tone === "brand" ? Theme.brand : card.line.tone === "warn" ? Theme.warn : Theme.inkDim
@@ -212,7 +212,7 @@ FocusScope {
                 RowLayout {
                     spacing: 4
                     Layout.fillWidth: true
-                    Label {
+                    TextLabel {
                         objectName: "detail"
                         text: card.line.detail
                         color: Theme.inkFaint

@@ -21,18 +21,19 @@ Rectangle {
         ColumnLayout {
             spacing: 4
             Layout.fillWidth: true
-            Label {
+            TextLabel {
                 text: banner.exporter ? banner.exporter.workTitle : ""
                 color: Theme.ink
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
-            Label {
+            TextLabel {
                 text: banner.exporter ? banner.exporter.workStage : ""
                 color: Theme.inkDim
                 font.pixelSize: Theme.small
             }
             ProgressBar {
+                Accessible.ignored: !visible
                 value: banner.exporter ? banner.exporter.workFraction : 0
                 Layout.fillWidth: true
                 Accessible.name: qsTr("Export progress")

@@ -32,8 +32,8 @@ ItemDelegate {
         ColumnLayout {
             spacing: 2
             Layout.fillWidth: true
-            Label { text: row.title; color: Theme.ink; elide: Text.ElideRight; Layout.fillWidth: true }
-            Label { text: row.subtitle; color: Theme.inkFaint; font.pixelSize: Theme.small; elide: Text.ElideMiddle; Layout.fillWidth: true }
+            TextLabel { text: row.title; color: Theme.ink; elide: Text.ElideRight; Layout.fillWidth: true }
+            TextLabel { text: row.subtitle; color: Theme.inkFaint; font.pixelSize: Theme.small; elide: Text.ElideMiddle; Layout.fillWidth: true }
         }
         Icon { visible: row.current; name: "checkmark"; size: 18; color: Theme.brand }
     }

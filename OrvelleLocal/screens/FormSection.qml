@@ -12,7 +12,7 @@ ColumnLayout {
     spacing: 6
     Layout.fillWidth: true
 
-    Label {
+    TextLabel {
         visible: section.header.length > 0
         text: section.header.toUpperCase()
         color: Theme.inkFaint
@@ -35,7 +35,7 @@ ColumnLayout {
             spacing: 0
         }
     }
-    Label {
+    TextLabel {
         visible: section.footer.length > 0
         text: section.footer
         color: Theme.inkFaint

@@ -67,6 +67,7 @@ Item {
 
     Text {
         id: number
+        Accessible.ignored: !visible
         visible: text.length > 0
         text: row.lesson.indexText || ""
         color: Theme.inkFaint
@@ -82,6 +83,7 @@ Item {
         x: number.x + (number.visible ? number.width + 12 : 0)
         width: trailing.x - x - 12
         Text {
+            Accessible.ignored: !visible
             text: row.lesson.title || ""
             color: row.enabled ? Theme.ink : Theme.inkFaint
             font.pixelSize: Theme.body
@@ -91,6 +93,7 @@ Item {
         Row {
             spacing: 8
             Text {
+                Accessible.ignored: !visible
                 text: row.lesson.detail || ""
                 visible: text.length > 0
                 color: Theme.inkFaint
@@ -100,7 +103,7 @@ Item {
                 visible: row.lesson.cloud === true
                 spacing: 4
                 Icon { name: "cloud"; size: 13; color: Theme.warn; anchors.verticalCenter: parent.verticalCenter }
-                Text { text: qsTr("Cloud only"); color: Theme.warn; font.pixelSize: Theme.small }
+                Text { Accessible.ignored: !visible; text: qsTr("Cloud only"); color: Theme.warn; font.pixelSize: Theme.small }
             }
             Rectangle {
                 visible: (row.lesson.progress || -1) >= 0
@@ -124,6 +127,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         x: row.width - row.horizontalMargin - width
         Text {
+            Accessible.ignored: !visible
             visible: !row.lesson.playable && text.length > 0
             text: row.lesson.stateLabel || ""
             color: row.warning ? Theme.warn : Theme.inkDim

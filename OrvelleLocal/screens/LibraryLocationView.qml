@@ -52,7 +52,7 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: 12
             Layout.leftMargin: 20
-            Label {
+            TextLabel {
                 text: qsTr("Library folder")
                 color: Theme.ink
                 font.pixelSize: Theme.headline + 1
@@ -118,10 +118,10 @@ Popup {
                         contentItem: RowLayout {
                             spacing: 12
                             Icon { name: "folder-plus"; size: 22; color: Theme.brand }
-                            Label { text: qsTr("Choose a folder\u2026"); color: Theme.brand; Layout.fillWidth: true }
+                            TextLabel { text: qsTr("Choose a folder\u2026"); color: Theme.brand; Layout.fillWidth: true }
                         }
                     }
-                    Label {
+                    TextLabel {
                         objectName: "pickerNote"
                         visible: vm.pickerNote.length > 0
                         text: vm.pickerNote
@@ -148,7 +148,7 @@ Popup {
                             onClicked: vm.chooseCandidate(modelData.folder)
                         }
                     }
-                    Label {
+                    TextLabel {
                         objectName: "noCandidates"
                         visible: vm.candidates.length === 0
                         text: qsTr("No library folder here yet.")
@@ -174,9 +174,9 @@ Popup {
                                 radius: 12
                                 Layout.alignment: Qt.AlignTop
                                 color: Theme.surfaceStrong
-                                Label { anchors.centerIn: parent; text: index + 1; color: Theme.brand; font.pixelSize: Theme.small; font.weight: Font.Bold }
+                                TextLabel { anchors.centerIn: parent; text: index + 1; color: Theme.brand; font.pixelSize: Theme.small; font.weight: Font.Bold }
                             }
-                            Label { text: modelData; color: Theme.ink; wrapMode: Text.Wrap; topPadding: 3; Layout.fillWidth: true; Layout.alignment: Qt.AlignTop }
+                            TextLabel { text: modelData; color: Theme.ink; wrapMode: Text.Wrap; topPadding: 3; Layout.fillWidth: true; Layout.alignment: Qt.AlignTop }
                         }
                     }
                 }
@@ -213,15 +213,15 @@ Popup {
                         Accessible.checked: checked
                         contentItem: RowLayout {
                             spacing: 6
-                            Label { text: diagnosticsToggle.checked ? "\u25be" : "\u25b8"; color: Theme.inkDim }
-                            Label { text: diagnosticsToggle.text; color: Theme.ink; font.weight: Font.DemiBold }
+                            TextLabel { text: diagnosticsToggle.checked ? "\u25be" : "\u25b8"; color: Theme.inkDim }
+                            TextLabel { text: diagnosticsToggle.text; color: Theme.ink; font.weight: Font.DemiBold }
                         }
                         background: Rectangle { radius: 8; color: diagnosticsToggle.hovered ? Theme.surface : "transparent"; border.width: diagnosticsToggle.visualFocus ? 2 : 0; border.color: Theme.brand }
                     }
                     FormSection {
                         visible: diagnosticsToggle.checked
                         footer: vm.diagnosticsFooter
-                        Label {
+                        TextLabel {
                             visible: vm.attempts.length === 0
                             text: qsTr("Checking\u2026")
                             color: Theme.inkDim
@@ -235,7 +235,7 @@ Popup {
                                 Layout.fillWidth: true
                                 Layout.margins: 8
                                 Icon { name: modelData.ok ? "checkmark" : "xmark"; size: 16; color: modelData.ok ? Theme.brand : Theme.danger }
-                                Label {
+                                TextLabel {
                                     text: modelData.name + (modelData.detail.length > 0 ? " \u2014 " + modelData.detail : "")
                                     color: Theme.ink
                                     font.pixelSize: Theme.small
@@ -244,7 +244,7 @@ Popup {
                                 }
                             }
                         }
-                        Label { text: vm.systemLine; color: Theme.inkFaint; font.pixelSize: Theme.small; Layout.margins: 8 }
+                        TextLabel { text: vm.systemLine; color: Theme.inkFaint; font.pixelSize: Theme.small; Layout.margins: 8 }
                     }
                 }
 

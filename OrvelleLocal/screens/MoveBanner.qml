@@ -16,18 +16,19 @@ Rectangle {
         anchors.rightMargin: 16
         spacing: 10
         BusyIndicator {
+            Accessible.ignored: !visible
             palette.dark: Theme.brand
             running: banner.visible
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
         }
-        Label {
+        TextLabel {
             text: banner.text
             color: Theme.ink
             elide: Text.ElideRight
             Layout.fillWidth: true
         }
-        Label {
+        TextLabel {
             text: banner.detail
             color: Theme.inkFaint
             font.pixelSize: Theme.small

@@ -17,7 +17,7 @@ Rectangle {
         anchors.margins: 10
         anchors.leftMargin: 16
         spacing: 10
-        Label {
+        TextLabel {
             text: bar.question
             color: Theme.ink
             wrapMode: Text.Wrap

@@ -25,7 +25,7 @@ Rectangle {
             implicitHeight: bar.leading ? bar.leading.implicitHeight : 0
             data: bar.leading ? [bar.leading] : []
         }
-        Label {
+        TextLabel {
             text: bar.title
             color: Theme.ink
             font.pixelSize: Theme.title

@@ -9,7 +9,7 @@ Rectangle {
     visible: text.length > 0
     implicitHeight: visible ? label.implicitHeight + 16 : 0
     color: Theme.surface
-    Label {
+    TextLabel {
         id: label
         anchors.fill: parent
         anchors.margins: 8

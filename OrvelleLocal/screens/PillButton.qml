@@ -36,7 +36,8 @@ Button {
                 size: 18
                 color: button.prominent ? button.colours.onBrand : button.tint
             }
-            Label {
+            TextLabel {
+                Accessible.ignored: true // the button's name says it
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font.pixelSize: Theme.body

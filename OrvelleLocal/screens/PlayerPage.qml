@@ -175,7 +175,7 @@ Rectangle {
             size: 44
             color: Theme.night.inkFaint
         }
-        Label {
+        TextLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Playing in the mini player")
             color: Theme.night.inkDim
@@ -278,10 +278,11 @@ Rectangle {
         spacing: 10
         visible: page.session !== null && page.session.stalled && page.session.failure.length === 0
         BusyIndicator {
+            Accessible.ignored: !visible
             anchors.horizontalCenter: parent.horizontalCenter
             running: parent.visible
         }
-        Label {
+        TextLabel {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: page.session !== null && page.session.position === 0
             text: qsTr("Opening\u2026")
@@ -305,7 +306,7 @@ Rectangle {
                 size: 40
                 color: Theme.night.warn
             }
-            Label {
+            TextLabel {
                 objectName: "playerFailure"
                 Layout.fillWidth: true
                 text: page.session ? page.session.failure : ""
@@ -343,7 +344,7 @@ Rectangle {
                 name: page.stage ? page.stage.hudSymbol : ""
                 size: 30
             }
-            Label {
+            TextLabel {
                 id: hudLabel
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: page.stage ? page.stage.hudLabel : ""
@@ -389,7 +390,7 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 1
-                Label {
+                TextLabel {
                     objectName: "playerTitle"
                     Layout.fillWidth: true
                     text: page.session ? page.session.title : page.app.player.lessonTitle
@@ -398,7 +399,7 @@ Rectangle {
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
-                Label {
+                TextLabel {
                     visible: text.length > 0
                     text: vm.quality
                     color: Qt.rgba(1, 1, 1, 0.7)
@@ -517,7 +518,7 @@ Rectangle {
             contentItem: Row {
                 spacing: 6
                 Icon { name: "list"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                Label {
+                TextLabel {
                     objectName: "queuePosition"
                     visible: text.length > 0
                     text: vm.queuePosition
@@ -642,7 +643,7 @@ Rectangle {
                     border.color: Theme.night.brand
                 }
             }
-            Label {
+            TextLabel {
                 objectName: "player.elapsed"
                 Layout.leftMargin: 6
                 text: vm.positionText
@@ -707,7 +708,7 @@ Rectangle {
                     height: scrubTimeLabel.implicitHeight + 8
                     radius: 6
                     color: Qt.rgba(0, 0, 0, 0.78)
-                    Label {
+                    TextLabel {
                         id: scrubTimeLabel
                         anchors.centerIn: parent
                         text: parent.visible ? vm.timeAt(parent.at, scrubber.availableWidth) : ""
@@ -717,7 +718,7 @@ Rectangle {
                     }
                 }
             }
-            Label {
+            TextLabel {
                 objectName: "player.remaining"
                 Layout.rightMargin: 6
                 text: vm.remainingText
@@ -759,8 +760,8 @@ Rectangle {
             x: 14
             y: 12
             spacing: 8
-            Label { text: qsTr("Queue"); color: Theme.night.ink; font.pixelSize: Theme.headline; font.weight: Font.DemiBold }
-            Label {
+            TextLabel { text: qsTr("Queue"); color: Theme.night.ink; font.pixelSize: Theme.headline; font.weight: Font.DemiBold }
+            TextLabel {
                 visible: text.length > 0
                 text: vm.queuePosition
                 color: Theme.night.inkDim
@@ -830,7 +831,7 @@ Rectangle {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 3
-                        Label {
+                        TextLabel {
                             Layout.fillWidth: true
                             text: row.title
                             color: Theme.night.ink
@@ -838,7 +839,7 @@ Rectangle {
                             font.weight: row.current ? Font.DemiBold : Font.Normal
                             elide: Text.ElideRight
                         }
-                        Label {
+                        TextLabel {
                             Layout.fillWidth: true
                             text: row.detail
                             color: Theme.night.inkFaint

@@ -29,7 +29,7 @@ ColumnLayout {
             label: qsTr("Back to the settings")
             onClicked: page.back()
         }
-        Label {
+        TextLabel {
             text: qsTr("Download quality")
             color: Theme.ink
             font.pixelSize: Theme.headline + 1
@@ -105,12 +105,12 @@ ColumnLayout {
                                     }
                                 }
                             }
-                            Label {
+                            TextLabel {
                                 text: qualityRow.modelData.label
                                 color: Theme.ink
                                 Layout.fillWidth: true
                             }
-                            Label {
+                            TextLabel {
                                 visible: text.length > 0
                                 text: qualityRow.modelData.tier
                                 color: Theme.inkFaint

@@ -16,12 +16,13 @@ Rectangle {
         anchors.rightMargin: 12
         spacing: 10
         BusyIndicator {
+            Accessible.ignored: !visible
             running: banner.visible
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
             palette.dark: Theme.brand
         }
-        Label {
+        TextLabel {
             text: banner.text
             color: Theme.inkDim
             elide: Text.ElideMiddle

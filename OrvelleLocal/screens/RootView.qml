@@ -141,6 +141,7 @@ FocusScope {
             Item {
                 StackView {
                     id: libraryStack
+                    Accessible.ignored: !visible
                     anchors.top: parent.top
                     anchors.left: parent.left
                     anchors.right: parent.right
@@ -186,6 +187,7 @@ FocusScope {
                 active: root.tab === RootViewModel.Discover || item !== null
                 sourceComponent: StackView {
                     id: discoverStack
+                    Accessible.ignored: !visible
                     initialItem: DiscoverView {
                         app: rootView.app
                         onOpenCourse: courseId => rootView.openCatalogueCourse(courseId)
@@ -257,11 +259,12 @@ FocusScope {
                     spacing: 12
                     visible: root.content === RootViewModel.Reading
                     BusyIndicator {
+                        Accessible.ignored: !visible
                         palette.dark: Theme.brand
                         anchors.horizontalCenter: parent.horizontalCenter
                         running: parent.visible
                     }
-                    Label {
+                    TextLabel {
                         text: qsTr("Reading the folder\u2026")
                         color: Theme.inkDim
                         font.pixelSize: Theme.footnote
@@ -315,13 +318,13 @@ FocusScope {
         Accessible.onPressAction: triggered()
         contentItem: RowLayout {
             spacing: 24
-            Label {
+            TextLabel {
                 text: item.text
                 color: item.enabled ? Theme.ink : Theme.inkFaint
                 Layout.fillWidth: true
                 Accessible.ignored: true
             }
-            Label {
+            TextLabel {
                 text: item.keys
                 visible: item.keys.length > 0
                 color: Theme.inkFaint

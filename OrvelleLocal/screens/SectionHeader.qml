@@ -22,14 +22,14 @@ Item {
         anchors.topMargin: header.topPadding
         anchors.bottomMargin: header.bottomPadding
         spacing: 8
-        Label {
+        TextLabel {
             text: header.title
             color: Theme.ink
             font.pixelSize: Theme.headline + 2
             font.weight: Font.Bold
             Accessible.role: Accessible.Heading
         }
-        Label {
+        TextLabel {
             text: header.detail
             color: Theme.inkFaint
             font.pixelSize: Theme.small

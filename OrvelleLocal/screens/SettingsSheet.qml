@@ -41,8 +41,8 @@ Popup {
         spacing: 12
         Accessible.role: Accessible.StaticText
         Accessible.name: label + ", " + value
-        Label { text: parent.label; color: Theme.ink }
-        Label {
+        TextLabel { text: parent.label; color: Theme.ink }
+        TextLabel {
             text: parent.value
             color: Theme.inkDim
             elide: Text.ElideMiddle
@@ -92,7 +92,7 @@ Popup {
                 Layout.fillWidth: true
                 Layout.margins: 12
                 Item { implicitWidth: doneButton.implicitWidth; implicitHeight: 1 }
-                Label {
+                TextLabel {
                     text: qsTr("Library")
                     color: Theme.ink
                     font.pixelSize: Theme.headline + 1
@@ -137,7 +137,7 @@ Popup {
                             label: vm.statusLabel
                             value: vm.statusValue
                         }
-                        Label {
+                        TextLabel {
                             objectName: "folderMessage"
                             visible: vm.message.length > 0
                             text: vm.message
@@ -185,8 +185,8 @@ Popup {
                             }
                             contentItem: RowLayout {
                                 spacing: 8
-                                Label { text: qsTr("Quality"); color: Theme.ink; leftPadding: 4 }
-                                Label {
+                                TextLabel { text: qsTr("Quality"); color: Theme.ink; leftPadding: 4 }
+                                TextLabel {
                                     text: vm.quality
                                     color: Theme.inkDim
                                     horizontalAlignment: Text.AlignRight
@@ -201,7 +201,7 @@ Popup {
 
                     FormSection {
                         header: qsTr("Library")
-                        Label {
+                        TextLabel {
                             objectName: "noFolder"
                             visible: !vm.hasScan
                             text: qsTr("No folder yet.")
@@ -223,7 +223,7 @@ Popup {
                     FormSection {
                         header: qsTr("About")
                         ValueRow { objectName: "version"; label: qsTr("Version"); value: vm.version }
-                        Label {
+                        TextLabel {
                             text: vm.about
                             color: Theme.inkDim
                             font.pixelSize: Theme.small
@@ -260,7 +260,7 @@ Popup {
                                 color: Theme.inkDim
                                 rotation: sheet.troubleshooting ? 90 : 0
                             }
-                            Label {
+                            TextLabel {
                                 text: troubleToggle.text
                                 color: Theme.ink
                                 font.weight: Font.DemiBold
@@ -272,7 +272,7 @@ Popup {
                         visible: sheet.troubleshooting
                         Layout.fillWidth: true
                         spacing: 8
-                        Label {
+                        TextLabel {
                             text: qsTr("The journal of the background queue and the download card's checks. Copy logs puts them, with the library's figures, on the clipboard for a bug report.")
                             color: Theme.inkDim
                             font.pixelSize: Theme.small
@@ -293,7 +293,7 @@ Popup {
                         visible: sheet.troubleshooting
                         header: qsTr("Background queue")
                         footer: vm.journalFooter
-                        Label {
+                        TextLabel {
                             objectName: "journalEmpty"
                             visible: vm.journal.length === 0
                             text: qsTr("Nothing recorded yet.")
@@ -342,7 +342,7 @@ Popup {
                         visible: sheet.troubleshooting
                         header: qsTr("Download card")
                         footer: vm.cardFooter
-                        Label {
+                        TextLabel {
                             objectName: "cardVerdict"
                             visible: text.length > 0
                             text: vm.verdict
@@ -405,7 +405,7 @@ Popup {
         border.color: Theme.line
         Accessible.role: Accessible.AlertMessage
         Accessible.name: vm.copied
-        Label {
+        TextLabel {
             id: copiedLabel
             anchors.centerIn: parent
             text: vm.copied

@@ -63,7 +63,7 @@ Dialog {
         PillButton { id: saveButton; objectName: "saveToFolder"; text: qsTr("Save to folder\u2026"); iconName: "save"; Layout.fillWidth: true; onClicked: chooser.choose(saveDialog.title, "", saveButton.Window.window) }
         PillButton { text: qsTr("Show in file manager"); iconName: "folder"; prominent: false; Layout.fillWidth: true; onClicked: sheet.dialog.showInFileManager() }
         PillButton { text: qsTr("Copy file paths"); iconName: "copy"; prominent: false; Layout.fillWidth: true; onClicked: sheet.dialog.copyPaths() }
-        Label {
+        TextLabel {
             visible: text.length > 0
             text: sheet.dialog.status
             color: Theme.brand

@@ -25,7 +25,7 @@ Dialog {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.55) }
 
     header: RowLayout {
-        Label {
+        TextLabel {
             text: sheet.title
             color: Theme.ink
             font.pixelSize: Theme.headline + 1
@@ -50,7 +50,7 @@ Dialog {
         contentHeight: columns.implicitHeight
         implicitHeight: columns.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.ignored: !visible }
         Accessible.role: Accessible.Dialog
         Accessible.name: sheet.title
 
@@ -67,7 +67,7 @@ Dialog {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     spacing: 6
-                    Label {
+                    TextLabel {
                         text: modelData.title
                         color: Theme.inkDim
                         font.pixelSize: Theme.footnote
@@ -85,7 +85,7 @@ Dialog {
                             Layout.fillWidth: true
                             Accessible.role: Accessible.StaticText
                             Accessible.name: modelData.does + ": " + modelData.keys
-                            Label {
+                            TextLabel {
                                 text: modelData.does
                                 color: Theme.ink
                                 wrapMode: Text.Wrap
@@ -98,7 +98,7 @@ Dialog {
                                 border.color: Theme.line
                                 implicitWidth: keyLabel.implicitWidth + 14
                                 implicitHeight: keyLabel.implicitHeight + 6
-                                Label {
+                                TextLabel {
                                     id: keyLabel
                                     anchors.centerIn: parent
                                     text: modelData.keys

@@ -62,7 +62,8 @@ Rectangle {
                         size: 18
                         color: tabButton.selected ? Theme.brand : Theme.inkDim
                     }
-                    Label {
+                    TextLabel {
+                        Accessible.ignored: true // the tab's name says it
                         text: tabButton.modelData.label
                         color: tabButton.selected ? Theme.ink : Theme.inkDim
                         font.pixelSize: Theme.body
@@ -74,7 +75,7 @@ Rectangle {
                         implicitHeight: 20
                         radius: 10
                         color: Theme.brand
-                        Label {
+                        TextLabel {
                             id: badgeLabel
                             Accessible.ignored: true // the tab's name says the count
                             anchors.centerIn: parent

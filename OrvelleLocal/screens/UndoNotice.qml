@@ -49,7 +49,7 @@ Rectangle {
             size: 16
             color: Theme.inkDim
         }
-        Label {
+        TextLabel {
             id: message
             text: notice.undo ? notice.undo.text : ""
             color: Theme.ink

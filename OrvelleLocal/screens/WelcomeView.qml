@@ -11,7 +11,7 @@ Flickable {
     signal pick()
     contentHeight: column.implicitHeight + 64
     clip: true
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar { Accessible.ignored: !visible }
 
     ColumnLayout {
         id: column
@@ -20,7 +20,7 @@ Flickable {
         y: 32
         spacing: 18
 
-        Label {
+        TextLabel {
             text: qsTr("Your lessons, offline.")
             color: Theme.ink
             font.pixelSize: Theme.largeTitle
@@ -29,7 +29,7 @@ Flickable {
             Layout.fillWidth: true
             Accessible.role: Accessible.Heading
         }
-        Label {
+        TextLabel {
             text: welcome.model.welcomeIntro
             color: Theme.inkDim
             wrapMode: Text.Wrap
@@ -58,14 +58,14 @@ Flickable {
                 ColumnLayout {
                     spacing: 2
                     Layout.fillWidth: true
-                    Label {
+                    TextLabel {
                         text: modelData.title
                         color: Theme.ink
                         font.pixelSize: Theme.headline
                         font.weight: Font.DemiBold
                         Layout.fillWidth: true
                     }
-                    Label {
+                    TextLabel {
                         text: modelData.line
                         color: Theme.inkDim
                         wrapMode: Text.Wrap
@@ -74,7 +74,7 @@ Flickable {
                 }
             }
         }
-        Label {
+        TextLabel {
             visible: text.length > 0
             text: welcome.model.lastFolder
             color: Theme.inkFaint
@@ -82,7 +82,7 @@ Flickable {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
-        Label {
+        TextLabel {
             objectName: "welcomeMessage"
             visible: text.length > 0
             text: welcome.model.message

@@ -14,12 +14,14 @@ using orvelle::testing::waitUntil;
 
 TEST(SingleInstance, RequestsRoundTripAndBadOnesAreRefused)
 {
-    const SingleInstance::Request request{QStringLiteral("/media/usb/Lessons \u00e9"), false, {}};
+    const SingleInstance::Request request{QStringLiteral("/media/usb/Lessons \u00e9"), false, {}, QStringLiteral("launcher-token-7")};
     const auto back = SingleInstance::decode(SingleInstance::encode(request));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->folder, request.folder);
     EXPECT_EQ(back->show, false);
-    for (const char* bad : {"", "{}", "[1]", "{\"folder\": 3, \"show\": true}", "{\"folder\": \"/x\"}", "not json"})
+    EXPECT_EQ(back->activationToken, request.activationToken);
+    for (const char* bad : {"", "{}", "[1]", "{\"folder\": 3, \"show\": true}", "{\"folder\": \"/x\"}", "not json",
+                            "{\"folder\": \"\", \"show\": true, \"activationToken\": 5}"})
         EXPECT_FALSE(SingleInstance::decode(QByteArray(bad))) << bad;
 }
 
@@ -29,7 +31,7 @@ TEST(SingleInstance, ASecondLaunchHandsItsFolderToTheFirst)
     const QString name = dir / QStringLiteral("app.socket");
     SingleInstance first(name);
     // Nobody listens yet: the launch goes on by itself.
-    EXPECT_FALSE(SingleInstance(name).handOver({QStringLiteral("/x"), true, {}}));
+    EXPECT_FALSE(SingleInstance(name).handOver({QStringLiteral("/x"), true, {}, {}}));
     ASSERT_TRUE(first.listen());
     EXPECT_EQ(QFile::permissions(name) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
@@ -38,7 +40,7 @@ TEST(SingleInstance, ASecondLaunchHandsItsFolderToTheFirst)
     // The second launch blocks on its answer, as it does before it has an event loop.
     auto handed = QtConcurrent::run([name] {
         return SingleInstance(name).handOver(
-            {QStringLiteral("/media/usb/Lessons"), true, {QStringLiteral("/a.ts"), QStringLiteral("/b.mp4")}});
+            {QStringLiteral("/media/usb/Lessons"), true, {QStringLiteral("/a.ts"), QStringLiteral("/b.mp4")}, QStringLiteral("token-1")});
     });
     ASSERT_TRUE(waitUntil([&] { return handed.isFinished(); }));
     EXPECT_TRUE(handed.result());
@@ -47,8 +49,10 @@ TEST(SingleInstance, ASecondLaunchHandsItsFolderToTheFirst)
     EXPECT_EQ(request.folder, QStringLiteral("/media/usb/Lessons"));
     EXPECT_TRUE(request.show);
     EXPECT_EQ(request.files, (QStringList{QStringLiteral("/a.ts"), QStringLiteral("/b.mp4")}));
-    // An earlier version's request has no files.
+    EXPECT_EQ(request.activationToken, QStringLiteral("token-1")) << "the launcher's leave to come to the front";
+    // An earlier version's request has no files and no token.
     EXPECT_EQ(SingleInstance::decode(R"({"folder":"/x","show":false})")->files, QStringList());
+    EXPECT_TRUE(SingleInstance::decode(R"({"folder":"/x","show":false})")->activationToken.isEmpty());
     EXPECT_FALSE(SingleInstance::decode(R"({"folder":"/x","show":false,"files":[3]})"));
 
     // A second listener does not take over a live one.
