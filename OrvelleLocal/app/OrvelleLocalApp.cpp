@@ -80,6 +80,7 @@ OrvelleLocalApp::~OrvelleLocalApp()
     // The queue ends first, while what it reports to lives: a lesson still running tells its end
     // to the launcher entry and the card as the manager goes (declared after the manager, they
     // would be gone by then).
+    undo->setDownloads(nullptr);
     manager.reset();
 }
 
@@ -112,6 +113,7 @@ bool OrvelleLocalApp::takeQueue()
                                                     return QGuiApplication::applicationState() == Qt::ApplicationActive;
                                                 }));
     manager->qualityPriority = preferences->qualityPriority();
+    undo->setDownloads(manager.get());
     connect(activities.get(), &CardHostLink::troubleChanged, manager.get(), [this] { manager->cardServiceChanged(); });
     // The card is not drawn over the app while the app is in front.
     auto front = [link = activities.get()] { link->setAppInFront(QGuiApplication::applicationState() == Qt::ApplicationActive); };

@@ -614,16 +614,39 @@ void DownloadManager::clearFinished()
     persist();
 }
 
-void DownloadManager::forgetLesson(const std::optional<QString>& itemId, const QString& path)
+QList<DownloadTask> DownloadManager::forgetLesson(const std::optional<QString>& itemId, const QString& path)
 {
     const QString file = QDir::cleanPath(path);
-    const auto gone = list.removeIf([&](const DownloadTask& t) {
+    auto forgotten = [&](const DownloadTask& t) {
         if (t.state == DownloadState::Ready && t.path && QDir::cleanPath(*t.path) == file)
             return true;
         return itemId && t.uuid == *itemId && (t.state == DownloadState::Ready || t.state == DownloadState::Failed);
-    });
-    if (gone > 0)
+    };
+    QList<DownloadTask> gone;
+    for (const DownloadTask& t : std::as_const(list))
+        if (forgotten(t))
+            gone << t;
+    if (!gone.isEmpty()) {
+        list.removeIf(forgotten);
         persist();
+    }
+    return gone;
+}
+
+void DownloadManager::restoreRecords(const QList<DownloadTask>& records)
+{
+    bool back = false;
+    for (const DownloadTask& record : records) {
+        if (find(record.uuid))
+            continue;
+        list << record;
+        back = true;
+    }
+    if (!back)
+        return;
+    persist();
+    if (onChange)
+        onChange();
 }
 
 void DownloadManager::relocate(const QString& from, const QString& to)

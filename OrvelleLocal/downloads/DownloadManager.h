@@ -110,8 +110,11 @@ public:
     void clearFinished();
     // A library lesson was deleted by the user: the records that led to its file (finished with
     // that path, or finished or failed under its catalogue identifier) go, and the queue is saved.
-    // Queued and running records stay: the user asked for them again.
-    void forgetLesson(const std::optional<QString>& itemId, const QString& path);
+    // Queued and running records stay: the user asked for them again. The records that went.
+    QList<DownloadTask> forgetLesson(const std::optional<QString>& itemId, const QString& path);
+    // A deleted lesson came back from the Trash: the records that went with it return to the
+    // list, each unless one of its identifier is there again (the lesson was queued meanwhile).
+    void restoreRecords(const QList<DownloadTask>& records);
     void relocate(const QString& from, const QString& to);
     void wake();
     void transferWentIdle();

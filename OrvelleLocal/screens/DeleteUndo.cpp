@@ -1,5 +1,6 @@
 #include "DeleteUndo.h"
 
+#include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
 #include "platform/FileTrash.h"
 #include "playback/ProgressStore.h"
@@ -41,6 +42,8 @@ bool DeleteUndo::undo()
         }
         if (item.progress && progressStore)
             progressStore->restore(item.progressKey, *item.progress);
+        if (manager)
+            manager->restoreRecords(item.records);
     }
     const bool whole = stuck.isEmpty();
     const bool some = stuck.size() < last.size();

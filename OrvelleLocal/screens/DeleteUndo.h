@@ -1,5 +1,6 @@
 #pragma once
 
+#include "downloads/DownloadTask.h"
 #include "playback/WatchProgress.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 
 namespace orvelle {
 
+class DownloadManager;
 class LibraryStore;
 class ProgressStore;
 
@@ -34,9 +36,13 @@ public:
         QString title;
         QString progressKey;
         std::optional<WatchProgress> progress;
+        QList<DownloadTask> records; // its lines in Downloads that went with it
     };
 
     DeleteUndo(ProgressStore* progress, LibraryStore* library, QObject* parent = nullptr);
+    // The queue this process runs, whose records an undo brings back; none while another
+    // process runs it.
+    void setDownloads(DownloadManager* downloads) { manager = downloads; }
 
     [[nodiscard]] QString text() const;
     [[nodiscard]] const QList<Item>& items() const { return last; }
@@ -56,6 +62,7 @@ signals:
 private:
     QPointer<ProgressStore> progressStore;
     QPointer<LibraryStore> libraryStore;
+    DownloadManager* manager = nullptr;
     QList<Item> last;
     QString failure;
 };

@@ -341,7 +341,7 @@ void DownloadsViewModel::perform(const QString& action, const QString& uuid)
         const auto task = manager->task(uuid);
         const auto trashed = manager->removeFile(uuid);
         if (undoer && trashed && task && task->path)
-            undoer->offer({{*trashed, *task->path, task->title, {}, std::nullopt}});
+            undoer->offer({{*trashed, *task->path, task->title, {}, std::nullopt, {*task}}});
     } else if (action == QLatin1String("play")) {
         const auto task = manager->task(uuid);
         if (const auto lesson = task ? lessonOf(*task) : std::nullopt; lesson && playerCoordinator) {

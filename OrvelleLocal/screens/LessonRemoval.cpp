@@ -16,13 +16,12 @@ LessonRemoval::Outcome LessonRemoval::remove(const Lesson& lesson, DownloadManag
     const FileTrash::Outcome trashed = FileTrash::discard(lesson.url);
     if (trashed.error)
         return {trashed.error, std::nullopt};
-    if (downloads)
-        downloads->forgetLesson(lesson.itemId, lesson.url);
+    const QList<DownloadTask> records = downloads ? downloads->forgetLesson(lesson.itemId, lesson.url) : QList<DownloadTask>();
     if (progress)
         progress->remove(key);
     if (!trashed.trashed)
         return {};
-    return {std::nullopt, DeleteUndo::Item{*trashed.trashed, lesson.url, lesson.title, key, watched}};
+    return {std::nullopt, DeleteUndo::Item{*trashed.trashed, lesson.url, lesson.title, key, watched, records}};
 }
 
 } // namespace orvelle

@@ -64,8 +64,9 @@ TEST(Session, ASecondLaunchShowsTheWindowAndAScreenReaderWorksIt)
     ASSERT_TRUE(orvelle::testing::privateSessionBus());
     QDBusConnection bus = QDBusConnection::sessionBus();
     Dock dock;
-    ASSERT_TRUE(bus.connect(QString(), QString::fromLatin1(orvelle::LauncherEntry::path), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                            QStringLiteral("Update"), &dock, SLOT(update(QString, QVariantMap))));
+    ASSERT_TRUE(bus.connect(QString(), QString::fromLatin1(orvelle::LauncherEntry::path),
+                            QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"), &dock,
+                            SLOT(update(QString, QVariantMap))));
     ASSERT_TRUE(bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")).value()); // the rule is in place
     const AtSpi reader;
     ASSERT_TRUE(reader.connected()) << "no accessibility bus (at-spi2-core)";
@@ -102,9 +103,7 @@ TEST(Session, ASecondLaunchShowsTheWindowAndAScreenReaderWorksIt)
     // A window that may take the focus takes it (a headless compositor has no seat to give it).
     EXPECT_TRUE(waitUntil([&] { return reader.has(window, AtSpi::Active); }, 10000)) << "in front";
 
-    auto named = [&](const QString& name) {
-        return [&reader, name](const AtSpiNode& node) { return reader.name(node) == name; };
-    };
+    auto named = [&](const QString& name) { return [&reader, name](const AtSpiNode& node) { return reader.name(node) == name; }; };
     // Every control that shows has a name.
     for (const AtSpiNode& node : reader.showing(window)) {
         const QString role = reader.role(node);

@@ -402,8 +402,9 @@ TEST_F(DownloadManagerTest, RelocateFollowsOnlyLessonsTheMoveCarried)
     EXPECT_EQ(manager->task(QStringLiteral("outside"))->path, outside.path);
 }
 
-// A library lesson the user deleted: the records that led to its file go; what is asked for again stays.
-TEST_F(DownloadManagerTest, ForgettingADeletedLessonKeepsWhatIsQueued)
+// A library lesson the user deleted: the records that led to its file go; what is asked for again
+// stays. Undone, the records come back, saved, and none twice.
+TEST_F(DownloadManagerTest, ForgettingADeletedLessonKeepsWhatIsQueuedAndAnUndoBringsItsRecordsBack)
 {
     make();
     DownloadTask placed;
@@ -425,13 +426,29 @@ TEST_F(DownloadManagerTest, ForgettingADeletedLessonKeepsWhatIsQueued)
     ASSERT_TRUE(JSONFile::save(DownloadTask::encode({placed, failed, again, other}), dir / QStringLiteral("data/downloads.json")));
     make();
     ASSERT_EQ(manager->tasks().size(), 4);
-    manager->forgetLesson(QStringLiteral("item"), dir / QStringLiteral("lib/Courses/X/./01 - Y 1080p.ts"));
-    manager->forgetLesson(QStringLiteral("again"), dir / QStringLiteral("lib/elsewhere.ts"));
-    QStringList left;
-    for (const DownloadTask& t : manager->tasks())
-        left << t.uuid;
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (QStringList{QStringLiteral("again"), QStringLiteral("other")}));
+    const QList<DownloadTask> forgotten =
+        manager->forgetLesson(QStringLiteral("item"), dir / QStringLiteral("lib/Courses/X/./01 - Y 1080p.ts"));
+    EXPECT_TRUE(manager->forgetLesson(QStringLiteral("again"), dir / QStringLiteral("lib/elsewhere.ts")).isEmpty());
+    auto uuids = [](const QList<DownloadTask>& tasks) {
+        QStringList out;
+        for (const DownloadTask& t : tasks)
+            out << t.uuid;
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(uuids(manager->tasks()), (QStringList{QStringLiteral("again"), QStringLiteral("other")}));
+    EXPECT_EQ(uuids(forgotten), (QStringList{QStringLiteral("item"), QStringLiteral("placed")}));
+
+    int changes = 0;
+    manager->onChange = [&changes] { ++changes; };
+    manager->restoreRecords(forgotten + QList<DownloadTask>{again});
+    EXPECT_EQ(uuids(manager->tasks()),
+              (QStringList{QStringLiteral("again"), QStringLiteral("item"), QStringLiteral("other"), QStringLiteral("placed")}));
+    EXPECT_EQ(changes, 1) << "the Downloads list is told";
+    EXPECT_EQ(manager->task(QStringLiteral("placed"))->path, placed.path);
+    manager->onChange = nullptr;
+    make(); // saved
+    EXPECT_EQ(uuids(manager->tasks()).size(), 4);
 }
 
 TEST_F(DownloadManagerTest, AStalledLessonIsRestartedTwiceThenFails)

@@ -10,6 +10,8 @@
 #include "platform/FolderBookmark.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
+#include "screens/DeleteUndo.h"
+#include "screens/DownloadsViewModel.h"
 #include "screens/LibraryLocationViewModel.h"
 #include "screens/PlayerViewModel.h"
 #include "screens/QueueRowsModel.h"
@@ -239,6 +241,38 @@ TEST_F(ShellTest, EndingTheAppWhileALessonDownloadsIsClean)
     ASSERT_FALSE(again.downloads()->tasks().isEmpty());
     EXPECT_EQ(again.downloads()->tasks().first().uuid, lesson->id);
     EXPECT_NE(again.downloads()->tasks().first().state, DownloadState::Ready);
+}
+
+// A downloaded lesson deleted from Downloads goes to the Trash; Undo brings back its file and its
+// line in Downloads.
+TEST_F(ShellTest, UndoingADeleteInDownloadsBringsItsLineBack)
+{
+    OrvelleLocalApp app;
+    ASSERT_TRUE(app.downloads());
+    app.catalogue()->load(true);
+    ASSERT_TRUE(waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 20000));
+    const CatalogIndex& index = app.catalogue()->index();
+    const auto lesson =
+        std::find_if(index.ordered().begin(), index.ordered().end(), [](const CatalogItem& item) { return !item.isCourse(); });
+    ASSERT_NE(lesson, index.ordered().end());
+    app.downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, index)});
+    ASSERT_TRUE(waitUntil(
+        [&] { return app.downloads()->task(lesson->id) && app.downloads()->task(lesson->id)->state == DownloadState::Ready; }, 60000));
+    const QString file = *app.downloads()->task(lesson->id)->path;
+    ASSERT_TRUE(QFile::exists(file));
+
+    DownloadsViewModel downloads;
+    downloads.setDownloads(app.downloads());
+    downloads.setProperty("undo", QVariant::fromValue(app.deletions()));
+    downloads.perform(QStringLiteral("delete"), lesson->id);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(app.downloads()->task(lesson->id));
+    ASSERT_EQ(app.deletions()->count(), 1);
+    ASSERT_TRUE(app.deletions()->undo());
+    EXPECT_TRUE(QFile::exists(file));
+    ASSERT_TRUE(app.downloads()->task(lesson->id)) << "its line in Downloads is back";
+    EXPECT_EQ(app.downloads()->task(lesson->id)->state, DownloadState::Ready);
+    EXPECT_EQ(app.downloads()->task(lesson->id)->path, file);
 }
 
 TEST_F(ShellTest, ClosingTheWindowMidDownloadLetsTheQueueFinish)

@@ -102,8 +102,8 @@ QStringList AtSpi::actions(const AtSpiNode& node) const
     get << QStringLiteral("org.a11y.atspi.Action") << QStringLiteral("NActions");
     const QDBusReply<QDBusVariant> count = bus.call(get, QDBus::Block, 5000);
     for (int i = 0; count.isValid() && i < count.value().variant().toInt(); ++i) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(node.service, node.path.path(), QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetName"));
+        QDBusMessage call = QDBusMessage::createMethodCall(node.service, node.path.path(), QStringLiteral("org.a11y.atspi.Action"),
+                                                           QStringLiteral("GetName"));
         call << i;
         const QDBusReply<QString> name = bus.call(call, QDBus::Block, 5000);
         names << (name.isValid() ? name.value() : QString());

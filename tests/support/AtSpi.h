@@ -24,7 +24,15 @@ class AtSpi
 {
 public:
     // The states a test reads (AtspiStateType).
-    enum State { Active = 1, Enabled = 8, Focused = 12, Sensitive = 24, Showing = 25, Visible = 30 };
+    enum State
+    {
+        Active = 1,
+        Enabled = 8,
+        Focused = 12,
+        Sensitive = 24,
+        Showing = 25,
+        Visible = 30
+    };
 
     // The accessibility bus of this session, asked of the session bus (which starts it).
     AtSpi();
