@@ -1,17 +1,24 @@
 import QtQuick
 
 // The download card (the lock-screen layout): icon, header and percent, the lesson's title, the
-// footnote when there is one, and the progress bar, on the card's near-black in the brand's green.
+// footnote when there is one, and the progress bar, on the card's near-black in the brand's green,
+// or on white where the desktop is light (its host sets `light`).
 // Every text is plain: a title is the site's data, never markup (an <img> in it would be fetched).
 Rectangle {
     id: root
     property var card: ({})
+    property bool light: false
     readonly property color brand: Qt.rgba(0.13, 0.88, 0.42, 1)
-    readonly property color secondary: Qt.rgba(0.92, 0.92, 0.96, 0.6)
+    // The brand's green as text: darker on white, where the bright one is hard to read.
+    readonly property color brandText: light ? Qt.rgba(0.04, 0.50, 0.22, 1) : brand
+    readonly property color ink: light ? Qt.rgba(0.07, 0.07, 0.09, 1) : "white"
+    readonly property color secondary: light ? Qt.rgba(0.24, 0.24, 0.29, 1) : Qt.rgba(0.92, 0.92, 0.96, 0.6)
     // As tall as what it shows: a card without a footnote is a line shorter.
     width: 380
     height: content.implicitHeight + 28
-    color: Qt.rgba(0.039, 0.039, 0.047, 1)
+    color: light ? Qt.rgba(0.98, 0.98, 0.99, 1) : Qt.rgba(0.039, 0.039, 0.047, 1)
+    border.width: light ? 1 : 0
+    border.color: Qt.rgba(0, 0, 0, 0.12)
     radius: 14
     Accessible.role: Accessible.StatusBar
     Accessible.name: (card.title || "") + ", " + (card.percent || "")
@@ -59,7 +66,7 @@ Rectangle {
                     id: percent
                     anchors.right: parent.right
                     text: root.card.percent || ""
-                    color: root.brand
+                    color: root.brandText
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                 }
@@ -68,7 +75,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 width: parent.width
                 text: root.card.title || ""
-                color: "white"
+                color: root.ink
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
@@ -88,11 +95,11 @@ Rectangle {
             }
             Rectangle {
                 width: parent.width; height: 4; radius: 2
-                color: Qt.rgba(1, 1, 1, 0.15)
+                color: root.light ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(1, 1, 1, 0.15)
                 Rectangle {
                     width: parent.width * Math.max(0, Math.min(1, root.card.fraction || 0))
                     height: parent.height; radius: 2
-                    color: root.brand
+                    color: root.light ? root.brandText : root.brand
                 }
             }
         }

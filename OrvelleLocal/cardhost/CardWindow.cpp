@@ -49,14 +49,24 @@ void CardWindow::refresh()
         // then idles for as long as the queue runs.
         view->engine()->collectGarbage();
     }
-    if (QQuickItem* root = view->rootObject())
+    if (QQuickItem* root = view->rootObject()) {
+        root->setProperty("light", light);
         root->setProperty("card", card);
+    }
     // At the screen's top-right corner, whatever height the card took.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         view->setPosition(area.right() - view->width() - 16, area.top() + 16);
     }
     view->show();
+}
+
+void CardWindow::setLight(bool on)
+{
+    if (light == on)
+        return;
+    light = on;
+    refresh();
 }
 
 void CardWindow::setAppInFront(bool front)
@@ -73,6 +83,8 @@ QJsonObject CardWindow::shown() const
     // texts are reported while a card is kept, drawn or carried by the tray entry alone.
     const bool drawn = view && view->isVisible() && view->rootObject();
     QJsonObject out{{QStringLiteral("visible"), drawn}, {QStringLiteral("appInFront"), appInFront}};
+    if (drawn)
+        out.insert(QStringLiteral("light"), view->rootObject()->property("light").toBool());
     if (drawn) {
         out.insert(QStringLiteral("x"), view->x());
         out.insert(QStringLiteral("y"), view->y());

@@ -28,9 +28,11 @@ public:
     // Draws the newest card again, or hides the window.
     void refresh();
     void setAppInFront(bool front);
+    // Drawn on the desktop's light colours rather than the card's dark ones.
+    void setLight(bool on);
     // The texts of the card drawn (empty with none).
     [[nodiscard]] const QVariantMap& current() const { return card; }
-    // What is on screen: "visible", and the card's texts when it is.
+    // What is on screen: "visible" (and where), "light", and the texts of the card kept.
     [[nodiscard]] QJsonObject shown() const;
 
 private:
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<QQuickView> view;
     QVariantMap card;
     bool appInFront = false;
+    bool light = false;
 };
 
 } // namespace orvelle

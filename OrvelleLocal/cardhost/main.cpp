@@ -10,6 +10,7 @@
 #include "CardWindow.h"
 
 #include "card/TrayEntry.h"
+#include "platform/ColorScheme.h"
 
 #include <QDBusConnection>
 #include <QFileInfo>
@@ -108,6 +109,10 @@ int main(int argc, char* argv[])
         return QCoreApplication::exec();
     }
     CardWindow window(host.records(), widget);
+    // The desktop's light or dark look, followed while the host runs.
+    window.setLight(!ColorScheme::shared().dark());
+    QObject::connect(&ColorScheme::shared(), &ColorScheme::darkChanged, &window,
+                     [&window] { window.setLight(!ColorScheme::shared().dark()); });
     // A click on the tray entry opens the app (a second launch hands over to a running one).
     TrayEntry tray(QDBusConnection::sessionBus(), [] {
         const QString app = QCoreApplication::applicationDirPath() + QStringLiteral("/orvelle-local");

@@ -7,6 +7,8 @@
 #include "platform/HostActivityService.h"
 #include "platform/ManualScheduler.h"
 #include "support/CardHostProcess.h"
+#include "support/DesktopSettings.h"
+#include "support/SessionBus.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
@@ -657,6 +659,26 @@ TEST(CardHost, OnWaylandTheTrayCarriesTheCard)
     const QJsonObject shown = shownBy(service);
     EXPECT_FALSE(shown.value(QLatin1String("visible")).toBool()) << QJsonDocument(shown).toJson().constData();
     EXPECT_FALSE(shown.value(QLatin1String("tray")).toString().isEmpty()) << "the tray entry carries it";
+}
+
+// The card follows the desktop's look: on its light colours where the desktop is light, back on
+// the dark ones when the desktop turns dark, while the card is up.
+TEST(CardHost, TheCardFollowsTheDesktopsLightOrDarkLook)
+{
+    if (!orvelle::testing::privateSessionBus())
+        GTEST_SKIP() << "no dbus-daemon here";
+    orvelle::testing::DesktopSettings desktop(2); // light
+    TempDir dir;
+    HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), dir / QStringLiteral("run/socket"));
+    using State = orvelle::DownloadActivityAttributes::ContentState;
+    const auto made = service.request(
+        "{}", {State{1, 1, 4, 1000, QStringLiteral("Wave Control"), std::nullopt, false, std::nullopt}.encode(), std::nullopt, 0});
+    ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made));
+    QJsonObject shown = shownBy(service);
+    ASSERT_TRUE(shown.value(QLatin1String("visible")).toBool()) << QJsonDocument(shown).toJson().constData();
+    EXPECT_TRUE(shown.value(QLatin1String("light")).toBool());
+    desktop.change(1u);
+    EXPECT_TRUE(waitUntil([&] { return !shownBy(service).value(QLatin1String("light")).toBool(true); }, 5000)) << "dark again";
 }
 
 // The host draws the newest card from the widget's texts: the lesson's title and its percentage,

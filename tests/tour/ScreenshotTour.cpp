@@ -574,6 +574,19 @@ int main(int argc, char** argv)
     tour.shoot(QStringLiteral("42-light-discover"));
     root->setTab(orvelle::RootViewModel::Tab::Downloads);
     tour.shoot(QStringLiteral("43-light-downloads"));
+    {
+        // The download card on the light desktop.
+        orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::CardHost::defaultSocket());
+        const auto made = host.request(
+            "{}", {orvelle::DownloadActivityAttributes::ContentState{2, 9, 40, 31'000'000, QStringLiteral("Freezing Under Tower"),
+                                                                     QStringLiteral("Wave Control"), false, QStringLiteral("2 min left")}
+                       .encode(),
+                   std::nullopt, 0});
+        tour.shootCard(QStringLiteral("43b-light-card"),
+                       [](const QJsonObject& card) { return card.value(QLatin1String("light")).toBool(); });
+        if (const auto* id = std::get_if<orvelle::ActivityService::Id>(&made))
+            host.end(*id, std::nullopt, {});
+    }
     root->setTab(orvelle::RootViewModel::Tab::Library);
     root->setSettings(true);
     tour.shoot(QStringLiteral("44-light-settings"));
