@@ -35,7 +35,7 @@ Popup {
         onDialogWanted: folderDialog.open()
         onFailed: reason => vm.pickerFailed(reason)
     }
-    FolderDialog {
+    FolderPicker {
         id: folderDialog
         objectName: "libraryFolderDialog"
         title: qsTr("Choose the library folder")

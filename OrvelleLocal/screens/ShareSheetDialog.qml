@@ -37,7 +37,7 @@ Dialog {
         onDialogWanted: saveDialog.open()
         onFailed: reason => sheet.dialog.saveFailed(reason)
     }
-    FolderDialog {
+    FolderPicker {
         id: saveDialog
         objectName: "saveFolderDialog"
         title: qsTr("Save to folder")
