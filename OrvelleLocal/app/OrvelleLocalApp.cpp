@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -108,16 +109,15 @@ bool OrvelleLocalApp::takeQueue()
     activities = std::make_unique<CardHostLink>(HostActivityService::defaultProgram(), CardHost::defaultSocket(), SystemClock::shared());
     downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
                                                      CatalogService::realSleep());
-    manager = std::make_unique<DownloadManager>(libraryStore->documents(),
-                                                DownloadManager::processServices(*queueOwner, *downloader, *activities, [] {
-                                                    return QGuiApplication::applicationState() == Qt::ApplicationActive;
-                                                }));
+    manager = std::make_unique<DownloadManager>(
+        libraryStore->documents(), DownloadManager::processServices(*queueOwner, *downloader, *activities, [] { return inFront(); }));
     manager->qualityPriority = preferences->qualityPriority();
     undo->setDownloads(manager.get());
     connect(activities.get(), &CardHostLink::troubleChanged, manager.get(), [this] { manager->cardServiceChanged(); });
     // The card is not drawn over the app while the app is in front.
-    auto front = [link = activities.get()] { link->setAppInFront(QGuiApplication::applicationState() == Qt::ApplicationActive); };
+    auto front = [link = activities.get()] { link->setAppInFront(inFront()); };
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, activities.get(), front);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, activities.get(), front);
     front();
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
             [this] { manager->qualityPriority = preferences->qualityPriority(); });
@@ -142,6 +142,11 @@ bool OrvelleLocalApp::takeQueue()
     return true;
 }
 
+bool OrvelleLocalApp::inFront()
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive && QGuiApplication::focusWindow() != nullptr;
+}
+
 void OrvelleLocalApp::showOnLauncher()
 {
     if (!launcher || !manager) // the app is ending
@@ -158,7 +163,7 @@ void OrvelleLocalApp::tellQueueEnd()
     if (!queueRun || !manager)
         return;
     const auto ending = queueRun->update(manager->tasks());
-    if (ending && QGuiApplication::applicationState() != Qt::ApplicationActive)
+    if (ending && !inFront())
         notifier->notify(ending->summary, ending->body);
 }
 

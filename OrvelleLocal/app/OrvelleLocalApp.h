@@ -92,6 +92,9 @@ public:
     [[nodiscard]] static QString folderFor(const QString& argument);
     // The arguments of a launch that are lesson files (paths or file:// URLs), as absolute paths.
     [[nodiscard]] static QStringList lessonFiles(const QStringList& arguments);
+    // The user is in one of the app's windows: it is active and holds the keyboard. Qt on Wayland
+    // can report the app active after its last window lost the focus (or was hidden).
+    [[nodiscard]] static bool inFront();
     // Lesson files handed over ("Open with" of a file manager): the player opens on the first,
     // with all of them as its queue. A file the library lists plays as the library lists it (its
     // title, the key its progress is kept under): before the library's first reading, once read.

@@ -126,6 +126,7 @@ TEST(Session, ASecondLaunchShowsTheWindowAndAScreenReaderWorksIt)
         return hidden;
     };
     EXPECT_EQ(hiddenNodes(), QStringList()) << "with the library in front";
+
     const auto discover = reader.find(window, named(QStringLiteral("Discover")));
     ASSERT_TRUE(discover);
     EXPECT_EQ(reader.role(*discover), QStringLiteral("page tab"));
@@ -154,6 +155,33 @@ TEST(Session, ASecondLaunchShowsTheWindowAndAScreenReaderWorksIt)
         },
         20000))
         << "the press queued the course";
+
+    // Back on the library, the folder dialog opens and is read: the desktop's own where a portal
+    // answers, Qt's here (this session has none).
+    const auto library = reader.find(window, named(QStringLiteral("Library")));
+    ASSERT_TRUE(library);
+    ASSERT_TRUE(reader.act(*library, QStringLiteral("Press")));
+    auto showingNamed = [&](const QString& name, const QString& role) {
+        std::optional<AtSpiNode> found;
+        waitUntil(
+            [&] {
+                found = reader.find(window, [&](const AtSpiNode& node) { return reader.name(node) == name && reader.role(node) == role; });
+                return found.has_value();
+            },
+            10000);
+        return found;
+    };
+    const auto sheet = showingNamed(QStringLiteral("Library folder"), QStringLiteral("push button"));
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(reader.act(*sheet, QStringLiteral("Press")));
+    const auto choose = showingNamed(QStringLiteral("Choose a folder\u2026"), QStringLiteral("list item"));
+    ASSERT_TRUE(choose);
+    ASSERT_TRUE(reader.act(*choose, QStringLiteral("Press")));
+    EXPECT_TRUE(showingNamed(QStringLiteral("Choose the library folder"), QStringLiteral("label"))) << "the dialog is read";
+    // Its buttons are named. (Qt's own dialog does not run a button's action for a screen reader,
+    // only its keys: Escape closes it.)
+    for (const QString& button : {QStringLiteral("Open"), QStringLiteral("Cancel"), QStringLiteral("Parent folder")})
+        EXPECT_TRUE(reader.find(window, named(button))) << button.toStdString();
 
     ::kill(pid_t(app.processId()), SIGTERM);
     ASSERT_TRUE(app.waitForFinished(30000));
