@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 namespace orvelle {
 
@@ -329,7 +330,15 @@ void TransferService::engine()
             saveTable();
             savedAt = now;
         }
-        cu().curl_multi_poll(multi, nullptr, 0, 500, nullptr);
+        // Idle (nothing running, the table saved), the engine sleeps until a request wakes it: a
+        // process that downloads nothing does not wake twice a second for it.
+        int wait = 500;
+        if (running.empty()) {
+            std::lock_guard guard(lock);
+            if (!tableDirty && toStart.empty() && toCancel.empty() && !stopping)
+                wait = std::numeric_limits<int>::max();
+        }
+        cu().curl_multi_poll(multi, nullptr, 0, wait, nullptr);
     }
     saveTable();
     for (auto& [easy, t] : std::map<CURL*, std::shared_ptr<Transfer>>(running)) {
