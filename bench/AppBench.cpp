@@ -45,7 +45,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <ctime>
+#include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(OrvelleLocal_ScreensPlugin)
 
@@ -139,6 +142,24 @@ bool settled(const orvelle::LibraryStore& store)
     return !store.scanning() && !store.preparing() && store.scan().has_value();
 }
 
+// Milliseconds since the kernel started this process (to 10 ms: the start is kept in clock ticks),
+// so the loading of the program and its libraries before main() counts too.
+std::optional<qint64> msSinceExec()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's closing parenthesis; the start time is the 22nd field.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 20)
+        return std::nullopt;
+    const double started = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64((double(now.tv_sec) + double(now.tv_nsec) / 1e9 - started) * 1000);
+}
+
 int start(const QString& library)
 {
     const bool detail = qEnvironmentVariableIsSet("BENCH_DETAIL");
@@ -167,6 +188,8 @@ int start(const QString& library)
     if (!runUntil([&] { return drawn; }, 60000))
         return 1;
     out << "start-to-browse " << sinceStart.elapsed() << " ms" << Qt::endl;
+    if (const auto sinceExec = msSinceExec())
+        out << "exec-to-browse " << *sinceExec << " ms" << Qt::endl;
     if (detail)
         out << "longest main-thread stall after the window loaded " << meter.stop() << " ms" << Qt::endl;
     return 0;

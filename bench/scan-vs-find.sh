@@ -27,4 +27,4 @@ scan=$(printf '%s\n' "${scan_times[@]}" | median)
 find=$(printf '%s\n' "${find_times[@]}" | median)
 rss=$(/usr/bin/time -f %M "$build/OrvelleLocal/cli/orvelle" scan "$lib" --json 2>&1 >/dev/null | tail -1)
 awk -v s="$scan" -v f="$find" -v n="$files" -v rss="$rss" 'BEGIN {
-  printf "files %d: orvelle scan --json %.1f ms, find -printf %.1f ms, ratio %.2fx (goal <= 2x, aim <= 1.3x); peak RSS %.0f MB\n", n, s/1e6, f/1e6, s/f, rss/1024 }'
+  printf "files %d: orvelle scan --json %.1f ms, find -printf %.1f ms, ratio %.2fx (goal <= 1.3x); peak RSS %.0f MB\n", n, s/1e6, f/1e6, s/f, rss/1024 }'
