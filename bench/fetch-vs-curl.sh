@@ -19,9 +19,13 @@ uuid=demo-wave-1 # a lesson of the demo catalogue; its parts come from nginx
 now() { date +%s.%N; }
 # Every timed run starts with the disk idle, so no run pays for the write-back of the one before.
 settle() { sync; sleep 0.5; }
-ours() { # one fresh download into a fresh library and cache
+ours() { # one fresh download into a fresh library and job folder; the catalogue's cache cold, or warm
   local run="$work/ours-$1"
   mkdir -p "$run"
+  if [ "${2:-}" = warm ]; then # the catalogue as an earlier run cached it, no job folder
+    cp -r "$work/ours-1/cache" "$run/cache"
+    rm -rf "$run/cache/orvelle-local/downloads"
+  fi
   settle; local t0; t0=$(now)
   XDG_CACHE_HOME="$run/cache" XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data" \
     "$orvelle" fetch "$uuid" --library "$run/library" > "$run/placed" 2>/dev/null
@@ -50,18 +54,18 @@ aria() {
 }
 
 size=$((parts * part_kb * 1024))
-o1=$(ours 1); c1=$(theirs 1); rm -rf "$work"/ours-1 "$work"/curl-1
+o1=$(ours 1); c1=$(theirs 1); rm -rf "$work"/curl-1
 o2=$(ours 2); c2=$(theirs 2)
-s1=$(theirs 3 sync); rm -rf "$work"/curl-3
-s2=$(theirs 4 sync); rm -rf "$work"/curl-4
+w1=$(ours 3 warm); s1=$(theirs 3 sync); rm -rf "$work"/curl-3 "$work"/ours-3
+w2=$(ours 4 warm); s2=$(theirs 4 sync); rm -rf "$work"/curl-4 "$work"/ours-4 "$work"/ours-1
 cmp -s "$(cat "$work/ours-2/placed")" "$work/curl-2/joined" || { echo "the placed lesson differs from curl + cat"; exit 1; }
 a=""
 command -v aria2c >/dev/null && a=$(aria 1)
-awk -v o1="$o1" -v o2="$o2" -v c1="$c1" -v c2="$c2" -v s1="$s1" -v s2="$s2" -v a="$a" -v size="$size" -v parts="$parts" 'BEGIN {
-  o = (o1 + o2) / 2; c = (c1 + c2) / 2; s = (s1 + s2) / 2; mb = size / 1048576
-  printf "%d parts, %.0f MB: orvelle fetch %.2f s (%.0f MB/s), curl --parallel-max 8 + cat %.2f s (%.0f MB/s): %.2fx curl + cat (goal <= 1.0x)\n",
+awk -v o1="$o1" -v o2="$o2" -v w1="$w1" -v w2="$w2" -v c1="$c1" -v c2="$c2" -v s1="$s1" -v s2="$s2" -v a="$a" -v size="$size" -v parts="$parts" 'BEGIN {
+  o = (o1 + o2) / 2; w = (w1 + w2) / 2; c = (c1 + c2) / 2; s = (s1 + s2) / 2; mb = size / 1048576
+  printf "%d parts, %.0f MB: orvelle fetch (the whole command, catalogue cache cold) %.2f s (%.0f MB/s), curl --parallel-max 8 + cat %.2f s (%.0f MB/s): %.2fx curl + cat (aim <= 1.0x)\n",
     parts, mb, o, mb / o, c, mb / c, o / c
-  printf "the joined file flushed to the disk as orvelle does: curl + cat + sync %.2f s: %.2fx\n", s, o / s
+  printf "the joined file flushed to the disk as orvelle does: curl + cat + sync %.2f s: orvelle %.2fx (cache cold), %.2fx (cache warm, %.2f s) (goal <= 1.0x)\n", s, o / s, w / s, w
   if (a != "") printf "aria2c -j8 + cat %.2f s (%.2fx curl + cat)\n", a, a / c }'
 
 # The joining alone: every part already in the job folder, so the fetch only joins and places.

@@ -1,6 +1,7 @@
 # Sourced by the download benchmarks: a lesson $uuid of $parts parts ($part_kb KiB each) made once
 # in bench/out, served by nginx on loopback, with `orvelle demo-site` ($orvelle) for its catalogue
 # and the ORVELLE_* settings exported to point at both; $work is a scratch folder removed at exit.
+# TRACE=1 keeps nginx's access log ($work/logs/access.log): the requests a download made.
 cdn="$PWD/bench/out/cdn-$parts-$part_kb"
 if [ ! -f "$cdn/$uuid/HIDDEN2500.m3u8" ]; then
   mkdir -p "$cdn/$uuid"
@@ -15,10 +16,12 @@ trap cleanup EXIT
 
 port=$((20000 + RANDOM % 20000))
 mkdir -p "$work/logs"
+access=off
+[ -n "${TRACE:-}" ] && access="$work/logs/access.log"
 cat > "$work/nginx.conf" <<CONF
 daemon off; master_process off; pid $work/nginx.pid; error_log $work/logs/error.log;
 events { worker_connections 256; }
-http { access_log off; sendfile on; tcp_nopush on; client_body_temp_path $work;
+http { access_log $access; sendfile on; tcp_nopush on; client_body_temp_path $work;
   server { listen 127.0.0.1:$port; root $cdn; } }
 CONF
 nginx -c "$work/nginx.conf" -p "$work" & nginx_pid=$!
