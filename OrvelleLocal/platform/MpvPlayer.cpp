@@ -58,7 +58,7 @@ MpvPlayer::MpvPlayer(Options chosen, QObject* parent) : MediaPlayer(parent), opt
     option("hr-seek", "yes");   // seeks land on the exact frame
     // One decoding thread per core the process may run on: FFmpeg's own choice is one more, and
     // each frame thread adds a frame of delay to the first frame after every seek, and a frame of
-    // memory (on two cores, the longest seek went from 0.26–0.31 s to 0.24–0.28 s).
+    // memory (bench/player.sh).
     option("vd-lavc-threads", QByteArray::number(decodingThreads()));
     option("cache", "yes"); // exact seeks in transport streams read ahead of the key frame
     // A lesson is on this computer: a quarter of a minute ahead (at 8 Mbit/s) and a few seconds
