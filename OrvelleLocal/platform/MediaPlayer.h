@@ -9,7 +9,7 @@
 namespace orvelle {
 
 // What the playback session needs of a player: one item at a time, play and pause, a rate, exact
-// seeks, the playhead and the item's duration, whether it plays or waits for data, the end of the
+// and key-frame seeks, the playhead and the item's duration, whether it plays or waits for data, the end of the
 // item, and the output volume. Changes are signalled on the thread the player lives on.
 class MediaPlayer : public QObject
 {
@@ -31,6 +31,9 @@ public:
     [[nodiscard]] virtual double rate() const = 0;
     // To the exact frame at `seconds`.
     virtual void seek(double seconds) = 0;
+    // To a key frame near `seconds`: a quick picture for a scrubber being dragged, which an exact
+    // seek() follows. A later one may replace one still being served.
+    virtual void seekNear(double seconds) = 0;
     [[nodiscard]] virtual double currentTime() const = 0;
     // Known once the item is read; absent for streams without an end.
     [[nodiscard]] virtual std::optional<double> duration() const = 0;

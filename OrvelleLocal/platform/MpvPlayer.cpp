@@ -234,6 +234,15 @@ void MpvPlayer::seek(double seconds)
     command({"seek", QByteArray::number(seconds, 'f', 3), "absolute+exact"});
 }
 
+void MpvPlayer::seekNear(double seconds)
+{
+    // Only for a lesson playing: before it opens, the exact seek on release is what counts.
+    if (pendingLoad || opening)
+        return;
+    // mpv folds a seek asked for while one is served into the next, so a drag sends no backlog.
+    command({"seek", QByteArray::number(std::max(0.0, seconds), 'f', 3), "absolute+keyframes"});
+}
+
 void MpvPlayer::setFill(bool fill)
 {
     filling = fill;

@@ -34,6 +34,7 @@ public:
     void setRate(double rate) override;
     [[nodiscard]] double rate() const override { return speed; }
     void seek(double seconds) override;
+    void seekNear(double seconds) override;
     [[nodiscard]] double currentTime() const override { return position; }
     [[nodiscard]] std::optional<double> duration() const override { return length; }
     [[nodiscard]] Status status() const override;

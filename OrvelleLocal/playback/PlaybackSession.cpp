@@ -356,6 +356,9 @@ void PlaybackSession::scrub(double seconds)
 {
     playhead.choosing = true;
     setShown(std::min(std::max(0.0, seconds), length));
+    // The picture follows the drag from key frame to key frame; the release lands exactly.
+    if (attached && length > 0)
+        parts.player.seekNear(shown);
 }
 
 void PlaybackSession::release()

@@ -18,6 +18,7 @@ public:
     bool paused = true;
     bool waiting = false;
     QList<double> seeks;
+    QList<double> nearSeeks; // key-frame seeks
     int stops = 0;
     double level = 1;
     int loads = 0;
@@ -34,6 +35,7 @@ public:
     void setRate(double rate) override { speed = rate; }
     [[nodiscard]] double rate() const override { return speed; }
     void seek(double seconds) override { seeks << seconds; }
+    void seekNear(double seconds) override { nearSeeks << seconds; }
     [[nodiscard]] double currentTime() const override { return time; }
     [[nodiscard]] std::optional<double> duration() const override { return length; }
     [[nodiscard]] Status status() const override { return paused ? Status::Paused : waiting ? Status::Waiting : Status::Playing; }

@@ -168,7 +168,7 @@ TEST_F(PlaybackSessionTest, SeeksLandWithoutThePlayheadJumpingBack)
     EXPECT_EQ(player.seeks.last(), 600);
 }
 
-TEST_F(PlaybackSessionTest, DoubleTapsAddUpAndTheScrubberHoldsThePlayhead)
+TEST_F(PlaybackSessionTest, DoubleTapsAddUpAndTheScrubberShowsKeyFramesThenLandsExactly)
 {
     start();
     player.time = 100;
@@ -178,12 +178,18 @@ TEST_F(PlaybackSessionTest, DoubleTapsAddUpAndTheScrubberHoldsThePlayhead)
     session.burst(false);
     EXPECT_EQ(player.seeks, (QList<double>{105.25, 115.25, 130.25})) << "5, 10 and 15 s: 30 s in all";
 
+    session.scrub(380);
     session.scrub(400);
+    EXPECT_EQ(player.nearSeeks, (QList<double>{380, 400})) << "the picture follows the drag by key frames";
+    EXPECT_EQ(player.seeks.size(), 3) << "no exact seek until the release";
     player.time = 131;
     scheduler.advance(250ms);
     EXPECT_EQ(session.position(), 400) << "the finger wins while dragging";
+    player.time = 396; // the key frame before
+    scheduler.advance(250ms);
+    EXPECT_EQ(session.position(), 400);
     session.release();
-    EXPECT_EQ(player.seeks.last(), 400);
+    EXPECT_EQ(player.seeks.last(), 400) << "the release lands on the exact frame";
 }
 
 // Progress is recorded every 5 s and when the player closes; a lesson that fails records nothing.

@@ -209,6 +209,19 @@ TEST_F(PlayerEndToEnd, PlaysSeeksSpeedsAndFollowsTheQueue)
     ASSERT_TRUE(landed);
     EXPECT_NEAR(*landed, 150, 0.5);
 
+    // Dragging the scrubber: the picture follows to a key frame near the finger, the time shown
+    // is the finger's, and the release lands on the exact frame.
+    session.scrub(180);
+    session.scrub(200.7);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(vm->player()->currentTime() - 200.7) < 11; }, 5000))
+        << "the picture follows the drag: " << vm->player()->currentTime();
+    EXPECT_EQ(session.position(), 200.7);
+    session.release();
+    EXPECT_TRUE(waitUntil(
+        [&] { return vm->player()->status() == MediaPlayer::Status::Playing && std::abs(vm->player()->currentTime() - 200.7) < 0.5; },
+        5000))
+        << vm->player()->currentTime();
+
     session.cycleRate();
     session.cycleRate();
     ASSERT_EQ(session.rate(), 1.5);
