@@ -55,6 +55,17 @@ protected:
     }
 };
 
+// The demo site's first single lesson, once the app has loaded the catalogue; null without one.
+const CatalogItem* demoLesson(OrvelleLocalApp& app)
+{
+    app.catalogue()->load(true);
+    if (!waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 20000))
+        return nullptr;
+    const auto& ordered = app.catalogue()->index().ordered();
+    const auto lesson = std::find_if(ordered.begin(), ordered.end(), [](const CatalogItem& item) { return !item.isCourse(); });
+    return lesson == ordered.end() ? nullptr : &*lesson;
+}
+
 } // namespace
 
 TEST_F(ShellTest, TheLibraryTabFollowsTheStore)
@@ -220,13 +231,10 @@ TEST_F(ShellTest, EndingTheAppWhileALessonDownloadsIsClean)
 {
     auto app = std::make_unique<OrvelleLocalApp>();
     ASSERT_TRUE(app->downloads());
-    app->catalogue()->load(true);
-    ASSERT_TRUE(waitUntil([&] { return !app->catalogue()->index().isEmpty(); }, 20000));
-    const CatalogIndex& index = app->catalogue()->index();
-    const auto lesson =
-        std::find_if(index.ordered().begin(), index.ordered().end(), [](const CatalogItem& item) { return !item.isCourse(); });
-    ASSERT_NE(lesson, index.ordered().end());
-    app->downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, index)});
+    const CatalogItem* lesson = demoLesson(*app);
+    ASSERT_TRUE(lesson);
+    const QString id = lesson->id; // the catalogue goes with the app
+    app->downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, app->catalogue()->index())});
     ASSERT_TRUE(waitUntil(
         [&] {
             const auto& tasks = app->downloads()->tasks();
@@ -239,7 +247,7 @@ TEST_F(ShellTest, EndingTheAppWhileALessonDownloadsIsClean)
     OrvelleLocalApp again;
     ASSERT_TRUE(again.downloads());
     ASSERT_FALSE(again.downloads()->tasks().isEmpty());
-    EXPECT_EQ(again.downloads()->tasks().first().uuid, lesson->id);
+    EXPECT_EQ(again.downloads()->tasks().first().uuid, id);
     EXPECT_NE(again.downloads()->tasks().first().state, DownloadState::Ready);
 }
 
@@ -249,13 +257,9 @@ TEST_F(ShellTest, UndoingADeleteInDownloadsBringsItsLineBack)
 {
     OrvelleLocalApp app;
     ASSERT_TRUE(app.downloads());
-    app.catalogue()->load(true);
-    ASSERT_TRUE(waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 20000));
-    const CatalogIndex& index = app.catalogue()->index();
-    const auto lesson =
-        std::find_if(index.ordered().begin(), index.ordered().end(), [](const CatalogItem& item) { return !item.isCourse(); });
-    ASSERT_NE(lesson, index.ordered().end());
-    app.downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, index)});
+    const CatalogItem* lesson = demoLesson(app);
+    ASSERT_TRUE(lesson);
+    app.downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, app.catalogue()->index())});
     ASSERT_TRUE(waitUntil(
         [&] { return app.downloads()->task(lesson->id) && app.downloads()->task(lesson->id)->state == DownloadState::Ready; }, 60000));
     const QString file = *app.downloads()->task(lesson->id)->path;
@@ -281,14 +285,10 @@ TEST_F(ShellTest, ClosingTheWindowMidDownloadLetsTheQueueFinish)
     ASSERT_TRUE(app.downloads());
     EXPECT_FALSE(app.windowClosed()) << "with nothing downloading, closing the window ends the app";
 
-    app.catalogue()->load(true);
-    ASSERT_TRUE(waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 20000));
-    const CatalogIndex& index = app.catalogue()->index();
-    const auto lesson =
-        std::find_if(index.ordered().begin(), index.ordered().end(), [](const CatalogItem& item) { return !item.isCourse(); });
-    ASSERT_NE(lesson, index.ordered().end());
+    const CatalogItem* lesson = demoLesson(app);
+    ASSERT_TRUE(lesson);
     app.windowShownChanged(true);
-    app.downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, index)});
+    app.downloads()->enqueue({DownloadRequest::of(*lesson, std::nullopt, app.catalogue()->index())});
     ASSERT_TRUE(waitUntil([&] { return !app.downloads()->tasks().isEmpty(); }));
     TempDir dir;
     const QString file = dir.write(QStringLiteral("Videos/top/01 - Intro 1080p.mp4"));
