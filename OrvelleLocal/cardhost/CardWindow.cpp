@@ -83,9 +83,8 @@ QJsonObject CardWindow::shown() const
     // texts are reported while a card is kept, drawn or carried by the tray entry alone.
     const bool drawn = view && view->isVisible() && view->rootObject();
     QJsonObject out{{QStringLiteral("visible"), drawn}, {QStringLiteral("appInFront"), appInFront}};
-    if (drawn)
-        out.insert(QStringLiteral("light"), view->rootObject()->property("light").toBool());
     if (drawn) {
+        out.insert(QStringLiteral("light"), view->rootObject()->property("light").toBool());
         out.insert(QStringLiteral("x"), view->x());
         out.insert(QStringLiteral("y"), view->y());
         out.insert(QStringLiteral("width"), view->width());

@@ -9,8 +9,9 @@
 namespace orvelle {
 
 // What the playback session needs of a player: one item at a time, play and pause, a rate, exact
-// and key-frame seeks, the playhead and the item's duration, whether it plays or waits for data, the end of the
-// item, and the output volume. Changes are signalled on the thread the player lives on.
+// and key-frame seeks, the playhead and the item's duration, whether it plays or waits for data,
+// the end of the item, and the output volume. Changes are signalled on the thread the player
+// lives on.
 class MediaPlayer : public QObject
 {
     Q_OBJECT
