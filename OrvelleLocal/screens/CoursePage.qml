@@ -75,8 +75,17 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { Accessible.ignored: !visible }
             header: ColumnLayout {
+                // The height the view last placed the header for.
+                property real placed: 0
                 width: lessons.width
                 spacing: 8
+                // The header is made before the page's course is read: when the title and the role
+                // arrive it grows, and the list, left at the old top, hid the role under its edge.
+                onHeightChanged: {
+                    if (lessons.contentY <= -placed + 1)
+                        lessons.positionViewAtBeginning()
+                    placed = height
+                }
                 PosterArt {
                     visible: !page.wide
                     url: vm.still.length > 0 ? vm.still : vm.art
