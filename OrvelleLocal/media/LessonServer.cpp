@@ -123,8 +123,94 @@ bool LessonServer::open()
     }
     listener = fd;
     boundPort = ntohs(address.sin_port);
-    acceptor = std::thread([this] { acceptLoop(); });
+    acceptor = std::thread([this, fd] { acceptLoop(fd, Side::Loopback); });
     return true;
+}
+
+bool LessonServer::openCast(const QString& address)
+{
+    std::unique_lock guard(lock);
+    if (stopping)
+        return false;
+    if (cast.listener >= 0 && cast.address == address)
+        return true;
+    closeCastLocked(guard);
+    std::signal(SIGPIPE, SIG_IGN);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, address.toLatin1().constData(), &bound.sin_addr) != 1)
+        return false;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    socklen_t length = sizeof bound;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+        const int error = errno;
+        qCWarning(lcMedia) << "lesson server: cannot listen for the cast on" << address << strerror(error);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    cast.listener = fd;
+    cast.address = address;
+    cast.port = ntohs(bound.sin_port);
+    cast.requests = 0;
+    cast.acceptor = std::thread([this, fd] { acceptLoop(fd, Side::Cast); });
+    qCInfo(lcMedia) << "lesson server: serving the cast on" << address << "port" << cast.port;
+    return true;
+}
+
+std::optional<QString> LessonServer::castUrl(const QString& file)
+{
+    const QString standard = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QString name = token(standard);
+    std::lock_guard guard(lock);
+    if (cast.listener < 0)
+        return std::nullopt;
+    cast.files[name] = standard;
+    const QString leaf = standard.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive) ? QStringLiteral("lesson.ts")
+                                                                                         : QStringLiteral("lesson.mp4");
+    return QStringLiteral("http://%1:%2/%3/cast/%4/%5").arg(cast.address).arg(cast.port).arg(key, name, leaf);
+}
+
+void LessonServer::closeCast()
+{
+    std::unique_lock guard(lock);
+    closeCastLocked(guard);
+}
+
+void LessonServer::closeCastLocked(std::unique_lock<std::mutex>& guard)
+{
+    if (cast.listener < 0)
+        return;
+    const int fd = std::exchange(cast.listener, -1); // its acceptor ends once it sees this
+    cast.files.clear();
+    idle.notify_all();
+    ::shutdown(fd, SHUT_RDWR);
+    for (const int c : cast.connections)
+        ::shutdown(c, SHUT_RDWR);
+    std::thread ending = std::move(cast.acceptor);
+    guard.unlock();
+    if (ending.joinable())
+        ending.join();
+    guard.lock();
+    idle.wait(guard, [this] { return cast.connections.empty(); });
+    ::close(fd);
+    qCInfo(lcMedia) << "lesson server: the cast listener on" << cast.address << "closed";
+    cast.address.clear();
+}
+
+std::optional<QString> LessonServer::castAddress() const
+{
+    std::lock_guard guard(lock);
+    return cast.listener >= 0 ? std::optional<QString>(cast.address) : std::nullopt;
+}
+
+int LessonServer::castRequests() const
+{
+    std::lock_guard guard(lock);
+    return cast.requests;
 }
 
 void LessonServer::stop()
@@ -132,6 +218,7 @@ void LessonServer::stop()
     std::unique_lock guard(lock);
     if (stopping)
         return;
+    closeCastLocked(guard);
     stopping = true;
     broken = true;
     idle.notify_all(); // an acceptor waiting for a free place
@@ -154,24 +241,25 @@ void LessonServer::stop()
         scanner.join();
 }
 
-void LessonServer::acceptLoop()
+void LessonServer::acceptLoop(int listening, Side side)
 {
     bool starved = false;
     for (;;) {
         {
             // At the cap, new connections wait in the listen queue until one ends.
             std::unique_lock guard(lock);
-            idle.wait(guard, [this] { return stopping || connections.size() < limits.connections; });
-            if (stopping)
+            const auto closed = [&] { return stopping || (side == Side::Cast && cast.listener != listening); };
+            idle.wait(guard, [&] { return closed() || connections.size() < limits.connections; });
+            if (closed())
                 return;
         }
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
             const int error = errno; // before anything else can overwrite it
             if (error == EINTR || error == ECONNABORTED)
                 continue;
             std::unique_lock guard(lock);
-            if (stopping)
+            if (stopping || (side == Side::Cast && cast.listener != listening))
                 return;
             // Out of descriptors or buffers is passing: the listener waits for some to be freed and
             // goes on (the connection stays queued), instead of ending for the life of the process.
@@ -181,19 +269,23 @@ void LessonServer::acceptLoop()
                 idle.wait_for(guard, limits.backOff, [this] { return stopping; });
                 continue;
             }
+            if (side == Side::Cast)
+                return; // shut down by closeCast(), or gone with the interface
             qCWarning(lcMedia) << "lesson server: listener failed:" << strerror(error);
             broken = true;
             return;
         }
         starved = false;
         std::lock_guard guard(lock);
-        if (stopping) {
+        if (stopping || (side == Side::Cast && cast.listener != listening)) {
             ::close(fd);
             return;
         }
         connections.insert(fd);
+        if (side == Side::Cast)
+            cast.connections.insert(fd);
         // One thread per connection: a body streams while other requests are answered.
-        std::thread([this, fd] { serve(fd); }).detach();
+        std::thread([this, fd, side] { serve(fd, side); }).detach();
     }
 }
 
@@ -330,7 +422,58 @@ QByteArray LessonServer::playlist(const QString& name, const Lesson& lesson, qui
            "\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:" + QByteArray::number(double(d), 'f', 3) + ",\n" + segment + "\n#EXT-X-ENDLIST\n";
 }
 
-LessonServer::Response LessonServer::respond(const QByteArray& head)
+LessonServer::Response LessonServer::fileResponse(const QString& file, const QByteArray& type, const std::optional<Range>& range,
+                                                  bool isHead)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || st.st_size <= 0)
+        return Response{"404 Not Found", "text/plain", 0, {}, {}, {}, 0, false};
+    const qint64 size = st.st_size;
+    const qint64 last = size - 1;
+    Response r{"200 OK", type, 0, {"Accept-Ranges: bytes"}, {}, file, 0, !isHead};
+    qint64 start = 0, end = last;
+    if (range) {
+        // A range ending before it starts is as unsatisfiable as one starting past the end.
+        if (range->start >= size || (range->end && *range->end < range->start))
+            return Response{"416 Range Not Satisfiable", type, 0, {"Content-Range: bytes */" + number(size)}, {}, {}, 0, false};
+        start = std::max<qint64>(range->start, 0);
+        end = !range->end || *range->end > last ? last : *range->end;
+        r.status = "206 Partial Content";
+        r.headers.append("Content-Range: bytes " + number(start) + '-' + number(end) + '/' + number(size));
+    }
+    r.fileStart = start;
+    r.length = end - start + 1;
+    return r;
+}
+
+LessonServer::Response LessonServer::castResponse(const QStringList& pieces, const std::optional<Range>& range, bool isHead)
+{
+    QString file;
+    {
+        std::lock_guard guard(lock);
+        ++cast.requests;
+        if (pieces.size() == 4 && pieces[0] == key && pieces[1] == QLatin1String("cast")) {
+            if (const auto found = cast.files.find(pieces[2]); found != cast.files.end())
+                file = found->second;
+        }
+    }
+    const bool ts = file.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive);
+    if (file.isEmpty() || pieces[3] != (ts ? QLatin1String("lesson.ts") : QLatin1String("lesson.mp4"))) {
+        qCInfo(lcMedia) << "lesson server: cast request refused";
+        return Response{"404 Not Found", "text/plain", 0, {}, {}, {}, 0, false};
+    }
+    Response r = fileResponse(file, ts ? "video/mp2t" : "video/mp4", range, isHead);
+    // Renderers seek with ranges; the log shows them (never the secret).
+    qCInfo(lcMedia).noquote() << "lesson server: cast" << (isHead ? "HEAD" : "GET") << pieces[2] << "bytes"
+                              << (range ? QStringLiteral("%1-%2").arg(range->start).arg(range->end ? QString::number(*range->end) : QString())
+                                        : QStringLiteral("all"))
+                              << "->" << QString::fromLatin1(r.status);
+    return r;
+}
+
+LessonServer::Response LessonServer::respond(const QByteArray& head, Side side)
 {
     auto plain = [](const char* status) { return Response{status, "text/plain", 0, {}, {}, {}, 0, false}; };
     const QString text = QString::fromUtf8(head);
@@ -350,6 +493,8 @@ LessonServer::Response LessonServer::respond(const QByteArray& head)
     }
 
     const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (side == Side::Cast)
+        return castResponse(pieces, range, isHead);
     if (pieces.size() != 4 || pieces[0] != key || pieces[1] != QLatin1String("lesson"))
         return plain("404 Not Found");
     Lesson lesson;
@@ -381,36 +526,16 @@ LessonServer::Response LessonServer::respond(const QByteArray& head)
     if (pieces[3] != QLatin1String("segment.ts"))
         return plain("404 Not Found");
 
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(lesson.file).constData(), &st) != 0 || st.st_size <= 0)
-        return plain("404 Not Found");
-    const qint64 size = st.st_size;
-    const qint64 last = size - 1;
-    Response r{"200 OK", "video/mp2t", 0, {"Accept-Ranges: bytes"}, {}, lesson.file, 0, !isHead};
-    qint64 start = 0, end = last;
-    if (range) {
-        // A range ending before it starts is as unsatisfiable as one starting past the end.
-        if (range->start >= size || (range->end && *range->end < range->start))
-            return Response{"416 Range Not Satisfiable", "video/mp2t", 0, {"Content-Range: bytes */" + number(size)}, {}, {}, 0, false};
-        start = std::max<qint64>(range->start, 0);
-        end = !range->end || *range->end > last ? last : *range->end;
-        r.status = "206 Partial Content";
-        r.headers.append("Content-Range: bytes " + number(start) + '-' + number(end) + '/' + number(size));
-    }
-    r.fileStart = start;
-    r.length = end - start + 1;
-    return r;
+    return fileResponse(lesson.file, "video/mp2t", range, isHead);
 }
 
-void LessonServer::serve(int fd)
+void LessonServer::serve(int fd, Side side)
 {
     timeval timeout{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 
     if (const auto requestHead = SocketIo::readHead(fd, headLimit, limits.head)) {
-        Response r = respond(*requestHead);
+        Response r = respond(*requestHead, side);
         int file = -1;
         if (r.sendBody && !r.file.isEmpty()) {
             file = ::open(QFile::encodeName(r.file).constData(), O_RDONLY | O_CLOEXEC);
@@ -441,6 +566,7 @@ void LessonServer::serve(int fd)
     // Leave the set before the number can be reused, so stop() never shuts down a stranger's socket.
     std::lock_guard guard(lock);
     connections.erase(fd);
+    cast.connections.erase(fd);
     ::close(fd);
     idle.notify_all();
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <deque>
@@ -23,6 +24,10 @@ namespace orvelle {
 // presentation: a playlist of key-frame segments as byte ranges of the one file, served with
 // ranges. Every URL carries a per-process secret, so other local users and programs cannot read
 // registered lessons by guessing the path hash.
+//
+// While a lesson is cast to a renderer on the network, a second listener on the address that
+// reaches it serves the cast's files whole (with ranges) under the same secret, and nothing else;
+// it closes with the cast.
 class LessonServer
 {
 public:
@@ -64,6 +69,18 @@ public:
     // so the window's thread may call it.
     std::variant<QString, Failure> url(const QString& file, qint64 seconds);
 
+    // Opens the cast listener on `address` (an IPv4 address of this computer's; an open one on
+    // another address is closed first). False when it cannot listen there.
+    bool openCast(const QString& address);
+    // Adds `file` to what the cast listener serves and returns its URL; none while it is closed.
+    [[nodiscard]] std::optional<QString> castUrl(const QString& file);
+    // Closes the cast listener and its connections, and forgets the cast's files.
+    void closeCast();
+    [[nodiscard]] std::optional<QString> castAddress() const;
+    // Requests the cast listener has answered since it opened (a renderer that never asks cannot
+    // reach this computer).
+    [[nodiscard]] int castRequests() const;
+
     [[nodiscard]] std::optional<quint16> port() const;
     [[nodiscard]] const QString& secret() const { return key; }
     // 64-bit FNV-1a of the standardised path's UTF-8 bytes, lower-case hex.
@@ -89,8 +106,14 @@ public:
         bool sendBody = false;
         [[nodiscard]] QByteArray head() const;
     };
-    // Answers one request head (the bytes before the blank line). Touches no socket.
-    [[nodiscard]] Response respond(const QByteArray& head);
+    enum class Side
+    {
+        Loopback,
+        Cast
+    };
+    // Answers one request head (the bytes before the blank line) that came to `side`'s listener.
+    // Touches no socket.
+    [[nodiscard]] Response respond(const QByteArray& head, Side side = Side::Loopback);
 
     // Stops listening and closes every connection (tests; the shared server runs until exit).
     void stop();
@@ -106,8 +129,12 @@ private:
     };
 
     bool open();
-    void acceptLoop();
-    void serve(int fd);
+    void acceptLoop(int fd, Side side);
+    void serve(int fd, Side side);
+    [[nodiscard]] static Response fileResponse(const QString& file, const QByteArray& type, const std::optional<Range>& range,
+                                               bool isHead);
+    [[nodiscard]] Response castResponse(const QStringList& pieces, const std::optional<Range>& range, bool isHead);
+    void closeCastLocked(std::unique_lock<std::mutex>& guard);
     [[nodiscard]] QByteArray playlist(const QString& token, const Lesson& lesson, quint16 port);
     // The key-frame index of the file as it is now: made once per identity (path, size,
     // modification time), so a file changed in place is read again.
@@ -132,6 +159,17 @@ private:
     std::jthread scanner;
     std::thread acceptor;
     std::set<int> connections;
+    struct Cast
+    {
+        int listener = -1;
+        QString address;
+        quint16 port = 0;
+        std::thread acceptor;
+        std::set<int> connections; // also in `connections`
+        std::map<QString, QString> files; // token to file
+        int requests = 0;
+    };
+    Cast cast; // under `lock`
     std::condition_variable idle;
 };
 

@@ -220,6 +220,66 @@ TEST_F(LessonServerTest, RefusesWhatIsNotARegisteredLesson)
     EXPECT_EQ(get(pathOf(url, "segment.ts")).status, QByteArray("404 Not Found"));
 }
 
+// The cast listener: only the cast's files, whole, with ranges, under the secret, and only while
+// the cast runs. 127.0.0.1 stands for the interface that reaches the renderer.
+TEST_F(LessonServerTest, TheCastListenerServesOnlyTheCastsFilesUntilItCloses)
+{
+    const QString cast = dir.write(QStringLiteral("Courses/A/01 cast.ts"), thousand);
+    const QString mp4 = dir.write(QStringLiteral("Courses/A/02 other.mp4"), thousand.left(500));
+    const QString local = dir.write(QStringLiteral("Courses/A/03 local.ts"), thousand);
+    const QByteArray localPath = pathOf(std::get<QString>(server.url(local, 0)), "segment.ts");
+
+    EXPECT_FALSE(server.castUrl(cast)) << "no cast listener yet";
+    EXPECT_FALSE(server.openCast(QStringLiteral("not an address")));
+    ASSERT_TRUE(server.openCast(QStringLiteral("127.0.0.1")));
+    const QUrl url(*server.castUrl(cast));
+    const QUrl movie(*server.castUrl(mp4));
+    EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_NE(url.port(), int(*server.port()));
+    EXPECT_TRUE(url.path().endsWith(QLatin1String("/lesson.ts")));
+    EXPECT_TRUE(url.path().contains(server.secret()));
+    const auto castGet = [&](const QByteArray& path, const QByteArray& extra = {}) {
+        return split(exchange(quint16(url.port()), "GET " + path + " HTTP/1.1\r\nHost: x\r\n" + extra + "\r\n"));
+    };
+
+    const Reply whole = castGet(url.path().toUtf8());
+    EXPECT_EQ(whole.status, QByteArray("200 OK"));
+    EXPECT_EQ(whole.header("Content-Type"), QByteArray("video/mp2t"));
+    EXPECT_EQ(whole.body, thousand);
+    const Reply ranged = castGet(url.path().toUtf8(), "Range: bytes=900-\r\n");
+    EXPECT_EQ(ranged.status, QByteArray("206 Partial Content"));
+    EXPECT_EQ(ranged.header("Content-Range"), QByteArray("bytes 900-999/1000"));
+    EXPECT_EQ(ranged.body, thousand.mid(900));
+    const Reply film = castGet(movie.path().toUtf8());
+    EXPECT_EQ(film.header("Content-Type"), QByteArray("video/mp4"));
+    EXPECT_EQ(film.body.size(), 500);
+
+    const QByteArray path = url.path().toUtf8();
+    const QByteArray refused[] = {
+        QByteArray(path).replace(server.secret().toUtf8(), "0123456789abcdef0123456789abcdef"), // without the secret
+        QByteArray(path).replace(LessonServer::token(cast).toUtf8(), LessonServer::token(local).toUtf8()), // another file
+        QByteArray(path).replace("lesson.ts", "lesson.mp4"),
+        localPath, // the loopback listener's lessons
+        "/" + server.secret().toUtf8() + "/cast",
+    };
+    for (const QByteArray& p : refused)
+        EXPECT_EQ(castGet(p).status, QByteArray("404 Not Found")) << p.toStdString();
+    // The loopback listener does not serve the cast's paths.
+    EXPECT_EQ(get(path).status, QByteArray("404 Not Found"));
+    EXPECT_EQ(server.castRequests(), 8);
+
+    server.closeCast();
+    EXPECT_FALSE(server.castAddress());
+    EXPECT_FALSE(server.castUrl(cast));
+    EXPECT_EQ(exchange(quint16(url.port()), "GET " + path + " HTTP/1.1\r\n\r\n"), QByteArray("connect failed"));
+    EXPECT_EQ(get(localPath).status, QByteArray("200 OK")) << "the player's own listener stays";
+    // Opened again, the earlier cast's files are not served.
+    ASSERT_TRUE(server.openCast(QStringLiteral("127.0.0.1")));
+    const QUrl again(*server.castUrl(mp4));
+    EXPECT_EQ(split(exchange(quint16(again.port()), "GET " + path + " HTTP/1.1\r\n\r\n")).status, QByteArray("404 Not Found"));
+    EXPECT_EQ(split(exchange(quint16(again.port()), "GET " + again.path().toUtf8() + " HTTP/1.1\r\n\r\n")).status, QByteArray("200 OK"));
+}
+
 TEST_F(LessonServerTest, AStoppedServerRefusesNewLessons)
 {
     const QString file = dir.write(QStringLiteral("lesson.ts"), thousand);
