@@ -169,8 +169,8 @@ std::optional<QString> LessonServer::castUrl(const QString& file)
     if (cast.listener < 0)
         return std::nullopt;
     cast.files[name] = standard;
-    const QString leaf = standard.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive) ? QStringLiteral("lesson.ts")
-                                                                                         : QStringLiteral("lesson.mp4");
+    const QString leaf =
+        standard.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive) ? QStringLiteral("lesson.ts") : QStringLiteral("lesson.mp4");
     return QStringLiteral("http://%1:%2/%3/cast/%4/%5").arg(cast.address).arg(cast.port).arg(key, name, leaf);
 }
 
@@ -467,8 +467,9 @@ LessonServer::Response LessonServer::castResponse(const QStringList& pieces, con
     Response r = fileResponse(file, ts ? "video/mp2t" : "video/mp4", range, isHead);
     // Renderers seek with ranges; the log shows them (never the secret).
     qCInfo(lcMedia).noquote() << "lesson server: cast" << (isHead ? "HEAD" : "GET") << pieces[2] << "bytes"
-                              << (range ? QStringLiteral("%1-%2").arg(range->start).arg(range->end ? QString::number(*range->end) : QString())
-                                        : QStringLiteral("all"))
+                              << (range
+                                      ? QStringLiteral("%1-%2").arg(range->start).arg(range->end ? QString::number(*range->end) : QString())
+                                      : QStringLiteral("all"))
                               << "->" << QString::fromLatin1(r.status);
     return r;
 }

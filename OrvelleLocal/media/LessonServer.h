@@ -131,8 +131,7 @@ private:
     bool open();
     void acceptLoop(int fd, Side side);
     void serve(int fd, Side side);
-    [[nodiscard]] static Response fileResponse(const QString& file, const QByteArray& type, const std::optional<Range>& range,
-                                               bool isHead);
+    [[nodiscard]] static Response fileResponse(const QString& file, const QByteArray& type, const std::optional<Range>& range, bool isHead);
     [[nodiscard]] Response castResponse(const QStringList& pieces, const std::optional<Range>& range, bool isHead);
     void closeCastLocked(std::unique_lock<std::mutex>& guard);
     [[nodiscard]] QByteArray playlist(const QString& token, const Lesson& lesson, quint16 port);
@@ -165,7 +164,7 @@ private:
         QString address;
         quint16 port = 0;
         std::thread acceptor;
-        std::set<int> connections; // also in `connections`
+        std::set<int> connections;        // also in `connections`
         std::map<QString, QString> files; // token to file
         int requests = 0;
     };

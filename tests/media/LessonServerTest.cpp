@@ -256,7 +256,7 @@ TEST_F(LessonServerTest, TheCastListenerServesOnlyTheCastsFilesUntilItCloses)
 
     const QByteArray path = url.path().toUtf8();
     const QByteArray refused[] = {
-        QByteArray(path).replace(server.secret().toUtf8(), "0123456789abcdef0123456789abcdef"), // without the secret
+        QByteArray(path).replace(server.secret().toUtf8(), "0123456789abcdef0123456789abcdef"),            // without the secret
         QByteArray(path).replace(LessonServer::token(cast).toUtf8(), LessonServer::token(local).toUtf8()), // another file
         QByteArray(path).replace("lesson.ts", "lesson.mp4"),
         localPath, // the loopback listener's lessons
