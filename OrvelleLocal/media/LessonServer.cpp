@@ -161,6 +161,23 @@ bool LessonServer::openCast(const QString& address)
     return true;
 }
 
+namespace {
+
+// The cast's files by kind: what the URL ends with and the type it is served as.
+std::pair<QString, QByteArray> castKind(const QString& file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("ts"))
+        return {QStringLiteral("lesson.ts"), "video/mp2t"};
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return {QStringLiteral("poster.jpg"), "image/jpeg"};
+    if (suffix == QLatin1String("png"))
+        return {QStringLiteral("poster.png"), "image/png"};
+    return {QStringLiteral("lesson.mp4"), "video/mp4"};
+}
+
+} // namespace
+
 std::optional<QString> LessonServer::castUrl(const QString& file)
 {
     const QString standard = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
@@ -169,9 +186,7 @@ std::optional<QString> LessonServer::castUrl(const QString& file)
     if (cast.listener < 0)
         return std::nullopt;
     cast.files[name] = standard;
-    const QString leaf =
-        standard.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive) ? QStringLiteral("lesson.ts") : QStringLiteral("lesson.mp4");
-    return QStringLiteral("http://%1:%2/%3/cast/%4/%5").arg(cast.address).arg(cast.port).arg(key, name, leaf);
+    return QStringLiteral("http://%1:%2/%3/cast/%4/%5").arg(cast.address).arg(cast.port).arg(key, name, castKind(standard).first);
 }
 
 void LessonServer::closeCast()
@@ -459,12 +474,12 @@ LessonServer::Response LessonServer::castResponse(const QStringList& pieces, con
                 file = found->second;
         }
     }
-    const bool ts = file.endsWith(QLatin1String(".ts"), Qt::CaseInsensitive);
-    if (file.isEmpty() || pieces[3] != (ts ? QLatin1String("lesson.ts") : QLatin1String("lesson.mp4"))) {
+    const auto [leaf, type] = castKind(file);
+    if (file.isEmpty() || pieces[3] != leaf) {
         qCInfo(lcMedia) << "lesson server: cast request refused";
         return Response{"404 Not Found", "text/plain", 0, {}, {}, {}, 0, false};
     }
-    Response r = fileResponse(file, ts ? "video/mp2t" : "video/mp4", range, isHead);
+    Response r = fileResponse(file, type, range, isHead);
     // Renderers seek with ranges; the log shows them (never the secret).
     qCInfo(lcMedia).noquote() << "lesson server: cast" << (isHead ? "HEAD" : "GET") << pieces[2] << "bytes"
                               << (range

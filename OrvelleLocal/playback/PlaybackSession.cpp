@@ -20,22 +20,27 @@ constexpr std::array<double, 4> rates{1.0, 1.25, 1.5, 2.0};
 
 } // namespace
 
-PlaybackSession::PlaybackSession(Parts given, QObject* parent) : QObject(parent), parts(std::move(given))
+PlaybackSession::PlaybackSession(Parts given, QObject* parent)
+    : QObject(parent), parts(std::move(given)), out(&parts.player), itemFor(parts.itemFor)
 {
-    MediaPlayer* player = &parts.player;
-    connect(player, &MediaPlayer::statusChanged, this, [this] {
+    follow(*out);
+}
+
+void PlaybackSession::follow(MediaPlayer& player)
+{
+    connect(&player, &MediaPlayer::statusChanged, this, [this] {
         if (attached)
             followStatus();
     });
-    connect(player, &MediaPlayer::durationChanged, this, [this] {
+    connect(&player, &MediaPlayer::durationChanged, this, [this] {
         if (attached)
             takeDuration();
     });
-    connect(player, &MediaPlayer::ended, this, [this] {
+    connect(&player, &MediaPlayer::ended, this, [this] {
         if (attached)
             completed();
     });
-    connect(player, &MediaPlayer::failed, this, [this](const QString& reason) {
+    connect(&player, &MediaPlayer::failed, this, [this](const QString& reason) {
         if (!attached)
             return;
         // Nothing is recorded for an item that does not play.
@@ -59,17 +64,17 @@ QString PlaybackSession::key() const
 
 bool PlaybackSession::waiting() const
 {
-    return parts.player.status() == MediaPlayer::Status::Waiting;
+    return out->status() == MediaPlayer::Status::Waiting;
 }
 
 void PlaybackSession::followStatus()
 {
-    setPlaying(parts.player.status() != MediaPlayer::Status::Paused, waiting());
+    setPlaying(out->status() != MediaPlayer::Status::Paused, waiting());
 }
 
 void PlaybackSession::takeDuration()
 {
-    if (const auto d = parts.player.duration(); d && std::isfinite(*d) && *d > 0 && *d != length) {
+    if (const auto d = out->duration(); d && std::isfinite(*d) && *d > 0 && *d != length) {
         length = *d;
         emit positionChanged();
         emit nowPlayingChanged(); // the media controls publish the length once it is known
@@ -78,8 +83,8 @@ void PlaybackSession::takeDuration()
 
 void PlaybackSession::recordNow()
 {
-    const auto d = parts.player.duration();
-    recordedAt = parts.player.currentTime();
+    const auto d = out->duration();
+    recordedAt = out->currentTime();
     parts.progress.record(key(), *recordedAt, d && std::isfinite(*d) ? *d : 0);
 }
 
@@ -124,23 +129,46 @@ void PlaybackSession::load(const Lesson& next)
     attach();
 }
 
-void PlaybackSession::attach()
+void PlaybackSession::handOver(MediaPlayer& player, ItemFor items)
+{
+    const bool wasAttached = attached;
+    const bool wasPlaying = isPlaying || holding();
+    const double at = shown;
+    if (attached)
+        recordNow();
+    tearDown();
+    cancelLanding();
+    resumeRate.reset();
+    disconnect(out, nullptr, this, nullptr);
+    out = &player;
+    itemFor = std::move(items);
+    follow(player);
+    if (wasAttached && lesson)
+        attach(at, wasPlaying);
+}
+
+void PlaybackSession::attach(std::optional<double> at, bool play)
 {
     double start = 0;
     const auto& entries = parts.progress.entries();
-    if (const auto found = entries.constFind(key());
-        found != entries.cend() && WatchProgressMath::shouldResume(found->position, found->duration)) {
+    if (at) {
+        start = *at;
+    } else if (const auto found = entries.constFind(key());
+               found != entries.cend() && WatchProgressMath::shouldResume(found->position, found->duration)) {
         start = found->position;
+    }
+    if (start > 0) {
         playhead.landing = start;
         shown = start;
     }
-    parts.player.load(parts.itemFor(*lesson, start), start);
-    parts.player.setRate(chosenRate);
-    parts.player.play();
+    out->load(itemFor(*lesson, start), start);
+    out->setRate(chosenRate);
+    if (play)
+        out->play();
     attached = true;
     ticker = parts.scheduler.schedule(tickEvery, [this] { tick(); });
     recorder = parts.scheduler.schedule(recordEvery, [this] { record(); });
-    setPlaying(true, waiting());
+    setPlaying(play, play && waiting());
     emit positionChanged();
     emit nowPlayingChanged();
 }
@@ -153,8 +181,8 @@ void PlaybackSession::tearDown()
         task->reset();
     }
     if (attached) {
-        parts.player.pause();
-        parts.player.stop();
+        out->pause();
+        out->stop();
         attached = false;
     }
     setPlaying(false, false);
@@ -165,7 +193,7 @@ void PlaybackSession::tick()
     ticker = parts.scheduler.schedule(tickEvery, [this] { tick(); });
     takeDuration();
     if (!playhead.choosing)
-        follow(parts.player.currentTime());
+        followTime(out->currentTime());
     followStatus();
 }
 
@@ -174,13 +202,13 @@ void PlaybackSession::record()
     recorder = parts.scheduler.schedule(recordEvery, [this] { record(); });
     // Paused, or stalled: the store (its list, its file, the screens that follow it) hears of the
     // lesson again only once it moved.
-    if (!recordedAt || std::abs(parts.player.currentTime() - *recordedAt) >= 0.5)
+    if (!recordedAt || std::abs(out->currentTime() - *recordedAt) >= 0.5)
         recordNow();
 }
 
 // The player's time becomes the playhead unless a seek has not landed yet: a player that still
 // reports the old time must not make the playhead jump back.
-void PlaybackSession::follow(double time)
+void PlaybackSession::followTime(double time)
 {
     if (!std::isfinite(time))
         return;
@@ -216,13 +244,13 @@ void PlaybackSession::togglePlay()
     if (!attached)
         return;
     if (isPlaying) {
-        parts.player.pause();
+        out->pause();
         setPlaying(false, false);
     } else {
         if (atEnd)
             seek(0);
-        parts.player.setRate(chosenRate);
-        parts.player.play();
+        out->setRate(chosenRate);
+        out->play();
         setPlaying(true, waiting());
     }
     emit nowPlayingChanged();
@@ -255,7 +283,7 @@ void PlaybackSession::seek(double seconds)
     isStopped = false;
     atEnd = false;
     playhead.landing = target;
-    parts.player.seek(target);
+    out->seek(target);
     setShown(target);
     cancelLanding();
     landingRelease = parts.scheduler.schedule(landingHold, [this, target] {
@@ -263,7 +291,7 @@ void PlaybackSession::seek(double seconds)
         if (playhead.landing == target)
             playhead.landing.reset();
         if (!playhead.choosing)
-            follow(parts.player.currentTime());
+            followTime(out->currentTime());
     });
     emit nowPlayingChanged();
     emit jumped(target);
@@ -310,7 +338,7 @@ void PlaybackSession::applyRate(double rate)
 {
     chosenRate = rate;
     if (attached && isPlaying && !resumeRate)
-        parts.player.setRate(chosenRate);
+        out->setRate(chosenRate);
     emit stateChanged();
     emit nowPlayingChanged();
 }
@@ -320,9 +348,9 @@ void PlaybackSession::beginHold()
     if (!attached || playhead.choosing)
         return;
     if (!resumeRate)
-        resumeRate = isPlaying ? parts.player.rate() : 0.0;
-    parts.player.setRate(2.0);
-    parts.player.play();
+        resumeRate = isPlaying ? out->rate() : 0.0;
+    out->setRate(2.0);
+    out->play();
     setPlaying(true, waiting());
     emit nowPlayingChanged();
 }
@@ -334,11 +362,11 @@ void PlaybackSession::endHold()
     const double back = *resumeRate;
     resumeRate.reset();
     if (back > 0) {
-        parts.player.setRate(back);
-        parts.player.play();
+        out->setRate(back);
+        out->play();
     } else {
-        parts.player.pause();
-        parts.player.setRate(chosenRate);
+        out->pause();
+        out->setRate(chosenRate);
     }
     setPlaying(back > 0, back > 0 && waiting());
     emit nowPlayingChanged();
@@ -358,7 +386,7 @@ void PlaybackSession::scrub(double seconds)
     setShown(std::min(std::max(0.0, seconds), length));
     // The picture follows the drag from key frame to key frame; the release lands exactly.
     if (attached && length > 0)
-        parts.player.seekNear(shown);
+        out->seekNear(shown);
 }
 
 void PlaybackSession::release()

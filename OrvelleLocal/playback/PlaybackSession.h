@@ -31,6 +31,7 @@ class PlaybackSession : public QObject
     Q_PROPERTY(double rate READ rate NOTIFY stateChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY stateChanged)
 public:
+    using ItemFor = std::function<QUrl(const Lesson&, double seconds)>;
     struct Parts
     {
         PlayerCoordinator& coordinator;
@@ -40,7 +41,7 @@ public:
         MediaPlayer& player;
         // The item for a lesson's file, to be started at `seconds` (transport streams go through
         // the lesson server).
-        std::function<QUrl(const Lesson&, double seconds)> itemFor;
+        ItemFor itemFor;
     };
     explicit PlaybackSession(Parts parts, QObject* parent = nullptr);
     ~PlaybackSession() override;
@@ -58,6 +59,11 @@ public:
     }
 
     [[nodiscard]] const std::optional<Lesson>& current() const { return lesson; }
+    // The player the lesson plays on now.
+    [[nodiscard]] MediaPlayer& output() const { return *out; }
+    // The lesson moves to `player` (a TV on the network, or back to this computer) at the second
+    // it is at, playing if it played; `items` gives that player's item for each lesson from now on.
+    void handOver(MediaPlayer& player, ItemFor items);
     [[nodiscard]] QString title() const { return lesson ? lesson->title : QString(); }
     [[nodiscard]] bool playing() const { return isPlaying; }
     // Stopped by the media controls: at the start, paused, until it plays again.
@@ -110,12 +116,14 @@ signals:
 
 private:
     void applyRate(double rate);
-    void attach();
+    // Loads the lesson at `at`, else where its progress resumes.
+    void attach(std::optional<double> at = std::nullopt, bool play = true);
+    void follow(MediaPlayer& player);
     void tearDown();
     void tick();
     void record();
     void completed();
-    void follow(double time);
+    void followTime(double time);
     void setPlaying(bool playingNow, bool stalledNow);
     void setShown(double seconds);
     [[nodiscard]] QString key() const;
@@ -127,6 +135,8 @@ private:
     void cancelLanding();
 
     Parts parts;
+    MediaPlayer* out;
+    ItemFor itemFor;
     std::optional<Lesson> lesson;
     std::optional<quint64> openedRequest;
     bool attached = false;

@@ -250,6 +250,9 @@ TEST_F(LessonServerTest, TheCastListenerServesOnlyTheCastsFilesUntilItCloses)
     EXPECT_EQ(ranged.status, QByteArray("206 Partial Content"));
     EXPECT_EQ(ranged.header("Content-Range"), QByteArray("bytes 900-999/1000"));
     EXPECT_EQ(ranged.body, thousand.mid(900));
+    const QUrl poster(*server.castUrl(dir.write(QStringLiteral("poster.JPG"), "jpeg")));
+    EXPECT_TRUE(poster.path().endsWith(QLatin1String("/poster.jpg")));
+    EXPECT_EQ(castGet(poster.path().toUtf8()).header("Content-Type"), QByteArray("image/jpeg"));
     const Reply film = castGet(movie.path().toUtf8());
     EXPECT_EQ(film.header("Content-Type"), QByteArray("video/mp4"));
     EXPECT_EQ(film.body.size(), 500);
@@ -266,7 +269,7 @@ TEST_F(LessonServerTest, TheCastListenerServesOnlyTheCastsFilesUntilItCloses)
         EXPECT_EQ(castGet(p).status, QByteArray("404 Not Found")) << p.toStdString();
     // The loopback listener does not serve the cast's paths.
     EXPECT_EQ(get(path).status, QByteArray("404 Not Found"));
-    EXPECT_EQ(server.castRequests(), 8);
+    EXPECT_EQ(server.castRequests(), 9);
 
     server.closeCast();
     EXPECT_FALSE(server.castAddress());
