@@ -16,6 +16,7 @@ struct Saved
 {
     std::optional<QStringList> qualityPriority;
     std::optional<PreferencesStore::VideoFit> videoFit;
+    QString audioOutput;
 };
 
 // Strict: a file that does not decode as a whole counts as absent.
@@ -46,6 +47,11 @@ std::optional<Saved> decode(const QByteArray& data)
         else
             return std::nullopt;
     }
+    if (const QJsonValue a = o.value(QLatin1String("audioOutput")); !a.isUndefined()) {
+        if (!a.isString())
+            return std::nullopt;
+        saved.audioOutput = a.toString();
+    }
     return saved;
 }
 
@@ -68,6 +74,7 @@ PreferencesStore::PreferencesStore(const QString& path, QObject* parent) : QObje
         order = QualityPlan::defaultPriority();
     priority = QualityPlan::ladder(std::nullopt, order, {});
     fit = saved.videoFit.value_or(VideoFit::Fit);
+    sound = saved.audioOutput;
 }
 
 void PreferencesStore::setQualityPriority(const QStringList& labels)
@@ -82,6 +89,15 @@ void PreferencesStore::setVideoFit(VideoFit value)
     fit = value;
     save();
     emit videoFitChanged();
+}
+
+void PreferencesStore::setAudioOutput(const QString& device)
+{
+    if (device == sound)
+        return;
+    sound = device;
+    save();
+    emit audioOutputChanged();
 }
 
 void PreferencesStore::resetQualityPriority()
@@ -104,7 +120,10 @@ void PreferencesStore::save() const
     json.beginObject().key("qualityPriority").beginArray();
     for (const QString& label : priority)
         json.value(label);
-    json.endArray().field("videoFit", std::string_view(fit == VideoFit::Fill ? "fill" : "fit")).endObject();
+    json.endArray().field("videoFit", std::string_view(fit == VideoFit::Fill ? "fill" : "fit"));
+    if (!sound.isEmpty())
+        json.key("audioOutput").value(sound);
+    json.endObject();
     JSONFile::save(json.take(), file);
 }
 

@@ -5,7 +5,7 @@
 
 namespace orvelle {
 
-// The user's quality order and the player's fit mode, kept in "preferences.json".
+// The user's quality order, the player's fit mode and its sound output, kept in "preferences.json".
 class PreferencesStore : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,9 @@ public:
 
     [[nodiscard]] QStringList qualityPriority() const { return priority; }
     [[nodiscard]] VideoFit videoFit() const { return fit; }
+    // The player's sound output as mpv names it ("pulse/…", "alsa/…"); empty: the system's choice.
+    [[nodiscard]] QString audioOutput() const { return sound; }
+    void setAudioOutput(const QString& device);
     // Stored as given, after the ladder's clean-up (trimmed, no empty or repeated labels).
     void setQualityPriority(const QStringList& labels);
     void setVideoFit(VideoFit value);
@@ -36,12 +39,14 @@ public:
 signals:
     void qualityPriorityChanged();
     void videoFitChanged();
+    void audioOutputChanged();
 
 private:
     void save() const;
     QString file;
     QStringList priority;
     VideoFit fit = VideoFit::Fit;
+    QString sound;
 };
 
 } // namespace orvelle

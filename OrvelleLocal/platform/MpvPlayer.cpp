@@ -87,6 +87,8 @@ MpvPlayer::MpvPlayer(Options chosen, QObject* parent) : MediaPlayer(parent), opt
     mpv_observe_property(handle.get(), 0, "seeking", MPV_FORMAT_FLAG);
     mpv_observe_property(handle.get(), 0, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(handle.get(), 0, "speed", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(handle.get(), 0, "audio-device-list", MPV_FORMAT_NODE);
+    mpv_observe_property(handle.get(), 0, "audio-device", MPV_FORMAT_STRING);
     wakeup = std::make_shared<Wakeup>();
     wakeup->target = this;
     mpv_set_wakeup_callback(
@@ -119,6 +121,15 @@ void MpvPlayer::command(std::initializer_list<QByteArray> arguments)
         words.push_back(argument.constData());
     words.push_back(nullptr);
     mpv_command_async(handle.get(), 0, words.data());
+}
+
+void MpvPlayer::setAudioDevice(const QString& name)
+{
+    if (!handle)
+        return;
+    const QByteArray value = name.isEmpty() ? QByteArray("auto") : name.toUtf8();
+    const char* text = value.constData();
+    mpv_set_property_async(handle.get(), 0, "audio-device", MPV_FORMAT_STRING, &text);
 }
 
 void MpvPlayer::setFlag(const char* name, bool value)
@@ -372,6 +383,38 @@ void MpvPlayer::drain()
                 const bool end = flag();
                 endedNow = end && !atEnd && loaded;
                 atEnd = end;
+            } else if (name == "audio-device-list") {
+                QList<AudioDevice> listed;
+                if (has && change->format == MPV_FORMAT_NODE) {
+                    const auto* list = static_cast<mpv_node*>(change->data);
+                    for (int i = 0; list->format == MPV_FORMAT_NODE_ARRAY && i < list->u.list->num; ++i) {
+                        const mpv_node& entry = list->u.list->values[i];
+                        if (entry.format != MPV_FORMAT_NODE_MAP)
+                            continue;
+                        AudioDevice d;
+                        for (int k = 0; k < entry.u.list->num; ++k) {
+                            const mpv_node& v = entry.u.list->values[k];
+                            if (v.format != MPV_FORMAT_STRING)
+                                continue;
+                            if (qstrcmp(entry.u.list->keys[k], "name") == 0)
+                                d.name = QString::fromUtf8(v.u.string);
+                            else if (qstrcmp(entry.u.list->keys[k], "description") == 0)
+                                d.description = QString::fromUtf8(v.u.string);
+                        }
+                        if (!d.name.isEmpty())
+                            listed << d;
+                    }
+                }
+                if (listed != devices) {
+                    devices = listed;
+                    emit audioDevicesChanged();
+                }
+            } else if (name == "audio-device") {
+                const QString now = has ? QString::fromUtf8(*static_cast<char**>(change->data)) : QString();
+                if (now != device) {
+                    device = now;
+                    emit audioDevicesChanged();
+                }
             } else if (name == "speed") {
                 if (const auto value = number(); value && *value != speed) {
                     speed = *value;

@@ -2,6 +2,7 @@
 
 #include "MediaPlayer.h"
 
+#include <QList>
 #include <QPointF>
 #include <QSizeF>
 
@@ -47,6 +48,19 @@ public:
     // (in the view's units).
     Q_INVOKABLE void setZoom(double zoom, QPointF offset, QSizeF size);
 
+    // A sound output mpv can play on: its name ("pulse/…", "auto") and what the system calls it.
+    struct AudioDevice
+    {
+        QString name;
+        QString description;
+        friend bool operator==(const AudioDevice&, const AudioDevice&) = default;
+    };
+    // As mpv lists them now ("auto", the system's choice, first).
+    [[nodiscard]] const QList<AudioDevice>& audioDevices() const { return devices; }
+    [[nodiscard]] QString audioDevice() const { return device; }
+    // Plays on `name` from now on (empty: the system's choice).
+    void setAudioDevice(const QString& name);
+
     // The mpv core, shared with the video item that renders it (the core outlives its renderer).
     [[nodiscard]] std::shared_ptr<mpv_handle> core() const { return handle; }
     // Called on this object's thread by the video item once its render context exists: the video
@@ -59,6 +73,7 @@ public:
 signals:
     // The first frame after a load or a seek is ready to be drawn.
     void restarted();
+    void audioDevicesChanged();
 
 private:
     struct Wakeup;
@@ -91,6 +106,8 @@ private:
     double speed = 1.0;
     double loudness = 1.0;
     bool filling = false;
+    QList<AudioDevice> devices;
+    QString device = QStringLiteral("auto");
     Status lastStatus = Status::Paused;
 };
 

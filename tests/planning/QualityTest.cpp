@@ -72,10 +72,13 @@ TEST(PreferencesStore, LoadsDefaultsSavesAndReadsStrictly)
         fresh.setQualityPriority(l({"720p", " 720P", "2160p"}));
         fresh.setVideoFit(PreferencesStore::VideoFit::Fill);
         fresh.moveQuality(0, 1);
+        EXPECT_EQ(fresh.audioOutput(), QString());
+        fresh.setAudioOutput(QStringLiteral("pulse/alsa_output.usb-headset"));
     }
     PreferencesStore reread(path);
     EXPECT_EQ(reread.qualityPriority(), l({"2160p", "720p", "1080p"}));
     EXPECT_EQ(reread.videoFit(), PreferencesStore::VideoFit::Fill);
+    EXPECT_EQ(reread.audioOutput(), QStringLiteral("pulse/alsa_output.usb-headset"));
 
     struct Case
     {
@@ -87,6 +90,7 @@ TEST(PreferencesStore, LoadsDefaultsSavesAndReadsStrictly)
         {R"({"qualityPriority":["  ", "720p"]})", l({"720p", "2160p", "1080p"})},
         {R"({"qualityPriority":["720p", 3]})", l({"1080p", "720p", "4K", "2160p"})},
         {R"({"qualityPriority":["720p"],"videoFit":"stretch"})", l({"1080p", "720p", "4K", "2160p"})},
+        {R"({"qualityPriority":["720p"],"audioOutput":7})", l({"1080p", "720p", "4K", "2160p"})},
         {"{broken", l({"1080p", "720p", "4K", "2160p"})},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,12 @@
 #include "support/Wait.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -117,4 +122,86 @@ TEST(MpvPlayer, AFileThatDoesNotPlayFails)
         EXPECT_FALSE(failed.first().first().toString().isEmpty());
         EXPECT_NE(player.status(), MediaPlayer::Status::Playing);
     }
+}
+
+namespace {
+
+// A sound server of the test's own with two outputs that play into nothing.
+struct SoundServer
+{
+    TempDir dir;
+    QProcess server;
+    QString socket = dir / QStringLiteral("pulse.sock");
+
+    bool start()
+    {
+        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (pulseaudio.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
+            return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("HOME"), dir.path());
+        server.setProcessEnvironment(env);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(pulseaudio, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                                  QStringLiteral("--disallow-exit"), QStringLiteral("--log-level=error"),
+                                  QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+                                  QStringLiteral("--load=module-null-sink sink_name=desk sink_properties=device.description=Desk-Speakers"),
+                                  QStringLiteral("--load=module-null-sink sink_name=headset sink_properties=device.description=Headset")});
+        return server.waitForStarted() && waitUntil([&] { return QFileInfo::exists(socket); }, 10000);
+    }
+    // The output each stream plays on, by name.
+    QStringList streamsOn() const
+    {
+        QProcess pactl;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+        pactl.setProcessEnvironment(env);
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+        pactl.waitForFinished();
+        QStringList sinks;
+        for (const QString& line : QString::fromUtf8(pactl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            sinks << line.section(QLatin1Char('\t'), 1, 1); // the output's index
+        return sinks;
+    }
+    ~SoundServer()
+    {
+        server.terminate();
+        server.waitForFinished(5000);
+    }
+};
+
+} // namespace
+
+// The sound outputs the system offers are listed, and the one chosen takes the lesson's sound.
+TEST(MpvPlayer, ListsTheSoundOutputsAndPlaysOnTheChosenOne)
+{
+    SoundServer sound;
+    if (!sound.start())
+        GTEST_SKIP() << "no PulseAudio server here";
+    // mpv's sound outputs read the server's address whenever they list or open outputs.
+    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + sound.socket).toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
+    MpvPlayer player(MpvPlayer::Options{.video = false, .audio = QStringLiteral("pulse")});
+    const MpvPlayer::AudioDevice headset{QStringLiteral("pulse/headset"), QStringLiteral("Headset")};
+    ASSERT_TRUE(waitUntil([&] { return player.audioDevices().contains(headset); }, 10000)) << [&] {
+        std::string listed;
+        for (const auto& d : player.audioDevices())
+            listed += d.name.toStdString() + " (" + d.description.toStdString() + ") ";
+        return listed;
+    }();
+    EXPECT_EQ(player.audioDevices().first().name, QStringLiteral("auto"));
+    EXPECT_TRUE(player.audioDevices().contains(MpvPlayer::AudioDevice{QStringLiteral("pulse/desk"), QStringLiteral("Desk-Speakers")}));
+
+    player.load(QUrl::fromLocalFile(longLesson), 0);
+    player.play();
+    // The system's choice first: the first output (index 0).
+    ASSERT_TRUE(waitUntil([&] { return sound.streamsOn() == QStringList{QStringLiteral("0")}; }, 10000))
+        << sound.streamsOn().join(u',').toStdString();
+    QSignalSpy told(&player, &MpvPlayer::audioDevicesChanged);
+    player.setAudioDevice(headset.name);
+    EXPECT_TRUE(waitUntil([&] { return player.audioDevice() == headset.name; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return sound.streamsOn() == QStringList{QStringLiteral("1")}; }, 10000))
+        << sound.streamsOn().join(u',').toStdString();
+    EXPECT_GE(told.count(), 1);
 }
