@@ -19,6 +19,7 @@
 #include "platform/Logging.h"
 #include "platform/QtScheduler.h"
 #include "platform/SiteSettings.h"
+#include "platform/UpnpDirectory.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "screens/DeleteUndo.h"
@@ -70,6 +71,13 @@ OrvelleLocalApp::OrvelleLocalApp(bool demo, QObject* parent) : QObject(parent), 
     LessonExport::pruneStale(LessonExport::defaultExportsFolder(), SystemClock::shared().now());
     cdnBase = site.cdnBase;
     takeQueue();
+}
+
+RendererDirectory* OrvelleLocalApp::renderers()
+{
+    if (!rendererDirectory)
+        rendererDirectory = std::make_unique<UpnpDirectory>();
+    return rendererDirectory.get();
 }
 
 OrvelleLocalApp::~OrvelleLocalApp()

@@ -38,6 +38,7 @@ class QueueOwner;
 class SegmentDownloader;
 class ShareDialog;
 class DeleteUndo;
+class RendererDirectory;
 
 // The application object: owns the long-lived stores, created once in start-up order, wires them
 // to each other, and is the one root object the screens are given.
@@ -72,6 +73,8 @@ public:
     [[nodiscard]] ShareDialog* shareDialog() const { return sharing; }
     [[nodiscard]] DeleteUndo* deletions() const { return undo; }
     [[nodiscard]] QString downloadsNote() const { return queueRefusal; }
+    // The TVs and media players on the network, looked for once the output menu first opens.
+    [[nodiscard]] RendererDirectory* renderers();
     // The embedded demo site when the app runs on it (tests and the tour steer its faults).
     [[nodiscard]] DemoSite* demo() const { return demoSite.get(); }
     // The window was shown, hidden or restored (not a mere change of focus): the queue is woken.
@@ -128,6 +131,7 @@ private:
     PreferencesStore* preferences = nullptr;
     CatalogueStore* catalogueStore = nullptr;
     std::unique_ptr<DemoSite> demoSite;
+    std::unique_ptr<RendererDirectory> rendererDirectory;
     ProgressStore* progressStore = nullptr;
     ShareDialog* sharing = nullptr;
     DeleteUndo* undo = nullptr;

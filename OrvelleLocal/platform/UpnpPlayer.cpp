@@ -236,6 +236,8 @@ void UpnpPlayer::sendPlay()
 
 void UpnpPlayer::play()
 {
+    if (!played && !loadedFor.isValid())
+        loadedFor.start();
     wantPlaying = true;
     stopping = false;
     if (uriSet)
@@ -341,7 +343,9 @@ void UpnpPlayer::poll()
                  if (mine != generation)
                      return;
                  if (now == QLatin1String("PLAYING") || now == QLatin1String("PAUSED_PLAYBACK")) {
-                     if (const auto d = parseTime(p.values.value("TrackDuration")); d && *d > 0 && d != length) {
+                     // The lesson's own length comes first: renderers estimate a transport stream's from
+                     // its bit rate (gmediarender says 74 s of a 60 s lesson).
+                     if (const auto d = parseTime(p.values.value("TrackDuration")); described.seconds <= 0 && d && *d > 0 && d != length) {
                          length = d;
                          emit durationChanged();
                      }
@@ -377,12 +381,12 @@ void UpnpPlayer::follow(const QString& now)
             emit ended();
             return;
         }
-        // Stopped on the TV itself: the lesson waits there, paused.
+        // Stopped on the TV itself: the lesson waits there, paused, for as long as it takes.
         if (before != now && wantPlaying) {
             wantPlaying = false;
             played = false;
             pendingStart = position;
-            uriSet = true;
+            loadedFor.invalidate();
         }
     }
     announce();

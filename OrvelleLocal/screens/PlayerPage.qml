@@ -272,6 +272,114 @@ Rectangle {
         onActiveChanged: if (!active) page.stage.endPinch()
     }
 
+    // Playing on a TV: the lesson's picture under what plays where, and the way back.
+    Rectangle {
+        objectName: "castOverlay"
+        anchors.fill: parent
+        visible: vm.casting
+        color: "black"
+        PosterArt {
+            anchors.fill: parent
+            url: vm.still
+            remote: vm.remoteArt
+            seed: page.session ? page.session.title : ""
+            targetWidth: 960
+            glyphSize: 0
+            opacity: 0.35
+        }
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 520)
+            spacing: 12
+            Icon {
+                Layout.alignment: Qt.AlignHCenter
+                name: "tv"
+                size: 48
+                color: Theme.night.brand
+            }
+            TextLabel {
+                objectName: "castText"
+                Layout.fillWidth: true
+                text: vm.castText
+                color: Theme.night.ink
+                font.pixelSize: Theme.headline
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            PillButton {
+                overVideo: true
+                Layout.alignment: Qt.AlignHCenter
+                prominent: false
+                text: qsTr("Play on this computer")
+                focusPolicy: Qt.TabFocus
+                onClicked: {
+                    vm.chooseSoundOutput("auto")
+                    page.forceActiveFocus()
+                }
+            }
+        }
+    }
+
+    // What the last cast came to, or what a TV needs; the MP4 copy is offered here.
+    Rectangle {
+        objectName: "castNotice"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 70
+        z: 3
+        visible: vm.castNotice.length > 0 || vm.copying
+        width: Math.min(parent.width - 32, noticeRow.implicitWidth + 28)
+        height: noticeRow.implicitHeight + 20
+        radius: 14
+        color: Qt.rgba(0.08, 0.08, 0.09, 0.94)
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+        RowLayout {
+            id: noticeRow
+            anchors.fill: parent
+            anchors.margins: 10
+            anchors.leftMargin: 16
+            spacing: 10
+            BusyIndicator {
+                Accessible.ignored: !visible
+                visible: vm.copying
+                running: visible
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+            }
+            TextLabel {
+                objectName: "castNoticeText"
+                Layout.fillWidth: true
+                Layout.maximumWidth: 440
+                text: vm.copying ? qsTr("Making an MP4 copy for the TV…") : vm.castNotice
+                color: Theme.night.ink
+                font.pixelSize: Theme.small
+                wrapMode: Text.Wrap
+            }
+            PillButton {
+                overVideo: true
+                visible: vm.copyOffered && !vm.copying
+                text: qsTr("Make an MP4 copy")
+                focusPolicy: Qt.TabFocus
+                onClicked: {
+                    vm.makeCastCopy()
+                    page.forceActiveFocus()
+                }
+            }
+            IconButton {
+                overVideo: true
+                visible: !vm.copying
+                focusPolicy: Qt.TabFocus
+                iconName: "xmark"
+                label: qsTr("Dismiss")
+                onClicked: {
+                    vm.dismissCastNotice()
+                    page.forceActiveFocus()
+                }
+            }
+        }
+    }
+
     // Opening, or waiting for data.
     Column {
         anchors.centerIn: parent
@@ -417,6 +525,19 @@ Rectangle {
                     vm.toggleFit()
                     page.showChrome()
                     page.forceActiveFocus()
+                }
+            }
+            IconButton {
+                id: outputButton
+                overVideo: true
+                objectName: "playerOutput"
+                focusPolicy: Qt.TabFocus
+                iconName: "output"
+                iconColor: vm.casting ? Theme.night.brand : "white"
+                label: qsTr("Audio and video output")
+                onClicked: {
+                    vm.openOutputs()
+                    outputMenu.popup(outputButton, 0, outputButton.height)
                 }
             }
             IconButton {
@@ -889,6 +1010,66 @@ Rectangle {
             icon.source: "image://icon/checkmark/" + Theme.night.ink
             onTriggered: vm.markWatched(queueMenu.lessonId, !queueMenu.watched)
         }
+    }
+
+    // The output menu: this computer's sound outputs, then the TVs and media players found on the
+    // network as they answer.
+    Menu {
+        id: outputMenu
+        objectName: "outputMenu"
+        onClosed: page.forceActiveFocus()
+        function indexOf(item) {
+            for (let i = 0; i < count; ++i)
+                if (itemAt(i) === item)
+                    return i
+            return count
+        }
+        MenuHeading { text: qsTr("This computer") }
+        Instantiator {
+            model: vm.soundOutputs
+            delegate: MenuItem {
+                required property var modelData
+                text: modelData.label
+                checkable: true
+                checked: modelData.chosen
+                icon.source: "image://icon/speaker/" + Theme.night.ink
+                onTriggered: vm.chooseSoundOutput(modelData.name)
+            }
+            onObjectAdded: (index, object) => outputMenu.insertItem(1 + index, object)
+            onObjectRemoved: (index, object) => outputMenu.removeItem(object)
+        }
+        MenuSeparator { id: networkSeparator }
+        MenuHeading { id: networkHeading; text: qsTr("On the network") }
+        Instantiator {
+            model: vm.renderers
+            delegate: MenuItem {
+                required property var modelData
+                text: modelData.name
+                checkable: true
+                checked: modelData.chosen
+                icon.source: "image://icon/tv/" + Theme.night.ink
+                onTriggered: vm.castTo(modelData.id)
+            }
+            onObjectAdded: (index, object) => outputMenu.insertItem(outputMenu.indexOf(networkHeading) + 1 + index, object)
+            onObjectRemoved: (index, object) => outputMenu.removeItem(object)
+        }
+        MenuHeading {
+            objectName: "lookingText"
+            visible: text.length > 0
+            height: visible ? implicitHeight : 0
+            text: vm.lookingText
+            dim: true
+        }
+    }
+    component MenuHeading: TextLabel {
+        property bool dim: false
+        leftPadding: 14
+        rightPadding: 14
+        topPadding: 8
+        bottomPadding: 4
+        color: dim ? Theme.inkDim : Theme.inkFaint
+        font.pixelSize: Theme.small
+        font.weight: dim ? Font.Normal : Font.DemiBold
     }
 
     // The mini player: a small window above the others with the picture, play/pause and the

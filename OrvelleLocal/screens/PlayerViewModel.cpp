@@ -7,6 +7,8 @@
 #include "Format.h"
 #include "library/LibraryStore.h"
 #include "media/LessonMedia.h"
+#include "media/LessonServer.h"
+#include "media/TSRemux.h"
 #include "planning/PreferencesStore.h"
 #include "platform/Clock.h"
 #include "platform/QtScheduler.h"
@@ -16,11 +18,14 @@
 #include "playback/ProgressStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QThreadPool>
+#include <QVariantMap>
 
 #include <algorithm>
 
@@ -35,7 +40,10 @@ PlayerViewModel::PlayerViewModel(QObject* parent)
     QQmlEngine::setObjectOwnership(&queueList, QQmlEngine::CppOwnership);
     // The drawer's list follows the queue row by row.
     connect(this, &PlayerViewModel::queueChanged, this, [this] { queueList.replace(queueRows()); });
-    connect(mpv.get(), &MediaPlayer::volumeChanged, this, &PlayerViewModel::volumeChanged);
+    connect(mpv.get(), &MpvPlayer::audioDevicesChanged, this, [this] {
+        applySoundOutput();
+        emit outputsChanged();
+    });
 }
 
 PlayerViewModel::~PlayerViewModel()
@@ -180,8 +188,164 @@ void PlayerViewModel::start()
         if (remote)
             remote->volumeChanged();
     });
+    casts = std::make_unique<CastControl>(CastControl::Parts{
+        *playback, *shell->renderers(), LessonServer::shared(), QtScheduler::main(), *mpv, &PlayerViewModel::itemFor,
+        [this](const Lesson& lesson) { return namesOf(lesson, shell->store()->scan()).album.value_or(QString()); },
+        [this](const Lesson& lesson) {
+            if (poster && playback->current() && playback->current()->id == lesson.id)
+                return poster->file;
+            const QString made = PosterStore::shared().fileFor(PosterStore::cacheKey(lesson.url, 600));
+            return QFileInfo::exists(made) ? made : QString();
+        },
+        [](const QString& ts, std::function<void(const QString&)> done) {
+            QThreadPool::globalInstance()->start([ts, done = std::move(done)] {
+                const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/cast");
+                const QString mp4 = folder + QLatin1Char('/') + LessonServer::token(ts) + QStringLiteral(".mp4");
+                const QFileInfo made(mp4);
+                bool ok = made.exists() && made.size() > 0 && made.lastModified() >= QFileInfo(ts).lastModified();
+                if (!ok && QDir().mkpath(folder))
+                    ok = std::holds_alternative<double>(TSRemux::toMP4(ts, mp4, {}, [] { return false; }));
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [done, mp4, ok] { done(ok ? mp4 : QString()); });
+            });
+        }});
+    connect(casts.get(), &CastControl::changed, this, [this] {
+        followOutput();
+        emit outputsChanged();
+        emit textsChanged();
+    });
+    followOutput();
+    applySoundOutput();
+    connect(shell->prefs(), &PreferencesStore::audioOutputChanged, this, &PlayerViewModel::applySoundOutput);
     emit appChanged();
     playback->open();
+}
+
+MediaPlayer& PlayerViewModel::output() const
+{
+    return playback ? playback->output() : *mpv;
+}
+
+// The volume shown is the one of the player the lesson plays on.
+void PlayerViewModel::followOutput()
+{
+    MediaPlayer& now = output();
+    if (mpv.get() != &now)
+        disconnect(mpv.get(), &MediaPlayer::volumeChanged, this, &PlayerViewModel::volumeChanged);
+    connect(&now, &MediaPlayer::volumeChanged, this, &PlayerViewModel::volumeChanged, Qt::UniqueConnection);
+    emit volumeChanged();
+}
+
+// The remembered output while the system lists it; the system's choice while it does not (a
+// headset unplugged must not leave the lesson silent).
+void PlayerViewModel::applySoundOutput()
+{
+    if (!shell)
+        return;
+    const QString wanted = shell->prefs()->audioOutput();
+    const bool listed = std::any_of(mpv->audioDevices().begin(), mpv->audioDevices().end(),
+                                    [&](const MpvPlayer::AudioDevice& d) { return d.name == wanted; });
+    const QString device = !wanted.isEmpty() && listed ? wanted : QStringLiteral("auto");
+    if (mpv->audioDevice() != device && !(mpv->audioDevices().isEmpty() && device == QLatin1String("auto")))
+        mpv->setAudioDevice(device);
+}
+
+QList<MpvPlayer::AudioDevice> PlayerViewModel::offeredOutputs(const QList<MpvPlayer::AudioDevice>& listed)
+{
+    QList<MpvPlayer::AudioDevice> server, cards;
+    for (const MpvPlayer::AudioDevice& d : listed) {
+        if (d.name.startsWith(QLatin1String("pulse/")) || d.name.startsWith(QLatin1String("pipewire/")))
+            server << d;
+        else if (d.name.startsWith(QLatin1String("alsa/")) && d.name.contains(QLatin1String("CARD=")))
+            cards << d;
+    }
+    return QList<MpvPlayer::AudioDevice>{{QStringLiteral("auto"), QStringLiteral("System default")}} + (server.isEmpty() ? cards : server);
+}
+
+void PlayerViewModel::openOutputs()
+{
+    if (casts)
+        casts->search();
+}
+
+QVariantList PlayerViewModel::soundOutputs() const
+{
+    QVariantList rows;
+    const QString current = mpv->audioDevice().isEmpty() ? QStringLiteral("auto") : mpv->audioDevice();
+    for (const MpvPlayer::AudioDevice& d : offeredOutputs(mpv->audioDevices())) {
+        rows << QVariantMap{{QStringLiteral("name"), d.name},
+                            {QStringLiteral("label"), d.description.isEmpty() ? d.name : d.description},
+                            {QStringLiteral("chosen"), !casting() && d.name == current}};
+    }
+    return rows;
+}
+
+QVariantList PlayerViewModel::renderers() const
+{
+    QVariantList rows;
+    if (!casts)
+        return rows;
+    for (const Renderer& r : casts->renderers())
+        rows << QVariantMap{
+            {QStringLiteral("id"), r.id}, {QStringLiteral("name"), r.name}, {QStringLiteral("chosen"), casts->castId() == r.id}};
+    return rows;
+}
+
+QString PlayerViewModel::lookingText() const
+{
+    switch (casts ? casts->looking() : CastControl::Looking::Idle) {
+    case CastControl::Looking::Searching:
+        return QStringLiteral("Looking for TVs\u2026");
+    case CastControl::Looking::Silent:
+        return QStringLiteral("No TV or media player answered");
+    default:
+        return {};
+    }
+}
+
+void PlayerViewModel::chooseSoundOutput(const QString& name)
+{
+    if (casts)
+        casts->backToComputer();
+    if (shell)
+        shell->prefs()->setAudioOutput(name == QLatin1String("auto") ? QString() : name);
+    mpv->setAudioDevice(name);
+}
+
+void PlayerViewModel::castTo(const QString& id)
+{
+    if (casts)
+        casts->castTo(id);
+}
+
+QString PlayerViewModel::castText() const
+{
+    if (!casting())
+        return {};
+    return casts->connecting() ? QStringLiteral("Connecting to %1\u2026").arg(casts->castName())
+                               : CastControl::playingOnText(casts->castName());
+}
+
+QString PlayerViewModel::still() const
+{
+    return playback && playback->current() ? QUrl::fromLocalFile(playback->current()->url).toString() : QString();
+}
+
+QString PlayerViewModel::remoteArt() const
+{
+    const auto web = playback && playback->current() ? WebLink::url(playback->current()->thumb) : std::nullopt;
+    return web ? web->toString() : QString();
+}
+
+void PlayerViewModel::makeCastCopy()
+{
+    if (casts)
+        casts->makeCopy();
+}
+
+void PlayerViewModel::dismissCastNotice()
+{
+    if (casts)
+        casts->dismissNotice();
 }
 
 void PlayerViewModel::connectRemote()
@@ -406,21 +570,22 @@ void PlayerViewModel::markWatched(const QString& id, bool watched)
 
 void PlayerViewModel::toggleMute()
 {
+    MediaPlayer& out = output();
     if (silencedFrom) {
-        mpv->setVolume(*silencedFrom);
+        out.setVolume(*silencedFrom);
         silencedFrom.reset();
     } else {
-        silencedFrom = mpv->volume();
-        mpv->setVolume(0);
+        silencedFrom = out.volume();
+        out.setVolume(0);
     }
     emit mutedChanged();
     if (gestures)
-        gestures->show(silencedFrom ? PlayerHud{PlayerHud::Kind::Mute, 0} : PlayerHud{PlayerHud::Kind::Volume, mpv->volume()});
+        gestures->show(silencedFrom ? PlayerHud{PlayerHud::Kind::Mute, 0} : PlayerHud{PlayerHud::Kind::Volume, out.volume()});
 }
 
 double PlayerViewModel::volume() const
 {
-    return mpv->volume();
+    return output().volume();
 }
 
 void PlayerViewModel::setVolume(double level)
@@ -430,14 +595,14 @@ void PlayerViewModel::setVolume(double level)
         silencedFrom.reset();
         emit mutedChanged();
     }
-    mpv->setVolume(chosen);
+    output().setVolume(chosen);
     if (gestures)
         gestures->show({PlayerHud::Kind::Volume, chosen});
 }
 
 void PlayerViewModel::stepVolume(double steps)
 {
-    setVolume(silencedFrom.value_or(mpv->volume()) + steps * volumeStep);
+    setVolume(silencedFrom.value_or(output().volume()) + steps * volumeStep);
 }
 
 void PlayerViewModel::close()

@@ -2,6 +2,7 @@
 
 #include "library/LibraryScan.h"
 #include "platform/MpvPlayer.h"
+#include "playback/CastControl.h"
 #include "playback/PlaybackSession.h"
 #include "playback/PlayerStage.h"
 #include "playback/RemoteControls.h"
@@ -13,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 #include <memory>
 
@@ -45,6 +47,17 @@ class PlayerViewModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool muted READ muted NOTIFY mutedChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY fullScreenChanged)
+    Q_PROPERTY(QVariantList soundOutputs READ soundOutputs NOTIFY outputsChanged)
+    Q_PROPERTY(QVariantList renderers READ renderers NOTIFY outputsChanged)
+    Q_PROPERTY(QString lookingText READ lookingText NOTIFY outputsChanged)
+    Q_PROPERTY(bool casting READ casting NOTIFY outputsChanged)
+    Q_PROPERTY(QString castText READ castText NOTIFY outputsChanged)
+    Q_PROPERTY(QString castNotice READ castNotice NOTIFY outputsChanged)
+    Q_PROPERTY(bool copyOffered READ copyOffered NOTIFY outputsChanged)
+    Q_PROPERTY(bool copying READ copying NOTIFY outputsChanged)
+    Q_PROPERTY(bool canChangeRate READ canChangeRate NOTIFY outputsChanged)
+    Q_PROPERTY(QString still READ still NOTIFY textsChanged)
+    Q_PROPERTY(QString remoteArt READ remoteArt NOTIFY textsChanged)
 public:
     explicit PlayerViewModel(QObject* parent = nullptr);
     ~PlayerViewModel() override;
@@ -103,6 +116,35 @@ public:
     Q_INVOKABLE void setFullScreen(QQuickItem* item, bool on);
     [[nodiscard]] bool fullScreen() const { return fullWindow != nullptr; }
 
+    // The output menu: this computer's sound outputs, and the TVs and media players on the
+    // network ("Looking for TVs…" while none answered yet).
+    Q_INVOKABLE void openOutputs();
+    // Each row: name, label, chosen.
+    [[nodiscard]] QVariantList soundOutputs() const;
+    // Each row: id, name, chosen.
+    [[nodiscard]] QVariantList renderers() const;
+    [[nodiscard]] QString lookingText() const;
+    // A sound output of this computer: the lesson comes back here if it played on a TV.
+    Q_INVOKABLE void chooseSoundOutput(const QString& name);
+    Q_INVOKABLE void castTo(const QString& id);
+    [[nodiscard]] bool casting() const { return casts && casts->casting(); }
+    // "Playing on {name}" ("Connecting to {name}…" until it plays there).
+    [[nodiscard]] QString castText() const;
+    [[nodiscard]] QString castNotice() const { return casts ? casts->notice() : QString(); }
+    [[nodiscard]] bool copyOffered() const { return casts && casts->copyOffered(); }
+    [[nodiscard]] bool copying() const { return casts && casts->copying(); }
+    Q_INVOKABLE void makeCastCopy();
+    Q_INVOKABLE void dismissCastNotice();
+    // A renderer with one speed keeps the lesson at 1x.
+    [[nodiscard]] bool canChangeRate() const { return !casting() || !casts->castRates().isEmpty(); }
+    [[nodiscard]] CastControl* castControl() const { return casts.get(); }
+    // The lesson's picture, as the posters take it: its file, and the catalogue's image.
+    [[nodiscard]] QString still() const;
+    [[nodiscard]] QString remoteArt() const;
+    // The outputs a menu offers of those mpv lists: the system's choice first, then the sound
+    // server's outputs, or without one the sound cards (not ALSA's plug-ins).
+    [[nodiscard]] static QList<MpvPlayer::AudioDevice> offeredOutputs(const QList<MpvPlayer::AudioDevice>& listed);
+
     // What the desktop's media controls show, with the lesson's poster once it is found.
     [[nodiscard]] NowPlayingInfo nowPlaying() const;
     // What the player opens for a lesson that starts at `start`.
@@ -123,6 +165,7 @@ signals:
     void fillChanged();
     void queueChanged();
     void pictureInPictureChanged();
+    void outputsChanged();
 
 private:
     // The lesson of the queue with this id, or none.
@@ -132,10 +175,14 @@ private:
     void refreshNowPlaying();
     void findArtwork();
     void shutDown();
+    void followOutput();
+    void applySoundOutput();
+    [[nodiscard]] MediaPlayer& output() const;
 
     OrvelleLocalApp* shell = nullptr;
     std::unique_ptr<MpvPlayer> mpv;
     std::unique_ptr<PlaybackSession> playback;
+    std::unique_ptr<CastControl> casts;
     std::unique_ptr<RemoteControls> remote;
     std::unique_ptr<PlayerStage> gestures;
     std::optional<Artwork> poster;

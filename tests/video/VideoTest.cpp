@@ -14,6 +14,7 @@
 #include "support/SessionBus.h"
 #include "support/Wait.h"
 #include "support/WaylandDisplay.h"
+#include "TestLessons.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -94,39 +95,7 @@ struct Lessons
     }
     Lesson make(const QString& name, int seconds, const QString& id) const
     {
-        const QString file = dir.filePath(name);
-        QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
-                                                     QStringLiteral("error"),
-                                                     QStringLiteral("-y"),
-                                                     QStringLiteral("-f"),
-                                                     QStringLiteral("lavfi"),
-                                                     QStringLiteral("-i"),
-                                                     QStringLiteral("testsrc2=size=320x180:rate=15"),
-                                                     QStringLiteral("-f"),
-                                                     QStringLiteral("lavfi"),
-                                                     QStringLiteral("-i"),
-                                                     QStringLiteral("sine=frequency=440:sample_rate=44100"),
-                                                     QStringLiteral("-t"),
-                                                     QString::number(seconds),
-                                                     QStringLiteral("-c:v"),
-                                                     QStringLiteral("libx264"),
-                                                     QStringLiteral("-preset"),
-                                                     QStringLiteral("ultrafast"),
-                                                     QStringLiteral("-g"),
-                                                     QStringLiteral("30"),
-                                                     QStringLiteral("-c:a"),
-                                                     QStringLiteral("aac"),
-                                                     QStringLiteral("-f"),
-                                                     QStringLiteral("mpegts"),
-                                                     file});
-        Lesson lesson;
-        lesson.id = id;
-        lesson.url = file;
-        lesson.title = name.mid(5, name.size() - 13);
-        lesson.role = QStringLiteral("Forward");
-        lesson.quality = QStringLiteral("180p");
-        lesson.seconds = seconds;
-        return lesson;
+        return orvelle::testing::makeLesson(dir.filePath(name), seconds, id);
     }
     static Lessons& shared()
     {
