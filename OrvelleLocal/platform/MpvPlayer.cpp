@@ -87,7 +87,6 @@ MpvPlayer::MpvPlayer(Options chosen, QObject* parent) : MediaPlayer(parent), opt
     mpv_observe_property(handle.get(), 0, "seeking", MPV_FORMAT_FLAG);
     mpv_observe_property(handle.get(), 0, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(handle.get(), 0, "speed", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle.get(), 0, "audio-device-list", MPV_FORMAT_NODE);
     mpv_observe_property(handle.get(), 0, "audio-device", MPV_FORMAT_STRING);
     wakeup = std::make_shared<Wakeup>();
     wakeup->target = this;
@@ -121,6 +120,12 @@ void MpvPlayer::command(std::initializer_list<QByteArray> arguments)
         words.push_back(argument.constData());
     words.push_back(nullptr);
     mpv_command_async(handle.get(), 0, words.data());
+}
+
+void MpvPlayer::watchAudioDevices()
+{
+    if (handle && !std::exchange(watchingDevices, true))
+        mpv_observe_property(handle.get(), 0, "audio-device-list", MPV_FORMAT_NODE);
 }
 
 void MpvPlayer::setAudioDevice(const QString& name)

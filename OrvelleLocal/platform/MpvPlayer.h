@@ -55,7 +55,10 @@ public:
         QString description;
         friend bool operator==(const AudioDevice&, const AudioDevice&) = default;
     };
-    // As mpv lists them now ("auto", the system's choice, first).
+    // Lists the outputs from now on: asking wakes every sound system mpv knows (ALSA's plug-ins
+    // print their complaints), so it waits until someone wants the list.
+    void watchAudioDevices();
+    // As mpv lists them now ("auto", the system's choice, first), once watched.
     [[nodiscard]] const QList<AudioDevice>& audioDevices() const { return devices; }
     [[nodiscard]] QString audioDevice() const { return device; }
     // Plays on `name` from now on (empty: the system's choice).
@@ -107,6 +110,7 @@ private:
     double loudness = 1.0;
     bool filling = false;
     QList<AudioDevice> devices;
+    bool watchingDevices = false;
     QString device = QStringLiteral("auto");
     Status lastStatus = Status::Paused;
 };

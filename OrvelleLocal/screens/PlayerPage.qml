@@ -119,7 +119,8 @@ Rectangle {
         } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
             vm.stepVolume(event.key === Qt.Key_Up ? 1 : -1)
         } else if (event.key === Qt.Key_BracketRight || event.key === Qt.Key_BracketLeft) {
-            s.stepRate(event.key === Qt.Key_BracketRight)
+            if (vm.canChangeRate)
+                s.stepRate(event.key === Qt.Key_BracketRight)
         } else if (event.key === Qt.Key_M) {
             vm.toggleMute()
         } else if (event.key === Qt.Key_F) {
@@ -384,7 +385,8 @@ Rectangle {
     Column {
         anchors.centerIn: parent
         spacing: 10
-        visible: page.session !== null && page.session.stalled && page.session.failure.length === 0
+        // On a TV the overlay says where the lesson is.
+        visible: page.session !== null && page.session.stalled && page.session.failure.length === 0 && !vm.casting
         BusyIndicator {
             Accessible.ignored: !visible
             anchors.horizontalCenter: parent.horizontalCenter
@@ -580,6 +582,9 @@ Rectangle {
     component RateChip: Button {
         objectName: "rate"
         focusPolicy: Qt.TabFocus
+        // A TV that plays at one speed only.
+        enabled: vm.canChangeRate
+        opacity: enabled ? 1 : 0.4
         text: vm.rateText
         flat: true
         Accessible.name: vm.rateLabel
@@ -1032,6 +1037,10 @@ Rectangle {
                 text: modelData.label
                 checkable: true
                 checked: modelData.chosen
+                // Made after the menu, a screen reader would neither see nor press it without these.
+                Accessible.role: Accessible.MenuItem
+                Accessible.name: text
+                Accessible.onPressAction: triggered()
                 icon.source: "image://icon/speaker/" + Theme.night.ink
                 onTriggered: vm.chooseSoundOutput(modelData.name)
             }
@@ -1047,18 +1056,26 @@ Rectangle {
                 text: modelData.name
                 checkable: true
                 checked: modelData.chosen
+                Accessible.role: Accessible.MenuItem
+                Accessible.name: text
+                Accessible.onPressAction: triggered()
                 icon.source: "image://icon/tv/" + Theme.night.ink
                 onTriggered: vm.castTo(modelData.id)
             }
             onObjectAdded: (index, object) => outputMenu.insertItem(outputMenu.indexOf(networkHeading) + 1 + index, object)
             onObjectRemoved: (index, object) => outputMenu.removeItem(object)
         }
-        MenuHeading {
-            objectName: "lookingText"
-            visible: text.length > 0
-            height: visible ? implicitHeight : 0
-            text: vm.lookingText
-            dim: true
+        // "Looking for TVs…", then "No TV or media player answered" if none did; nothing once one did.
+        Instantiator {
+            model: vm.lookingText.length > 0 ? [vm.lookingText] : []
+            delegate: MenuHeading {
+                required property string modelData
+                objectName: "lookingText"
+                text: modelData
+                dim: true
+            }
+            onObjectAdded: (index, object) => outputMenu.insertItem(outputMenu.count, object)
+            onObjectRemoved: (index, object) => outputMenu.removeItem(object)
         }
     }
     component MenuHeading: TextLabel {

@@ -214,6 +214,9 @@ void PlayerViewModel::start()
         emit textsChanged();
     });
     followOutput();
+    // A remembered output is played on only while the system lists it.
+    if (!shell->prefs()->audioOutput().isEmpty())
+        mpv->watchAudioDevices();
     applySoundOutput();
     connect(shell->prefs(), &PreferencesStore::audioOutputChanged, this, &PlayerViewModel::applySoundOutput);
     emit appChanged();
@@ -263,6 +266,7 @@ QList<MpvPlayer::AudioDevice> PlayerViewModel::offeredOutputs(const QList<MpvPla
 
 void PlayerViewModel::openOutputs()
 {
+    mpv->watchAudioDevices();
     if (casts)
         casts->search();
 }
@@ -365,7 +369,10 @@ void PlayerViewModel::connectRemote()
     remote->onSeek = [session](double seconds) { session->seek(seconds); };
     remote->onNext = [session] { session->step(true); };
     remote->onPrevious = [session] { session->step(false); };
-    remote->onRate = [session](double rate) { session->chooseRate(rate); };
+    remote->onRate = [this, session](double rate) {
+        if (canChangeRate())
+            session->chooseRate(rate);
+    };
     remote->onStop = [session] { session->stopAtStart(); };
     remote->livePosition = [session] { return session->position(); };
     remote->connect();

@@ -183,6 +183,7 @@ TEST(MpvPlayer, ListsTheSoundOutputsAndPlaysOnTheChosenOne)
     qputenv("PULSE_SERVER", (QStringLiteral("unix:") + sound.socket).toUtf8());
     const auto unset = qScopeGuard([] { qunsetenv("PULSE_SERVER"); });
     MpvPlayer player(MpvPlayer::Options{.video = false, .audio = QStringLiteral("pulse")});
+    player.watchAudioDevices();
     const MpvPlayer::AudioDevice headset{QStringLiteral("pulse/headset"), QStringLiteral("Headset")};
     ASSERT_TRUE(waitUntil([&] { return player.audioDevices().contains(headset); }, 10000)) << [&] {
         std::string listed;

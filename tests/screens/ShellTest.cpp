@@ -543,3 +543,30 @@ TEST(PlayerViewModel, FullScreenIsTheWindowsAndGoesWithThePlayer)
     }
     EXPECT_NE(window.visibility(), QWindow::FullScreen);
 }
+
+// The output menu offers the system's choice, then the sound server's outputs; without a sound
+// server, the sound cards, and never ALSA's plug-ins.
+TEST(PlayerViewModel, TheOutputMenuOffersRealSoundOutputs)
+{
+    using Device = MpvPlayer::AudioDevice;
+    const Device automatic{QStringLiteral("auto"), QStringLiteral("Autoselect device")};
+    const Device speakers{QStringLiteral("pulse/alsa_output.pci-0000_00_1f.3.analog-stereo"),
+                          QStringLiteral("Built-in Audio Analog Stereo")};
+    const Device hdmi{QStringLiteral("pipewire/alsa_output.hdmi"), QStringLiteral("HDMI / DisplayPort")};
+    const Device card{QStringLiteral("alsa/sysdefault:CARD=PCH"), QStringLiteral("HDA Intel PCH, ALC3246 Analog")};
+    const Device plugin{QStringLiteral("alsa/speexrate"), QStringLiteral("Rate Converter Plugin Using Speex Resampler")};
+    const Device jack{QStringLiteral("jack"), QStringLiteral("Default (jack)")};
+    const Device systemDefault{QStringLiteral("auto"), QStringLiteral("System default")};
+    const struct
+    {
+        QList<Device> listed;
+        QList<Device> offered;
+    } cases[] = {
+        {{automatic, speakers, hdmi, card, plugin, jack}, {systemDefault, speakers, hdmi}},
+        {{automatic, card, plugin, jack}, {systemDefault, card}},
+        {{automatic, plugin}, {systemDefault}},
+        {{}, {systemDefault}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayerViewModel::offeredOutputs(c.listed), c.offered);
+}

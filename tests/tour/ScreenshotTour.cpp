@@ -24,6 +24,7 @@
 #include "screens/SettingsViewModel.h"
 #include "screens/ShareDialog.h"
 #include "support/DesktopSettings.h"
+#include "support/MediaRenderer.h"
 #include "support/WaylandDisplay.h"
 
 #include <QDir>
@@ -392,6 +393,29 @@ int main(int argc, char** argv)
             vm->toggleMute();
             vm->session()->togglePlay();
             tour.shoot(QStringLiteral("14b-player-paused"));
+            // The output menu, and the lesson on a TV on the network (a real renderer, where one
+            // can run here).
+            {
+                orvelle::testing::MediaRenderer tv;
+                const QString why = tv.start(QStringLiteral("Living Room TV"));
+                if (QQuickItem* button = tour.item("playerOutput"))
+                    QMetaObject::invokeMethod(button, "clicked");
+                settle(why.isEmpty() ? 8000 : 300, [&] { return !vm->renderers().isEmpty(); });
+                tour.shoot(QStringLiteral("14m-player-output-menu"));
+                if (QObject* menu = tour.window->findChild<QObject*>(QStringLiteral("outputMenu")))
+                    QMetaObject::invokeMethod(menu, "close");
+                if (!vm->renderers().isEmpty()) {
+                    vm->castTo(vm->renderers().first().toMap().value(QStringLiteral("id")).toString());
+                    settle(10000, [&] { return vm->castText().startsWith(QLatin1String("Playing on")); });
+                    tour.shoot(QStringLiteral("14n-player-casting"));
+                    vm->chooseSoundOutput(QStringLiteral("auto"));
+                    settle(2000, [&] { return !vm->casting(); });
+                } else {
+                    err << "tour: no TV for the casting picture: " << why << Qt::endl;
+                }
+                if (vm->session()->playing())
+                    vm->session()->togglePlay();
+            }
             page->setProperty("queueOpen", true);
             tour.shoot(QStringLiteral("14f-player-queue"));
             page->setProperty("queueOpen", false);

@@ -171,6 +171,16 @@ TEST(Accessibility, EveryControlIsNamedActsAndIsReadOnlyWhenShown)
     app.player()->play(videos.first(), videos);
     QList<QAccessibleInterface*> player = walkOpen("player");
     EXPECT_TRUE(named(player, QStringLiteral("Close"))) << "the player's controls are read";
+    // The output picker opens its menu for a screen reader too, and every item of it is named and acts.
+    QAccessibleInterface* output = named(player, QStringLiteral("Audio and video output"));
+    ASSERT_TRUE(output);
+    output->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QList<QAccessibleInterface*> outputs = walkOpen("output menu");
+    QAccessibleInterface* here = named(outputs, QStringLiteral("System default"));
+    ASSERT_TRUE(here) << "the press opened the menu with this computer's outputs";
+    EXPECT_EQ(here->role(), QAccessible::MenuItem);
+    here->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    walkOpen("output menu closed");
     app.player()->close();
     waitUntil([] { return false; }, 300);
 
