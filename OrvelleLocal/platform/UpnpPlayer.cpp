@@ -392,13 +392,12 @@ void UpnpPlayer::follow(const QString& now)
     announce();
 }
 
+// The status stays as it was: whoever hears of the failure hands the lesson on playing if it played.
 void UpnpPlayer::fail(const QString& reason)
 {
     ++generation;
     poller.stop();
     uriSet = false;
-    wantPlaying = false;
-    announce();
     qCInfo(lcPlayback) << "upnp:" << device.name << "refused:" << reason;
     emit failed(reason);
 }
@@ -409,8 +408,6 @@ void UpnpPlayer::goneAway()
         return;
     ++generation;
     poller.stop();
-    wantPlaying = false;
-    announce();
     qCInfo(lcPlayback) << "upnp:" << device.name << "stopped answering";
     emit lost();
 }

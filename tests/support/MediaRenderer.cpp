@@ -73,19 +73,45 @@ QString MediaRenderer::start(const QString& friendlyName, const QStringList& ext
 
 QHash<QString, QString> MediaRenderer::transport(const QString& action, const QList<std::pair<QString, QString>>& arguments) const
 {
+    return call(QStringLiteral("AVTransport"), QStringLiteral("rendertransport1"), action, arguments);
+}
+
+QHash<QString, QString> MediaRenderer::rendering(const QString& action, const QList<std::pair<QString, QString>>& arguments) const
+{
+    return call(QStringLiteral("RenderingControl"), QStringLiteral("rendercontrol1"), action, arguments);
+}
+
+std::optional<int> MediaRenderer::volume() const
+{
+    bool ok = false;
+    const int v = rendering(QStringLiteral("GetVolume"), {{QStringLiteral("Channel"), QStringLiteral("Master")}})
+                      .value(QStringLiteral("CurrentVolume"))
+                      .toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+void MediaRenderer::kill()
+{
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+QHash<QString, QString> MediaRenderer::call(const QString& service, const QString& path, const QString& action,
+                                            const QList<std::pair<QString, QString>>& arguments) const
+{
     QString body = QStringLiteral("<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
                                   "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><s:Body><u:%1 "
-                                  "xmlns:u=\"urn:schemas-upnp-org:service:AVTransport:1\"><InstanceID>0</InstanceID>")
-                       .arg(action);
+                                  "xmlns:u=\"urn:schemas-upnp-org:service:%2:1\"><InstanceID>0</InstanceID>")
+                       .arg(action, service);
     for (const auto& [key, value] : arguments)
         body += QStringLiteral("<%1>%2</%1>").arg(key, value.toHtmlEscaped());
     body += QStringLiteral("</u:%1></s:Body></s:Envelope>").arg(action);
     QProcess curl;
-    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("5"), QStringLiteral("-H"),
-                                        QStringLiteral("Content-Type: text/xml; charset=\"utf-8\""), QStringLiteral("-H"),
-                                        QStringLiteral("SOAPACTION: \"urn:schemas-upnp-org:service:AVTransport:1#%1\"").arg(action),
-                                        QStringLiteral("--data-binary"), body,
-                                        QStringLiteral("http://%1:%2/upnp/control/rendertransport1").arg(address).arg(port)});
+    curl.start(QStringLiteral("curl"),
+               {QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("5"), QStringLiteral("-H"),
+                QStringLiteral("Content-Type: text/xml; charset=\"utf-8\""), QStringLiteral("-H"),
+                QStringLiteral("SOAPACTION: \"urn:schemas-upnp-org:service:%1:1#%2\"").arg(service, action),
+                QStringLiteral("--data-binary"), body, QStringLiteral("http://%1:%2/upnp/control/%3").arg(address).arg(port).arg(path)});
     curl.waitForFinished(10000);
     const QString reply = QString::fromUtf8(curl.readAllStandardOutput());
     QHash<QString, QString> values;

@@ -30,14 +30,21 @@ public:
     QString address;
     quint16 port = 0;
 
-    // An AVTransport action's answer, by argument.
+    // An action's answer, by argument: of the AVTransport, or of the RenderingControl.
     QHash<QString, QString> transport(const QString& action, const QList<std::pair<QString, QString>>& arguments = {}) const;
+    QHash<QString, QString> rendering(const QString& action, const QList<std::pair<QString, QString>>& arguments = {}) const;
+    // 0 to 100.
+    [[nodiscard]] std::optional<int> volume() const;
+    // Ends it at once, as a TV switched off at the wall.
+    void kill();
     [[nodiscard]] QString state() const;
     [[nodiscard]] std::optional<double> position() const;
     [[nodiscard]] QString uri() const;
     [[nodiscard]] QString metadata() const;
 
 private:
+    QHash<QString, QString> call(const QString& service, const QString& path, const QString& action,
+                                 const QList<std::pair<QString, QString>>& arguments) const;
     QProcess process;
 };
 

@@ -149,7 +149,12 @@ TEST_F(Cast, ALessonPlaysOnARendererAndComesBackWhereItWas)
     EXPECT_FALSE(vm->canChangeRate()) << "gmediarender plays at 1x only";
     const QString uri = tv.uri();
     EXPECT_TRUE(uri.startsWith(QStringLiteral("http://%1:").arg(tv.address))) << uri.toStdString();
-    EXPECT_TRUE(tv.metadata().contains(QLatin1String("<dc:title>Cast One</dc:title>"))) << tv.metadata().toStdString();
+    const QString described = tv.metadata();
+    EXPECT_TRUE(described.contains(QLatin1String("<dc:title>Cast One</dc:title>"))) << described.toStdString();
+    // Its poster, a frame of the lesson, is served to it as well.
+    const QRegularExpression art(QStringLiteral("<upnp:albumArtURI[^>]*>([^<]+)</upnp:albumArtURI>"));
+    ASSERT_TRUE(art.match(described).hasMatch()) << described.toStdString();
+    EXPECT_EQ(statusOf(art.match(described).captured(1)), QStringLiteral("200"));
 
     // Its playhead advances in real time, and the session shows it (once the seek has settled).
     waitUntil([] { return false; }, 1500);
@@ -183,6 +188,10 @@ TEST_F(Cast, ALessonPlaysOnARendererAndComesBackWhereItWas)
         session.seek(40);
     }
     EXPECT_TRUE(waitUntil([&] { return std::abs(tv.position().value_or(0) - 41) < 2; }, 8000)) << tv.position().value_or(-1);
+
+    // The volume goes to the TV.
+    vm->setVolume(0.4);
+    EXPECT_TRUE(waitUntil([&] { return tv.volume() == 40; }, 5000)) << tv.volume().value_or(-1);
 
     // What it plays there is recorded as it would be here.
     EXPECT_TRUE(waitUntil([&] { return app.progress()->entries().value(one.progressKey()).position > 38; }, 8000));
@@ -228,4 +237,28 @@ TEST_F(Cast, ATvWithoutTransportStreamsPlaysAnMp4Copy)
     EXPECT_TRUE(waitUntil([&] { return tv.position().value_or(0) > 1; }, 10000));
     vm->chooseSoundOutput(QStringLiteral("auto"));
     EXPECT_FALSE(vm->casting());
+}
+
+// A TV switched off mid-lesson: the lesson comes back here at the second it was at, with the
+// sentence that says so.
+TEST_F(Cast, ATvThatGoesAwayHandsTheLessonBack)
+{
+    MediaRenderer tv;
+    const QString name = QStringLiteral("Orvelle Gone TV %1").arg(QCoreApplication::applicationPid());
+    if (const QString why = tv.start(name); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    PlaybackSession& session = open(one);
+    ASSERT_TRUE(waitUntil([&] { return session.position() > 1; }, 20000));
+    vm->openOutputs();
+    ASSERT_TRUE(waitUntil([&] { return !rendererId(name).isEmpty(); }, 15000));
+    vm->castTo(rendererId(name));
+    ASSERT_TRUE(waitUntil([&] { return tv.state() == QLatin1String("PLAYING") && tv.position().value_or(0) > 3; }, 15000));
+    tv.kill();
+    ASSERT_TRUE(waitUntil([&] { return !vm->casting(); }, 10000)) << "the cast never noticed";
+    const double at = session.position();
+    EXPECT_GE(at, 3) << "where the TV was";
+    EXPECT_EQ(vm->castNotice(), CastControl::goneText(name));
+    MpvPlayer& here = *vm->player();
+    EXPECT_TRUE(waitUntil([&] { return here.status() == MediaPlayer::Status::Playing && std::abs(here.currentTime() - at) < 2.5; }, 15000))
+        << here.currentTime() << " against " << at;
 }
