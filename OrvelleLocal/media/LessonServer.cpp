@@ -41,6 +41,24 @@ QByteArray number(qint64 n)
     return QByteArray::number(n);
 }
 
+// A listening socket on `address` (its port filled in), or -1 with errno set.
+int listenOn(sockaddr_in& address, int backlog)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, backlog) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 QString LessonServer::message(Failure failure)
@@ -104,20 +122,13 @@ bool LessonServer::open()
         return !broken;
     // A client that hangs up mid-body must not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    const int yes = 1;
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    const int fd = listenOn(address, 64);
+    if (fd < 0) {
         const int error = errno;
         qCWarning(lcMedia) << "lesson server: no port:" << strerror(error);
-        if (fd >= 0)
-            ::close(fd);
         broken = true;
         return false;
     }
@@ -140,16 +151,10 @@ bool LessonServer::openCast(const QString& address)
     bound.sin_family = AF_INET;
     if (::inet_pton(AF_INET, address.toLatin1().constData(), &bound.sin_addr) != 1)
         return false;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    socklen_t length = sizeof bound;
-    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
-        ::bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+    const int fd = listenOn(bound, 16);
+    if (fd < 0) {
         const int error = errno;
         qCWarning(lcMedia) << "lesson server: cannot listen for the cast on" << address << strerror(error);
-        if (fd >= 0)
-            ::close(fd);
         return false;
     }
     cast.listener = fd;

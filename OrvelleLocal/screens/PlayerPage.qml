@@ -1084,7 +1084,8 @@ Rectangle {
         rightPadding: 14
         topPadding: 8
         bottomPadding: 4
-        color: dim ? Theme.inkDim : Theme.inkFaint
+        // The menu keeps the player's dark colours on a light desktop too.
+        color: dim ? Theme.night.inkDim : Theme.night.inkFaint
         font.pixelSize: Theme.small
         font.weight: dim ? Font.Normal : Font.DemiBold
     }

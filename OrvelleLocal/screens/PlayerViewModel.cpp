@@ -109,7 +109,8 @@ void PlayerViewModel::watchWindow(QQuickItem* item)
         const bool away = visibility == QWindow::Minimized || visibility == QWindow::Hidden;
         if (!away && visibility != QWindow::AutomaticVisibility)
             shownAs = visibility;
-        if (away && !mini && playback && playback->playing()) {
+        // A lesson on a TV needs no picture here.
+        if (away && !mini && playback && playback->playing() && !casting()) {
             setPictureInPicture(true);
             miniByItself = true;
         } else if (!away && mini && miniByItself) {

@@ -9,6 +9,7 @@
 #include "playback/CastControl.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
+#include "PlayerHarness.h"
 #include "screens/MpvVideoItem.h"
 #include "screens/PlayerViewModel.h"
 #include "support/MediaRenderer.h"
@@ -67,7 +68,7 @@ QString statusOf(const QString& url)
     return QString::fromUtf8(curl.readAllStandardOutput());
 }
 
-class Cast : public ::testing::Test
+class Cast : public ::testing::Test, protected orvelle::testing::PlayerHarness
 {
 protected:
     void SetUp() override
@@ -77,24 +78,14 @@ protected:
         if (!QFileInfo::exists(one.url) || !QFileInfo::exists(two.url))
             GTEST_SKIP() << "ffmpeg could not make the lessons";
         previous = qInstallMessageHandler(listen);
-        window.resize(320, 180);
-        video.setSize(QSizeF(320, 180));
-        window.show();
+        showWindow();
     }
     void TearDown() override
     {
         vm.reset();
         qInstallMessageHandler(previous);
     }
-    PlaybackSession& open(const Lesson& lesson)
-    {
-        app.player()->play(lesson, {one, two});
-        vm = std::make_unique<PlayerViewModel>();
-        vm->setApp(&app);
-        vm->componentComplete();
-        video.setPlayer(vm->player());
-        return *vm->session();
-    }
+    PlaybackSession& open(const Lesson& lesson) { return openPlayer(lesson, {one, two}); }
     // The renderer's row in the output menu, once it answered.
     QString rendererId(const QString& name)
     {
@@ -104,6 +95,26 @@ protected:
         }
         return {};
     }
+    // Starts `tv` as "{label} {pid}" and opens the player on the first lesson, playing; why not
+    // where it cannot run here.
+    QString begin(MediaRenderer& tv, const QString& label, const QStringList& extra = {})
+    {
+        if (const QString why = tv.start(QStringLiteral("%1 %2").arg(label).arg(QCoreApplication::applicationPid()), extra); !why.isEmpty())
+            return why;
+        PlaybackSession& session = open(one);
+        if (!waitUntil([&] { return session.position() > 1; }, 20000))
+            return QStringLiteral("the lesson did not play here: ") + session.failure();
+        return {};
+    }
+    // Opens the output menu and picks `tv` once it answered.
+    bool castTo(const MediaRenderer& tv)
+    {
+        vm->openOutputs();
+        if (!waitUntil([&] { return !rendererId(tv.name).isEmpty(); }, 15000))
+            return false;
+        vm->castTo(rendererId(tv.name));
+        return true;
+    }
     QString playerctl(const QStringList& arguments)
     {
         return runClient(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=OrvelleLocal")} + arguments);
@@ -111,10 +122,6 @@ protected:
 
     QTemporaryDir dir;
     Lesson one, two;
-    OrvelleLocalApp app;
-    QQuickWindow window;
-    MpvVideoItem video{window.contentItem()};
-    std::unique_ptr<PlayerViewModel> vm;
 };
 
 } // namespace
@@ -122,11 +129,10 @@ protected:
 TEST_F(Cast, ALessonPlaysOnARendererAndComesBackWhereItWas)
 {
     MediaRenderer tv;
-    const QString name = QStringLiteral("Orvelle Test TV %1").arg(QCoreApplication::applicationPid());
-    if (const QString why = tv.start(name); !why.isEmpty())
+    if (const QString why = begin(tv, QStringLiteral("Orvelle Test TV")); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    PlaybackSession& session = open(one);
-    ASSERT_TRUE(waitUntil([&] { return session.position() > 1; }, 20000)) << session.failure().toStdString();
+    const QString& name = tv.name;
+    PlaybackSession& session = *vm->session();
     session.seek(12);
     ASSERT_TRUE(waitUntil([&] { return std::abs(session.position() - 12) < 1 && vm->player()->currentTime() > 12; }, 10000));
 
@@ -220,14 +226,11 @@ TEST_F(Cast, ALessonPlaysOnARendererAndComesBackWhereItWas)
 TEST_F(Cast, ATvWithoutTransportStreamsPlaysAnMp4Copy)
 {
     MediaRenderer tv;
-    const QString name = QStringLiteral("Orvelle MP4 TV %1").arg(QCoreApplication::applicationPid());
-    if (const QString why = tv.start(name, {QStringLiteral("--mime-filter"), QStringLiteral("-video/mpegts")}); !why.isEmpty())
+    if (const QString why = begin(tv, QStringLiteral("Orvelle MP4 TV"), {QStringLiteral("--mime-filter"), QStringLiteral("-video/mpegts")});
+        !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    PlaybackSession& session = open(one);
-    ASSERT_TRUE(waitUntil([&] { return session.position() > 1; }, 20000));
-    vm->openOutputs();
-    ASSERT_TRUE(waitUntil([&] { return !rendererId(name).isEmpty(); }, 15000));
-    vm->castTo(rendererId(name));
+    const QString& name = tv.name;
+    ASSERT_TRUE(castTo(tv));
     ASSERT_TRUE(waitUntil([&] { return vm->copyOffered(); }, 10000)) << vm->castNotice().toStdString();
     EXPECT_EQ(vm->castNotice(), CastControl::needsMp4Text(name));
     vm->makeCastCopy();
@@ -244,20 +247,16 @@ TEST_F(Cast, ATvWithoutTransportStreamsPlaysAnMp4Copy)
 TEST_F(Cast, ATvThatGoesAwayHandsTheLessonBack)
 {
     MediaRenderer tv;
-    const QString name = QStringLiteral("Orvelle Gone TV %1").arg(QCoreApplication::applicationPid());
-    if (const QString why = tv.start(name); !why.isEmpty())
+    if (const QString why = begin(tv, QStringLiteral("Orvelle Gone TV")); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    PlaybackSession& session = open(one);
-    ASSERT_TRUE(waitUntil([&] { return session.position() > 1; }, 20000));
-    vm->openOutputs();
-    ASSERT_TRUE(waitUntil([&] { return !rendererId(name).isEmpty(); }, 15000));
-    vm->castTo(rendererId(name));
+    PlaybackSession& session = *vm->session();
+    ASSERT_TRUE(castTo(tv));
     ASSERT_TRUE(waitUntil([&] { return tv.state() == QLatin1String("PLAYING") && tv.position().value_or(0) > 3; }, 15000));
     tv.kill();
     ASSERT_TRUE(waitUntil([&] { return !vm->casting(); }, 10000)) << "the cast never noticed";
     const double at = session.position();
     EXPECT_GE(at, 3) << "where the TV was";
-    EXPECT_EQ(vm->castNotice(), CastControl::goneText(name));
+    EXPECT_EQ(vm->castNotice(), CastControl::goneText(tv.name));
     MpvPlayer& here = *vm->player();
     EXPECT_TRUE(waitUntil([&] { return here.status() == MediaPlayer::Status::Playing && std::abs(here.currentTime() - at) < 2.5; }, 15000))
         << here.currentTime() << " against " << at;

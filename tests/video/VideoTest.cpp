@@ -8,6 +8,7 @@
 #include "platform/WaylandSeat.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
+#include "PlayerHarness.h"
 #include "screens/MpvVideoItem.h"
 #include "screens/PlayerViewModel.h"
 #include "screens/ScreensEngine.h"
@@ -105,30 +106,19 @@ struct Lessons
 };
 
 // The app's player as the player screen runs it, drawn into a window of its own.
-class PlayerEndToEnd : public ::testing::Test
+class PlayerEndToEnd : public ::testing::Test, protected orvelle::testing::PlayerHarness
 {
 protected:
     void SetUp() override
     {
         if (!Lessons::shared().made)
             GTEST_SKIP() << "ffmpeg could not make the test lessons";
-        window.resize(320, 180);
-        video.setSize(QSizeF(320, 180));
-        window.show();
+        showWindow();
     }
     void TearDown() override { vm.reset(); }
 
     // Opens the player on `lesson` with the course as its queue.
-    PlaybackSession& open(const Lesson& lesson)
-    {
-        vm.reset();
-        app.player()->play(lesson, {one, two});
-        vm = std::make_unique<PlayerViewModel>();
-        vm->setApp(&app);
-        vm->componentComplete();
-        video.setPlayer(vm->player());
-        return *vm->session();
-    }
+    PlaybackSession& open(const Lesson& lesson) { return openPlayer(lesson, {one, two}); }
     // Waits until the player plays at `seconds` or a little after it; false when it plays
     // elsewhere or not at all.
     bool playsFrom(double seconds)
@@ -146,10 +136,6 @@ protected:
 
     const Lesson& one = Lessons::shared().one;
     const Lesson& two = Lessons::shared().two;
-    OrvelleLocalApp app;
-    QQuickWindow window;
-    MpvVideoItem video{window.contentItem()};
-    std::unique_ptr<PlayerViewModel> vm;
 };
 
 } // namespace
