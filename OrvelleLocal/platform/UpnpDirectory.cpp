@@ -6,6 +6,10 @@
 #include "Logging.h"
 #include "UpnpPlayer.h"
 
+#include <QAbstractEventDispatcher>
+
+#include <utility>
+
 namespace orvelle {
 
 namespace {
@@ -60,6 +64,13 @@ UpnpDirectory::~UpnpDirectory()
 
 void UpnpDirectory::search()
 {
+    // GUPnP's sockets are served by GLib's main loop, which is Qt's only where Qt runs on it
+    // (not under QT_NO_GLIB): elsewhere no renderer would ever be heard.
+    if (auto* loop = QAbstractEventDispatcher::instance(); !loop || !loop->inherits("QEventDispatcherGlib")) {
+        if (!std::exchange(warned, true))
+            qCWarning(lcPlayback) << "upnp: the event loop is not GLib's; no renderers can be found";
+        return;
+    }
     if (!manager) {
         manager = gupnp_context_manager_create_full(GSSDP_UDA_VERSION_1_0, G_SOCKET_FAMILY_IPV4, 0);
         g_signal_connect(manager, "context-available", G_CALLBACK(onContext), this);

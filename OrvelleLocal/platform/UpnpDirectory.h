@@ -39,6 +39,7 @@ private:
     GUPnPContextManager* manager = nullptr;
     QList<Known> known;
     QList<GUPnPControlPoint*> points;
+    bool warned = false;
 };
 
 } // namespace orvelle
