@@ -1,6 +1,6 @@
 // Arbitrary bytes on the card host's socket: frames are taken off the stream until it ends or a
 // frame is refused; every request the decoder accepts encodes back to itself.
-#include "card/CardFrame.h"
+#include "platform/CardFrame.h"
 
 #include <cstdint>
 #include <cstdlib>

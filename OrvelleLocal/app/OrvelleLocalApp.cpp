@@ -2,6 +2,7 @@
 
 #include "background/QueueOwner.h"
 #include "card/CardHost.h"
+#include "card/DownloadCard.h"
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
@@ -117,11 +118,12 @@ bool OrvelleLocalApp::takeQueue()
     activities = std::make_unique<CardHostLink>(HostActivityService::defaultProgram(), CardHost::defaultSocket(), SystemClock::shared());
     downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
                                                      CatalogService::realSleep());
-    manager = std::make_unique<DownloadManager>(
-        libraryStore->documents(), DownloadManager::processServices(*queueOwner, *downloader, *activities, [] { return inFront(); }));
+    downloadCard = std::make_unique<DownloadCard>(*activities, SystemClock::shared(), [] { return inFront(); });
+    manager = std::make_unique<DownloadManager>(libraryStore->documents(), DownloadManager::processServices(*queueOwner, *downloader));
+    downloadCard->follow(manager.get());
     manager->qualityPriority = preferences->qualityPriority();
     undo->setDownloads(manager.get());
-    connect(activities.get(), &CardHostLink::troubleChanged, manager.get(), [this] { manager->cardServiceChanged(); });
+    connect(activities.get(), &CardHostLink::troubleChanged, downloadCard.get(), &DownloadCard::serviceChanged);
     // The card is not drawn over the app while the app is in front.
     auto front = [link = activities.get()] { link->setAppInFront(inFront()); };
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, activities.get(), front);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+Q_MOC_INCLUDE("card/DownloadCard.h")
 Q_MOC_INCLUDE("catalogue/CatalogueStore.h")
 Q_MOC_INCLUDE("downloads/DownloadManager.h")
 Q_MOC_INCLUDE("library/LibraryStore.h")
@@ -39,6 +40,7 @@ class SegmentDownloader;
 class ShareDialog;
 class DeleteUndo;
 class RendererDirectory;
+class DownloadCard;
 
 // The application object: owns the long-lived stores, created once in start-up order, wires them
 // to each other, and is the one root object the screens are given.
@@ -54,6 +56,7 @@ class OrvelleLocalApp : public QObject
     Q_PROPERTY(orvelle::ProgressStore* progress READ progress CONSTANT)
     // Absent while another process (orvelle download) runs the queue.
     Q_PROPERTY(orvelle::DownloadManager* downloads READ downloads NOTIFY downloadsChanged)
+    Q_PROPERTY(orvelle::DownloadCard* card READ card NOTIFY downloadsChanged)
     Q_PROPERTY(orvelle::ShareDialog* shareDialog READ shareDialog CONSTANT)
     // The last delete, offered for undoing.
     Q_PROPERTY(orvelle::DeleteUndo* deletions READ deletions CONSTANT)
@@ -70,6 +73,8 @@ public:
     [[nodiscard]] CatalogueStore* catalogue() const { return catalogueStore; }
     [[nodiscard]] ProgressStore* progress() const { return progressStore; }
     [[nodiscard]] DownloadManager* downloads() const { return manager.get(); }
+    // The download card of the queue this process runs (none while another process runs it).
+    [[nodiscard]] DownloadCard* card() const { return downloadCard.get(); }
     [[nodiscard]] ShareDialog* shareDialog() const { return sharing; }
     [[nodiscard]] DeleteUndo* deletions() const { return undo; }
     [[nodiscard]] QString downloadsNote() const { return queueRefusal; }
@@ -138,6 +143,8 @@ private:
     std::unique_ptr<QueueOwner> queueOwner;
     QString queueRefusal;
     std::unique_ptr<CardHostLink> activities;
+    // Before the manager: the card hears the manager's last summary as it ends.
+    std::unique_ptr<DownloadCard> downloadCard;
     std::unique_ptr<SegmentDownloader> downloader;
     std::unique_ptr<DownloadManager> manager;
     std::unique_ptr<LauncherEntry> launcher;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ActivityRecords.h"
-#include "CardFrame.h"
+#include "platform/ActivityRecords.h"
+#include "platform/CardFrame.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>

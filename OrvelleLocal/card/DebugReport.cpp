@@ -1,6 +1,6 @@
 #include "DebugReport.h"
 
-#include "CardFrame.h"
+#include "platform/CardFrame.h"
 #include "CardHost.h"
 #include "WidgetManifest.h"
 

@@ -1,6 +1,6 @@
 #include "CardWindow.h"
 
-#include "card/ActivityRecords.h"
+#include "platform/ActivityRecords.h"
 #include "CardWidget.h"
 
 #include <QGuiApplication>

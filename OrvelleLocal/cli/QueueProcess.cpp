@@ -18,8 +18,8 @@ QueueProcess::QueueProcess(const QString& who, const QString& cdnBase, const QSt
     DownloadManager::listenTo(transfer, BackgroundJournal::shared());
     downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
                                                      CatalogService::realSleep());
-    manager =
-        std::make_unique<DownloadManager>(library, DownloadManager::processServices(*owner, *downloader, activities, [] { return false; }));
+    manager = std::make_unique<DownloadManager>(library, DownloadManager::processServices(*owner, *downloader));
+    card.follow(manager.get());
     manager->rootIsResolved = true;
     manager->qualityPriority = PreferencesStore().qualityPriority();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "background/QueueOwner.h"
+#include "card/DownloadCard.h"
 #include "downloads/DownloadManager.h"
 #include "platform/InProcessActivityService.h"
 
@@ -16,6 +17,8 @@ struct QueueProcess
     std::unique_ptr<QueueOwner> owner;
     QString refusal;
     InProcessActivityService activities{SystemClock::shared()};
+    // The command line is never in front: its card starts at once, where the records stay.
+    DownloadCard card{activities, SystemClock::shared(), [] { return false; }};
     std::unique_ptr<SegmentDownloader> downloader;
     std::unique_ptr<DownloadManager> manager;
 

@@ -44,7 +44,6 @@ std::optional<DownloadTask::UnfinishedMove> unfinishedMove(const QString& defaul
 DownloadManager::DownloadManager(const QString& root, Services s, QObject* parent)
     : QObject(parent), root(root), services(std::move(s)), speed(services.clock), ownRoot(root), runner(services.downloader),
       saver(services.scheduler, saveDelay), watchdog(services.clock, services.scheduler),
-      activity(services.activities, services.clock, services.isForeground),
       mergeHold(BackgroundHold::standardRetry, services.clock,
                 [this](const QString& name, bool journalRefusal) {
                     return BackgroundLease::request(name, services.assertions, services.journal, services.clock, journalRefusal);
@@ -72,7 +71,7 @@ DownloadManager::DownloadManager(const QString& root, Services s, QObject* paren
     };
     services.continued.onStateChange = [self] {
         if (self)
-            self->refreshCard();
+            self->refreshSummary();
     };
 }
 
@@ -146,8 +145,7 @@ void DownloadManager::listenTo(BackgroundTransfer& transfer, BackgroundJournal& 
     });
 }
 
-DownloadManager::Services DownloadManager::processServices(const QueueOwner& owner, SegmentDownloader& downloader,
-                                                           ActivityService& activities, std::function<bool()> isForeground)
+DownloadManager::Services DownloadManager::processServices(const QueueOwner& owner, SegmentDownloader& downloader)
 {
     return {SystemClock::shared(),
             QtScheduler::main(),
@@ -155,9 +153,7 @@ DownloadManager::Services DownloadManager::processServices(const QueueOwner& own
             BackgroundTransfer::shared(owner),
             downloader,
             ContinuedProcessing::shared(),
-            activities,
             SystemAssertions::shared(),
-            std::move(isForeground),
             defaultStorePath(),
             defaultScratch(),
             AppFolders::userDefaults()};
@@ -271,7 +267,7 @@ void DownloadManager::setSpeedZero()
 void DownloadManager::persist()
 {
     changed();
-    refreshCard();
+    refreshSummary();
     saver.request([this, copy = list] { JSONFile::save(DownloadTask::encode(copy), services.storePath); });
 }
 
@@ -293,38 +289,16 @@ void DownloadManager::refreshContinued()
     services.continued.keepAlive(continuedRun);
 }
 
-void DownloadManager::refreshCard()
+void DownloadManager::refreshSummary()
 {
     refreshContinued();
-    if (auto summary = QueueSummary::of(list)) {
+    published = QueueSummary::of(list);
+    if (published) {
         const auto left = continuedRun.secondsLeft();
-        summary->timeLeft =
-            summary->paused || !left ? std::nullopt : std::optional<QString>(ContinuedRun::duration(*left) + QStringLiteral(" left"));
-        activity.show(*summary);
-    } else {
-        activity.finish();
+        published->timeLeft =
+            published->paused || !left ? std::nullopt : std::optional<QString>(ContinuedRun::duration(*left) + QStringLiteral(" left"));
     }
-    if (trouble != activity.trouble()) {
-        trouble = activity.trouble();
-        emit activityTroubleChanged();
-    }
-}
-
-void DownloadManager::cardServiceChanged()
-{
-    if (QueueSummary::of(list))
-        refreshCard();
-}
-
-void DownloadManager::startActivityNow()
-{
-    const auto summary = QueueSummary::of(list).value_or(
-        QueueSummary{1, 42, 100, 12'000'000, QStringLiteral("Card check"), QStringLiteral("Live Activity"), false, std::nullopt});
-    activity.show(summary);
-    if (trouble != activity.trouble()) {
-        trouble = activity.trouble();
-        emit activityTroubleChanged();
-    }
+    emit summaryChanged();
 }
 
 // Holds
@@ -440,7 +414,7 @@ void DownloadManager::apply(const SegmentDownloader::Progress& report, const QSt
         renewLessonHold();
     // Progress changes one row, several times a second: the lists update that row alone.
     emit taskChanged(int(t - list.data()));
-    refreshCard();
+    refreshSummary();
 }
 
 void DownloadManager::returned(const QString& uuid, const QUuid& token, const LessonRunner::Result& result)
@@ -693,7 +667,7 @@ void DownloadManager::wake()
     }
     recoverIfStalled();
     pump();
-    refreshCard();
+    refreshSummary();
     if (attempt != before)
         services.journal.record(rootIsResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"));
 }
@@ -717,7 +691,7 @@ void DownloadManager::continuedWasTakenAway()
 {
     if (runningLesson || anyQueuedOrDownloading())
         renewLessonHold();
-    refreshCard();
+    refreshSummary();
 }
 
 // Library moves

@@ -4,7 +4,6 @@
 #include "background/ContinuedProcessing.h"
 #include "background/ContinuedRun.h"
 #include "background/QueueOwner.h"
-#include "card/DownloadActivityController.h"
 #include "DebouncedSave.h"
 #include "DownloadTask.h"
 #include "LessonRunner.h"
@@ -45,9 +44,7 @@ public:
         BackgroundTransfer& transfer;
         SegmentDownloader& downloader;
         ContinuedProcessing& continued;
-        ActivityService& activities;
         BackgroundAssertions& assertions;
-        std::function<bool()> isForeground;
         QString storePath;    // the queue file
         QString scratch;      // root of the job folders
         QString defaultsPath; // the user defaults the library root is resolved from
@@ -57,8 +54,7 @@ public:
     // The services of a process that runs the queue: system clock, main-thread scheduler, the
     // shared journal, transfers and continued processing, logind assertions, the default files.
     // Only the queue's owner gets them: they include the process's transfers.
-    static Services processServices(const QueueOwner& owner, SegmentDownloader& downloader, ActivityService& activities,
-                                    std::function<bool()> isForeground);
+    static Services processServices(const QueueOwner& owner, SegmentDownloader& downloader);
     ~DownloadManager() override;
     // The one manager of this process, once created.
     static DownloadManager* instance();
@@ -73,7 +69,9 @@ public:
     // Observable, on the main thread.
     [[nodiscard]] const QList<DownloadTask>& tasks() const { return list; }
     [[nodiscard]] double bytesPerSecond() const { return speed.bytesPerSecond(); }
-    [[nodiscard]] const std::optional<QString>& activityTrouble() const { return trouble; }
+    // The queue as the download card and the task bar show it, with the time left; none while
+    // nothing is queued or running.
+    [[nodiscard]] const std::optional<QueueSummary>& summary() const { return published; }
 
     std::function<void()> onChange;
     QStringList qualityPriority{QStringLiteral("1080p"), QStringLiteral("720p"), QStringLiteral("4K")};
@@ -119,9 +117,6 @@ public:
     void wake();
     void transferWentIdle();
     void continuedWasTakenAway();
-    void startActivityNow();
-    // The card service's trouble changed (its drawing failed or came back): the card says so.
-    void cardServiceChanged();
     void pump();
     void recoverIfStalled();
     // Writes a pending save now (before the process ends).
@@ -141,7 +136,8 @@ signals:
     // Only the task at `index` changed (its progress).
     void taskChanged(int index);
     void bytesPerSecondChanged();
-    void activityTroubleChanged();
+    // The summary was made again (each progress report and change of the queue, and at the end).
+    void summaryChanged();
 
 private:
     // Marks ready the lessons whose job folder says they were placed, and saves that at once.
@@ -150,7 +146,7 @@ private:
     void changed();
     void setSpeedZero();
     void persist();
-    void refreshCard();
+    void refreshSummary();
     void refreshContinued();
     void renewLessonHold();
     void releaseHolds();
@@ -172,7 +168,7 @@ private:
     Services services;
     QList<DownloadTask> list;
     SpeedMeter speed;
-    std::optional<QString> trouble;
+    std::optional<QueueSummary> published;
     const QString ownRoot;
     std::optional<LibraryRoot> adopted;
     LessonRunner runner;
@@ -180,7 +176,6 @@ private:
     DebouncedSave saver;
     QUuid attempt = QUuid::createUuid();
     StallWatchdog watchdog;
-    DownloadActivityController activity;
     BackgroundHold mergeHold;
     BackgroundHold lessonHold;
     ContinuedRun continuedRun;

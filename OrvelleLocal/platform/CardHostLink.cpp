@@ -1,6 +1,6 @@
 #include "CardHostLink.h"
 
-#include "card/CardFrame.h"
+#include "platform/CardFrame.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 #include "ActivityService.h"
 #include "HostActivityService.h"
 
-#include "card/ActivityRecords.h"
+#include "platform/ActivityRecords.h"
 
 #include <QObject>
 #include <QThread>

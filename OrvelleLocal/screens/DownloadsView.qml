@@ -14,6 +14,7 @@ FocusScope {
     DownloadsViewModel {
         id: vm
         downloads: downloads.app.downloads
+        card: downloads.app.card
         player: downloads.app.player
         undo: downloads.app.deletions
         queueNote: downloads.app.downloadsNote

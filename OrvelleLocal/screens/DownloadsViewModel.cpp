@@ -261,7 +261,6 @@ void DownloadsViewModel::setDownloads(DownloadManager* downloads)
         // that come, go or change state show at once; progress and speed at most every 100 ms
         // (hundreds of reports a second on a fast link would each cost a frame).
         connect(manager, &DownloadManager::tasksChanged, this, &DownloadsViewModel::rebuild);
-        connect(manager, &DownloadManager::activityTroubleChanged, this, &DownloadsViewModel::rebuild);
         connect(manager, &DownloadManager::taskChanged, this, &DownloadsViewModel::soon);
         connect(manager, &DownloadManager::bytesPerSecondChanged, this, &DownloadsViewModel::soon);
     }
@@ -316,11 +315,24 @@ void DownloadsViewModel::soon()
         pending.start();
 }
 
+void DownloadsViewModel::setCard(DownloadCard* card)
+{
+    if (downloadCard == card)
+        return;
+    if (downloadCard)
+        disconnect(downloadCard, nullptr, this, nullptr);
+    downloadCard = card;
+    if (downloadCard)
+        connect(downloadCard, &DownloadCard::troubleChanged, this, &DownloadsViewModel::rebuild);
+    emit downloadsChanged();
+    rebuild();
+}
+
 void DownloadsViewModel::rebuild()
 {
     pending.stop();
     const double speed = manager ? manager->bytesPerSecond() : 0;
-    const std::optional<QString> trouble = manager ? manager->activityTrouble() : std::nullopt;
+    const std::optional<QString> trouble = downloadCard ? downloadCard->trouble() : std::nullopt;
     model->replace(DownloadRow::rowsOf(tasks(), speed, trouble));
     emit rowsChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card/DownloadCard.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/DownloadTask.h"
 #include "KeyedListModel.h"
@@ -107,6 +108,7 @@ class DownloadsViewModel : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(orvelle::DownloadManager* downloads READ downloads WRITE setDownloads NOTIFY downloadsChanged)
+    Q_PROPERTY(orvelle::DownloadCard* card READ card WRITE setCard NOTIFY downloadsChanged)
     Q_PROPERTY(orvelle::PlayerCoordinator* player MEMBER playerCoordinator NOTIFY playerChanged)
     // Where a deleted lesson is offered for undoing.
     Q_PROPERTY(orvelle::DeleteUndo* undo MEMBER undoer NOTIFY undoChanged)
@@ -124,6 +126,9 @@ public:
 
     [[nodiscard]] DownloadManager* downloads() const { return manager; }
     void setDownloads(DownloadManager* downloads);
+    // The card of the queue (why it cannot show is said on the running row).
+    [[nodiscard]] DownloadCard* card() const { return downloadCard; }
+    void setCard(DownloadCard* card);
     [[nodiscard]] QString queueFile() const { return file; }
     void setQueueFile(const QString& path);
     [[nodiscard]] bool readOnly() const { return manager == nullptr; }
@@ -163,6 +168,8 @@ private:
     void readFile();
 
     QPointer<DownloadManager> manager;
+
+    QPointer<DownloadCard> downloadCard;
     QPointer<PlayerCoordinator> playerCoordinator;
     QPointer<DeleteUndo> undoer;
     QString file;

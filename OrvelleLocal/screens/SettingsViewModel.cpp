@@ -2,6 +2,7 @@
 
 #include "app/OrvelleLocalApp.h"
 #include "background/BackgroundJournal.h"
+#include "card/DownloadCard.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
 #include "library/LibraryStore.h"
@@ -36,10 +37,10 @@ void SettingsViewModel::setApp(OrvelleLocalApp* app)
         follows << connect(store, &LibraryStore::scanChanged, this, &SettingsViewModel::scanChanged);
         follows << connect(app->prefs(), &PreferencesStore::qualityPriorityChanged, this, &SettingsViewModel::downloadsChanged);
         auto followQueue = [this] {
-            if (DownloadManager* manager = shell ? shell->downloads() : nullptr) {
+            if (DownloadManager* manager = shell ? shell->downloads() : nullptr)
                 connect(manager, &DownloadManager::tasksChanged, this, &SettingsViewModel::downloadsChanged, Qt::UniqueConnection);
-                connect(manager, &DownloadManager::activityTroubleChanged, this, &SettingsViewModel::refreshCard, Qt::UniqueConnection);
-            }
+            if (DownloadCard* card = shell ? shell->card() : nullptr)
+                connect(card, &DownloadCard::troubleChanged, this, &SettingsViewModel::refreshCard, Qt::UniqueConnection);
             emit downloadsChanged();
         };
         follows << connect(app, &OrvelleLocalApp::downloadsChanged, this, followQueue);
@@ -251,8 +252,8 @@ void SettingsViewModel::clearJournal()
 
 void SettingsViewModel::readCard(std::function<void(const LiveActivityReport&)> then, bool newestOnly)
 {
-    DownloadManager* manager = shell ? shell->downloads() : nullptr;
-    const std::optional<QString> trouble = manager ? manager->activityTrouble() : std::nullopt;
+    DownloadCard* card = shell ? shell->card() : nullptr;
+    const std::optional<QString> trouble = card ? card->trouble() : std::nullopt;
     const QString app = QGuiApplication::desktopFileName();
     const quint64 read = newestOnly ? ++cardReads : 0;
     QPointer<SettingsViewModel> self(this);
@@ -279,8 +280,8 @@ void SettingsViewModel::refreshCard()
 
 void SettingsViewModel::startCardNow()
 {
-    if (DownloadManager* manager = shell ? shell->downloads() : nullptr)
-        manager->startActivityNow();
+    if (DownloadCard* card = shell ? shell->card() : nullptr)
+        card->startNow();
     refreshCard();
 }
 

@@ -1,6 +1,6 @@
 #include "card/CardHost.h"
-#include "card/ActivityRecords.h"
-#include "card/CardFrame.h"
+#include "platform/ActivityRecords.h"
+#include "platform/CardFrame.h"
 #include "card/DebugReport.h"
 #include "card/DownloadActivityAttributes.h"
 #include "platform/CardHostLink.h"

@@ -1,5 +1,5 @@
 #include "card/TrayEntry.h"
-#include "card/CardFrame.h"
+#include "platform/CardFrame.h"
 #include "card/DownloadActivityAttributes.h"
 #include "platform/HostActivityService.h"
 #include "support/SessionBus.h"

@@ -1,4 +1,5 @@
 #include "downloads/DownloadManager.h"
+#include "card/DownloadCard.h"
 #include "downloads/TransferWatchdog.h"
 #include "library/LibraryStore.h"
 #include "platform/InProcessActivityService.h"
@@ -91,6 +92,7 @@ protected:
     SegmentDownloader downloader{cdn.base(), HttpClient::shared(), transfer, journal, noSleep};
     ContinuedProcessing continued{journal};
     InProcessActivityService activities{clock};
+    DownloadCard card{activities, clock, [] { return true; }};
     GrantingAssertions assertions;
     std::unique_ptr<DownloadManager> manager;
     int changes = 0;
@@ -103,9 +105,7 @@ protected:
                 transfer,
                 downloader,
                 continued,
-                activities,
                 assertions,
-                [] { return true; },
                 dir / QStringLiteral("data/downloads.json"),
                 dir / QStringLiteral("scratch"),
                 dir / QStringLiteral("defaults.ini")};
@@ -113,6 +113,7 @@ protected:
     void make(bool resolved = true)
     {
         manager = std::make_unique<DownloadManager>(dir / QStringLiteral("library"), services());
+        card.follow(manager.get());
         manager->rootIsResolved = resolved;
         manager->onChange = [this] { ++changes; };
     }
@@ -558,11 +559,14 @@ TEST_F(DownloadManagerTest, TheCardFollowsTheQueue)
     const auto last = DownloadActivityAttributes::ContentState::decode(record.contents.last().state);
     EXPECT_EQ(last->lessonsLeft, 0);
     EXPECT_EQ(last->segmentsDone, last->segmentsTotal);
-    EXPECT_EQ(manager->activityTrouble(), std::nullopt);
+    EXPECT_EQ(card.trouble(), std::nullopt);
+    EXPECT_EQ(manager->summary(), std::nullopt) << "the card heard the end from the summary";
 
     activities.enabled = false;
-    manager->startActivityNow();
-    EXPECT_EQ(manager->activityTrouble(), DownloadActivityController::offText());
+    QSignalSpy told(&card, &DownloadCard::troubleChanged);
+    card.startNow();
+    EXPECT_EQ(card.trouble(), DownloadActivityController::offText());
+    EXPECT_EQ(told.count(), 1);
 }
 
 // One fetch of a lesson at a time. Paused and resumed while it is being finished (every part

@@ -1,7 +1,7 @@
 // Starts the app on fixture libraries and writes a picture of every state of its screens:
 // orvelle-tour OUT_DIR FIXTURE_LIBRARY [MEDIA_DIR]. Run it under Xvfb (scripts/screenshots does).
 #include "app/OrvelleLocalApp.h"
-#include "card/CardFrame.h"
+#include "platform/CardFrame.h"
 #include "card/CardHost.h"
 #include "card/DownloadActivityAttributes.h"
 #include "catalogue/CatalogueStore.h"

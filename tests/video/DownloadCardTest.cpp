@@ -1,5 +1,5 @@
 #include "app/OrvelleLocalApp.h"
-#include "card/CardFrame.h"
+#include "platform/CardFrame.h"
 #include "card/CardHost.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"

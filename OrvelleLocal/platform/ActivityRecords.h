@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ActivityService.h"
-#include "platform/Clock.h"
+#include "ActivityService.h"
+#include "Clock.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "CardFrame.h"
 
-#include "platform/JsonValues.h"
+#include "JsonValues.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

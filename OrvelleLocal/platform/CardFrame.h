@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ActivityService.h"
+#include "ActivityService.h"
 
 #include <QByteArray>
 #include <QJsonObject>
