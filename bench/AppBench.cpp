@@ -14,6 +14,7 @@
 //                                    frame at the new place (10 seeks), open to first frame
 //                                    (10 opens)
 #include "app/OrvelleLocalApp.h"
+#include "app/ShareDialog.h"
 #include "BenchDump.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/PosterStore.h"
@@ -28,7 +29,6 @@
 #include "screens/PlayerViewModel.h"
 #include "screens/RootViewModel.h"
 #include "screens/ScreensEngine.h"
-#include "screens/ShareDialog.h"
 
 #include <QDir>
 #include <QElapsedTimer>

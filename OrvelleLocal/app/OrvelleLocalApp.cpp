@@ -23,8 +23,8 @@
 #include "platform/UpnpDirectory.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "screens/DeleteUndo.h"
-#include "screens/ShareDialog.h"
+#include "app/DeleteUndo.h"
+#include "app/ShareDialog.h"
 
 #include <QDBusConnection>
 #include <QDir>

@@ -19,8 +19,8 @@ Q_MOC_INCLUDE("library/LibraryStore.h")
 Q_MOC_INCLUDE("planning/PreferencesStore.h")
 Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
 Q_MOC_INCLUDE("playback/ProgressStore.h")
-Q_MOC_INCLUDE("screens/DeleteUndo.h")
-Q_MOC_INCLUDE("screens/ShareDialog.h")
+Q_MOC_INCLUDE("app/DeleteUndo.h")
+Q_MOC_INCLUDE("app/ShareDialog.h")
 
 namespace orvelle {
 

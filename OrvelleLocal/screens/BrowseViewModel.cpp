@@ -9,7 +9,7 @@
 #include "platform/PlatformWords.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "ShareDialog.h"
+#include "app/ShareDialog.h"
 
 #include <algorithm>
 #include <QCoreApplication>

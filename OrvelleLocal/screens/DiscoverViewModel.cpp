@@ -7,7 +7,7 @@
 #include "media/LessonExport.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "ShareDialog.h"
+#include "app/ShareDialog.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
 #include "DownloadsViewModel.h"
 
 #include "background/DownloadError.h"
-#include "DeleteUndo.h"
+#include "app/DeleteUndo.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
 #include "library/Lesson.h"

@@ -17,7 +17,7 @@
 #include <optional>
 
 Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
-Q_MOC_INCLUDE("screens/DeleteUndo.h")
+Q_MOC_INCLUDE("app/DeleteUndo.h")
 
 namespace orvelle {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeleteUndo.h"
+#include "app/DeleteUndo.h"
 #include "library/Lesson.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "LibraryViewModel.h"
 
-#include "DeleteUndo.h"
+#include "app/DeleteUndo.h"
 
 #include "downloads/DownloadManager.h"
 #include "LessonListModel.h"
@@ -8,7 +8,7 @@
 #include "media/LessonExport.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "ShareDialog.h"
+#include "app/ShareDialog.h"
 
 namespace orvelle {
 

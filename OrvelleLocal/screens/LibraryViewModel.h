@@ -9,13 +9,13 @@
 #include <optional>
 
 Q_MOC_INCLUDE("downloads/DownloadManager.h")
-Q_MOC_INCLUDE("screens/DeleteUndo.h")
+Q_MOC_INCLUDE("app/DeleteUndo.h")
 Q_MOC_INCLUDE("library/LibraryStore.h")
 Q_MOC_INCLUDE("media/LessonExport.h")
 Q_MOC_INCLUDE("playback/PlayerCoordinator.h")
 Q_MOC_INCLUDE("playback/ProgressStore.h")
 Q_MOC_INCLUDE("screens/LessonListModel.h")
-Q_MOC_INCLUDE("screens/ShareDialog.h")
+Q_MOC_INCLUDE("app/ShareDialog.h")
 
 namespace orvelle {
 

@@ -9,7 +9,7 @@
 #include "playback/ProgressStore.h"
 #include "screens/DiscoverViewModel.h"
 #include "screens/DownloadsViewModel.h"
-#include "screens/ShareDialog.h"
+#include "app/ShareDialog.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 

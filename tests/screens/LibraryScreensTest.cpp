@@ -5,8 +5,8 @@
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
 #include "screens/CoursePageViewModel.h"
-#include "screens/DeleteUndo.h"
-#include "screens/ShareDialog.h"
+#include "app/DeleteUndo.h"
+#include "app/ShareDialog.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 

@@ -1,7 +1,5 @@
 #include "ShareDialog.h"
 
-#include "Format.h"
-
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -25,11 +23,16 @@ bool ShareDialog::present(const QStringList& files, std::function<void()> done)
     return true;
 }
 
+QString ShareDialog::files(qsizetype n)
+{
+    return (n == 1 ? tr("%1 file") : tr("%1 files")).arg(n);
+}
+
 QString ShareDialog::title() const
 {
     if (shown.size() == 1)
         return tr("Share \u201c%1\u201d").arg(QFileInfo(shown.first()).fileName());
-    return tr("Share %1").arg(Format::count(shown.size(), tr("%1 file"), tr("%1 files")));
+    return tr("Share %1").arg(files(shown.size()));
 }
 
 void ShareDialog::saveTo(const QUrl& folder)
@@ -39,10 +42,9 @@ void ShareDialog::saveTo(const QUrl& folder)
     FolderShareSheet copy(folder.toLocalFile());
     copy.present(shown, [] {});
     if (copy.failed().isEmpty())
-        setStatus(tr("Saved %1 in %2.")
-                      .arg(Format::count(copy.copied().size(), tr("%1 file"), tr("%1 files")), QFileInfo(folder.toLocalFile()).fileName()));
+        setStatus(tr("Saved %1 in %2.").arg(files(copy.copied().size()), QFileInfo(folder.toLocalFile()).fileName()));
     else
-        setStatus(tr("%1 could not be saved.").arg(Format::count(copy.failed().size(), tr("%1 file"), tr("%1 files"))));
+        setStatus(tr("%1 could not be saved.").arg(files(copy.failed().size())));
 }
 
 void ShareDialog::saveFailed(const QString& reason)

@@ -48,6 +48,8 @@ signals:
     void presentableChanged();
 
 private:
+    // "1 file", "3 files".
+    [[nodiscard]] static QString files(qsizetype n);
     void setStatus(const QString& text);
     QStringList shown;
     std::function<void()> finished;
