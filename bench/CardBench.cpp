@@ -3,8 +3,8 @@
 // bench-card [UPDATES]: prints the median and 90th percentile of update → drawn, then the host's
 // resident memory and its CPU time over 10 s of idling with the card shown; then, on a session bus,
 // the same once a tray (this program) shows the host's tray entry and has read its icons.
-#include "platform/CardFrame.h"
 #include "card/DownloadActivityAttributes.h"
+#include "platform/CardFrame.h"
 #include "platform/HostActivityService.h"
 
 #include <QCoreApplication>

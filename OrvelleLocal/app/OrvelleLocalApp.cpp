@@ -1,5 +1,7 @@
 #include "OrvelleLocalApp.h"
 
+#include "app/DeleteUndo.h"
+#include "app/ShareDialog.h"
 #include "background/QueueOwner.h"
 #include "card/CardHost.h"
 #include "card/DownloadCard.h"
@@ -23,8 +25,6 @@
 #include "platform/UpnpDirectory.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "app/DeleteUndo.h"
-#include "app/ShareDialog.h"
 
 #include <QDBusConnection>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "DebugReport.h"
 
-#include "platform/CardFrame.h"
 #include "CardHost.h"
+#include "platform/CardFrame.h"
 #include "WidgetManifest.h"
 
 #include "background/BackgroundJournal.h"

@@ -1,7 +1,7 @@
 #include "CardWindow.h"
 
-#include "platform/ActivityRecords.h"
 #include "CardWidget.h"
+#include "platform/ActivityRecords.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

@@ -1,5 +1,6 @@
 #include "BrowseViewModel.h"
 
+#include "app/ShareDialog.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
 #include "LessonRemoval.h"
@@ -9,7 +10,6 @@
 #include "platform/PlatformWords.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "app/ShareDialog.h"
 
 #include <algorithm>
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "CoursePageViewModel.h"
 
+#include "app/ShareDialog.h"
 #include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
@@ -9,7 +10,6 @@
 #include "platform/PlatformWords.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "app/ShareDialog.h"
 
 namespace orvelle {
 

@@ -1,5 +1,6 @@
 #include "DiscoverViewModel.h"
 
+#include "app/ShareDialog.h"
 #include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
@@ -7,7 +8,6 @@
 #include "media/LessonExport.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "app/ShareDialog.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

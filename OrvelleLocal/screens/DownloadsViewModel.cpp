@@ -1,7 +1,7 @@
 #include "DownloadsViewModel.h"
 
-#include "background/DownloadError.h"
 #include "app/DeleteUndo.h"
+#include "background/DownloadError.h"
 #include "downloads/DownloadManager.h"
 #include "Format.h"
 #include "library/Lesson.h"

@@ -2,13 +2,13 @@
 
 #include "app/DeleteUndo.h"
 
+#include "app/ShareDialog.h"
 #include "downloads/DownloadManager.h"
 #include "LessonListModel.h"
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
-#include "app/ShareDialog.h"
 
 namespace orvelle {
 

@@ -1,6 +1,6 @@
 #include "card/TrayEntry.h"
-#include "platform/CardFrame.h"
 #include "card/DownloadActivityAttributes.h"
+#include "platform/CardFrame.h"
 #include "platform/HostActivityService.h"
 #include "support/SessionBus.h"
 #include "support/TempDir.h"

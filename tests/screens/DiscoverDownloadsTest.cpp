@@ -1,3 +1,4 @@
+#include "app/ShareDialog.h"
 #include "BenchDump.h"
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
@@ -9,7 +10,6 @@
 #include "playback/ProgressStore.h"
 #include "screens/DiscoverViewModel.h"
 #include "screens/DownloadsViewModel.h"
-#include "app/ShareDialog.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 

@@ -1,3 +1,5 @@
+#include "app/DeleteUndo.h"
+#include "app/ShareDialog.h"
 #include "library/LibraryStore.h"
 #include "platform/Clock.h"
 #include "platform/ManualScheduler.h"
@@ -5,8 +7,6 @@
 #include "playback/ProgressStore.h"
 #include "screens/BrowseViewModel.h"
 #include "screens/CoursePageViewModel.h"
-#include "app/DeleteUndo.h"
-#include "app/ShareDialog.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
