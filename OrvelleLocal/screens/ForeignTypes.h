@@ -6,7 +6,7 @@
 #include "media/LessonExport.h"
 #include "planning/PreferencesStore.h"
 #include "platform/FolderChooser.h"
-#include "platform/MpvPlayer.h"
+#include "MpvPlayer.h"
 #include "playback/PlaybackSession.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/PlayerStage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MpvPlayer.h"
+#include "MpvPlayer.h"
 
 #include <QPointer>
 #include <QQuickItem>

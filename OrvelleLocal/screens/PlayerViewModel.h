@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/LibraryScan.h"
-#include "platform/MpvPlayer.h"
+#include "MpvPlayer.h"
 #include "playback/CastControl.h"
 #include "playback/PlaybackSession.h"
 #include "playback/PlayerStage.h"

@@ -4,7 +4,7 @@
 // Run by CTest under dbus-run-session and xvfb-run.
 #include "app/OrvelleLocalApp.h"
 #include "platform/Mpris.h"
-#include "platform/MpvPlayer.h"
+#include "screens/MpvPlayer.h"
 #include "platform/WaylandSeat.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"

@@ -1,6 +1,6 @@
 // The libmpv player on real lessons (no picture, no sound card): what the playback session relies
 // on — the playhead moves, starts and seeks land where asked, the end and failures are told.
-#include "platform/MpvPlayer.h"
+#include "screens/MpvPlayer.h"
 #include "media/LessonMedia.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"

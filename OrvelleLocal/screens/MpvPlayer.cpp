@@ -1,6 +1,6 @@
 #include "MpvPlayer.h"
 
-#include "Logging.h"
+#include "platform/Logging.h"
 
 #include <algorithm>
 #include <clocale>
