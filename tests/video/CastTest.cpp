@@ -5,11 +5,11 @@
 // the renderer's range requests and nothing else. Run by CTest in a private network
 // (support/with-network.sh) under dbus-run-session and xvfb-run.
 #include "app/OrvelleLocalApp.h"
-#include "screens/MpvPlayer.h"
 #include "playback/CastControl.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "PlayerHarness.h"
+#include "screens/MpvPlayer.h"
 #include "screens/MpvVideoItem.h"
 #include "screens/PlayerViewModel.h"
 #include "support/MediaRenderer.h"

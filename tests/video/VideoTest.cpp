@@ -4,11 +4,11 @@
 // Run by CTest under dbus-run-session and xvfb-run.
 #include "app/OrvelleLocalApp.h"
 #include "platform/Mpris.h"
-#include "screens/MpvPlayer.h"
 #include "platform/WaylandSeat.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
 #include "PlayerHarness.h"
+#include "screens/MpvPlayer.h"
 #include "screens/MpvVideoItem.h"
 #include "screens/PlayerViewModel.h"
 #include "screens/ScreensEngine.h"
