@@ -3,7 +3,6 @@
 #include "app/DeleteUndo.h"
 #include "app/ShareDialog.h"
 #include "background/QueueOwner.h"
-#include "card/CardHost.h"
 #include "card/DownloadCard.h"
 #include "catalogue/CatalogService.h"
 #include "catalogue/CatalogueStore.h"
@@ -115,7 +114,8 @@ bool OrvelleLocalApp::takeQueue()
     BackgroundTransfer& transfer = BackgroundTransfer::shared(*queueOwner);
     DownloadManager::listenTo(transfer, BackgroundJournal::shared());
     // The card host draws the download card; the first card starts it.
-    activities = std::make_unique<CardHostLink>(HostActivityService::defaultProgram(), CardHost::defaultSocket(), SystemClock::shared());
+    activities =
+        std::make_unique<CardHostLink>(HostActivityService::defaultProgram(), HostActivityService::defaultSocket(), SystemClock::shared());
     downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
                                                      CatalogService::realSleep());
     downloadCard = std::make_unique<DownloadCard>(*activities, SystemClock::shared(), [] { return inFront(); });

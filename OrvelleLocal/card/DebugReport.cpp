@@ -1,8 +1,7 @@
 #include "DebugReport.h"
 
-#include "CardHost.h"
 #include "platform/CardFrame.h"
-#include "WidgetManifest.h"
+#include "platform/WidgetManifest.h"
 
 #include "background/BackgroundJournal.h"
 #include "platform/ActivityService.h"
@@ -99,7 +98,7 @@ LiveActivityReport LiveActivityInspector::read(const std::optional<QString>& err
 LiveActivityReport LiveActivityInspector::readHost(const std::optional<QString>& error, const QString& appIdentifier)
 {
     // One short look at a running host (none is started): a stopped one must not hold the caller.
-    const HostActivityService host(HostActivityService::defaultProgram(), CardHost::defaultSocket());
+    const HostActivityService host(HostActivityService::defaultProgram(), HostActivityService::defaultSocket());
     const HostActivityService::Glance seen = host.glance();
     const WidgetManifest widget = WidgetManifest::read(WidgetManifest::defaultFolder());
     LiveActivityReport report = read(error, nullptr, appIdentifier, &widget);

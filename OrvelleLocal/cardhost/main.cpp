@@ -1,15 +1,16 @@
-#include "card/CardHost.h"
-#include "card/WidgetManifest.h"
+#include "cardhost/CardHost.h"
 #include "CardWidget.h"
 #include "platform/Clock.h"
+#include "platform/HostActivityService.h"
 #include "platform/MemoryArenas.h"
 #include "platform/QtScheduler.h"
+#include "platform/WidgetManifest.h"
 
 #include <QCoreApplication>
 #ifdef ORVELLE_CARD_DRAWS
 #include "CardWindow.h"
 
-#include "card/TrayEntry.h"
+#include "cardhost/TrayEntry.h"
 #include "platform/ColorScheme.h"
 
 #include <QDBusConnection>
@@ -55,7 +56,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("orvelle-card"));
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--socket"));
-    const QString socket = at >= 1 && at + 1 < arguments.size() ? arguments[at + 1] : CardHost::defaultSocket();
+    const QString socket = at >= 1 && at + 1 < arguments.size() ? arguments[at + 1] : HostActivityService::defaultSocket();
     const qsizetype widgetAt = arguments.indexOf(QStringLiteral("--widget"));
     const QString widgetFolder =
         widgetAt >= 1 && widgetAt + 1 < arguments.size() ? arguments[widgetAt + 1] : WidgetManifest::defaultFolder();

@@ -29,6 +29,16 @@ QString HostActivityService::defaultProgram()
     return QFileInfo(beside).isExecutable() ? beside : QStringLiteral(ORVELLE_CARD_HOST_BUILD);
 }
 
+QString HostActivityService::defaultSocket()
+{
+    // The user's runtime folder only: a shared temporary folder is open to every user's sockets
+    // (Qt's runtime location falls back to one).
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!folder.startsWith(QLatin1Char('/')))
+        return {};
+    return folder + QStringLiteral("/orvelle-card/socket");
+}
+
 bool HostActivityService::connectToHost(bool start, QString* why) const
 {
     if (socket && socket->state() == QLocalSocket::ConnectedState)

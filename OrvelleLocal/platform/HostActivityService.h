@@ -27,6 +27,8 @@ public:
 
     // The host installed beside the running program, else the build's.
     [[nodiscard]] static QString defaultProgram();
+    // Where the user's host listens: in the user's runtime folder, else nowhere (empty).
+    [[nodiscard]] static QString defaultSocket();
 
     // `hostProgram`: the host's executable; `socketPath`: where it listens; `startLimit`: how long
     // a host that was started has to answer.

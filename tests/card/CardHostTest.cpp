@@ -1,4 +1,4 @@
-#include "card/CardHost.h"
+#include "cardhost/CardHost.h"
 #include "card/DebugReport.h"
 #include "card/DownloadActivityAttributes.h"
 #include "platform/ActivityRecords.h"
@@ -337,8 +337,8 @@ TEST(CardHost, ItsSocketIsTheUsersAlone)
 
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qunsetenv("XDG_RUNTIME_DIR");
-    EXPECT_TRUE(CardHost::defaultSocket().isEmpty());
-    HostActivityService none(QStringLiteral(ORVELLE_CARD_HOST), CardHost::defaultSocket());
+    EXPECT_TRUE(HostActivityService::defaultSocket().isEmpty());
+    HostActivityService none(QStringLiteral(ORVELLE_CARD_HOST), HostActivityService::defaultSocket());
     const auto refused = none.request("attributes", content("running"));
     qputenv("XDG_RUNTIME_DIR", runtime);
     ASSERT_TRUE(std::holds_alternative<QString>(refused));
@@ -422,12 +422,12 @@ TEST(CardHost, ItsConnectionsAreBounded)
 // connection but does not answer (stopped) is reported as such, not as "everything in place".
 TEST(LiveActivityInspector, AHostThatDoesNotAnswerIsSaidSo)
 {
-    HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), CardHost::defaultSocket());
+    HostActivityService service(QStringLiteral(ORVELLE_CARD_HOST), HostActivityService::defaultSocket());
     const auto made = service.request("attributes", content("running"));
     ASSERT_TRUE(std::holds_alternative<ActivityService::Id>(made)) << std::get<QString>(made).toStdString();
     EXPECT_EQ(LiveActivityInspector::readHost(std::nullopt, QStringLiteral("com.quellin.orvellelocal")).cards,
               QStringList{QStringLiteral("active")});
-    const qint64 pid = cardHostProcess(CardHost::defaultSocket());
+    const qint64 pid = cardHostProcess(HostActivityService::defaultSocket());
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGSTOP);
     const LiveActivityReport stopped = LiveActivityInspector::readHost(std::nullopt, QStringLiteral("com.quellin.orvellelocal"));

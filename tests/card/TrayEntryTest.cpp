@@ -1,4 +1,4 @@
-#include "card/TrayEntry.h"
+#include "cardhost/TrayEntry.h"
 #include "card/DownloadActivityAttributes.h"
 #include "platform/CardFrame.h"
 #include "platform/HostActivityService.h"

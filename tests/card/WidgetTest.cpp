@@ -1,11 +1,11 @@
 #include "Brand.h"
 #include "card/DebugReport.h"
 #include "card/DownloadActivityAttributes.h"
-#include "card/WidgetManifest.h"
 #include "CardWidget.h"
 #include "DownloadActivityAttributes.h"
 #include "ExtensionCheckProvider.h"
 #include "platform/InProcessActivityService.h"
+#include "platform/WidgetManifest.h"
 #include "support/TempDir.h"
 
 #include <QDir>

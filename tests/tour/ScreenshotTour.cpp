@@ -3,7 +3,6 @@
 #include "app/DeleteUndo.h"
 #include "app/OrvelleLocalApp.h"
 #include "app/ShareDialog.h"
-#include "card/CardHost.h"
 #include "card/DownloadActivityAttributes.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
@@ -124,7 +123,8 @@ public:
     // host says it is, once it shows what `ready` wants.
     void shootCard(const QString& name, const std::function<bool(const QJsonObject&)>& ready)
     {
-        const orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::CardHost::defaultSocket());
+        const orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(),
+                                                orvelle::HostActivityService::defaultSocket());
         // The card as the user sees it once they turn to another window (over the app in front,
         // it is not drawn).
         orvelle::CardRequest away;
@@ -516,7 +516,8 @@ int main(int argc, char** argv)
         tour.shoot(QStringLiteral("19b-downloads-done"));
         {
             // Paused with neither a course nor a time left: no footnote.
-            orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::CardHost::defaultSocket());
+            orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(),
+                                              orvelle::HostActivityService::defaultSocket());
             const auto made =
                 host.request("{}", {orvelle::DownloadActivityAttributes::ContentState{
                                         3, 14, 40, 52'000'000, QStringLiteral("Freezing Under Tower"), std::nullopt, true, std::nullopt}
@@ -600,7 +601,7 @@ int main(int argc, char** argv)
     tour.shoot(QStringLiteral("43-light-downloads"));
     {
         // The download card on the light desktop.
-        orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::CardHost::defaultSocket());
+        orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::HostActivityService::defaultSocket());
         const auto made = host.request(
             "{}", {orvelle::DownloadActivityAttributes::ContentState{2, 9, 40, 31'000'000, QStringLiteral("Freezing Under Tower"),
                                                                      QStringLiteral("Wave Control"), false, QStringLiteral("2 min left")}

@@ -1,5 +1,4 @@
 #include "app/OrvelleLocalApp.h"
-#include "card/CardHost.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
 #include "downloads/DownloadManager.h"
@@ -89,7 +88,7 @@ TEST(DownloadCard, FollowsADemoDownloadInItsOwnWindow)
     ASSERT_TRUE(waitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 5000));
     ASSERT_TRUE(waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 10000));
 
-    const HostActivityService host(HostActivityService::defaultProgram(), CardHost::defaultSocket());
+    const HostActivityService host(HostActivityService::defaultProgram(), HostActivityService::defaultSocket());
     auto hello = [&] {
         CardRequest request;
         request.op = CardRequest::Op::Hello;
@@ -167,12 +166,12 @@ TEST(DownloadCard, FollowsADemoDownloadInItsOwnWindow)
     EXPECT_TRUE(waitUntil([&] { return shown().value(QLatin1String("header")).toString() != QLatin1String("Paused"); }, 5000));
 
     // Killed mid-download: the download goes on, and a new host shows the card.
-    const qint64 killed = cardHostProcess(CardHost::defaultSocket());
+    const qint64 killed = cardHostProcess(HostActivityService::defaultSocket());
     ASSERT_GT(killed, 0);
     ::kill(pid_t(killed), SIGKILL);
     EXPECT_TRUE(waitUntil(
         [&] {
-            const qint64 now = cardHostProcess(CardHost::defaultSocket());
+            const qint64 now = cardHostProcess(HostActivityService::defaultSocket());
             return now != 0 && now != killed && drawn();
         },
         15000))

@@ -119,16 +119,6 @@ CardHost::~CardHost()
         scheduler.cancel(*lingerTask);
 }
 
-QString CardHost::defaultSocket()
-{
-    // The user's runtime folder only: a shared temporary folder is open to every user's sockets
-    // (Qt's runtime location falls back to one).
-    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!folder.startsWith(QLatin1Char('/')))
-        return {};
-    return folder + QStringLiteral("/orvelle-card/socket");
-}
-
 QString CardHost::noRuntimeFolder()
 {
     return QStringLiteral("there is no runtime folder for it (XDG_RUNTIME_DIR is not set)");

@@ -38,8 +38,6 @@ public:
     // Out of descriptors, accepting rests this long.
     static constexpr std::chrono::milliseconds acceptRest{100};
 
-    // $XDG_RUNTIME_DIR/orvelle-card/socket; empty without a runtime folder (no host then).
-    [[nodiscard]] static QString defaultSocket();
     [[nodiscard]] static QString noRuntimeFolder();
     // False when another host answers on the socket, or the socket cannot be made.
     bool listen(QString* why = nullptr);
