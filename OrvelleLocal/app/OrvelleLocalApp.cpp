@@ -119,9 +119,13 @@ bool OrvelleLocalApp::takeQueue()
     downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
                                                      CatalogService::realSleep());
     downloadCard = std::make_unique<DownloadCard>(*activities, SystemClock::shared(), [] { return inFront(); });
-    manager = std::make_unique<DownloadManager>(libraryStore->documents(), DownloadManager::processServices(*queueOwner, *downloader));
+    // Where it downloads is set by sync() below, from the library as it is then.
+    manager =
+        std::make_unique<DownloadManager>(libraryStore->documents(), false, DownloadManager::processServices(*queueOwner, *downloader));
     downloadCard->follow(manager.get());
-    manager->qualityPriority = preferences->qualityPriority();
+    manager->setQualityPriority(preferences->qualityPriority());
+    // Lessons placed into the library are read at once.
+    connect(manager.get(), &DownloadManager::libraryChanged, libraryStore, &LibraryStore::rescan);
     undo->setDownloads(manager.get());
     connect(activities.get(), &CardHostLink::troubleChanged, downloadCard.get(), &DownloadCard::serviceChanged);
     // The card is not drawn over the app while the app is in front.
@@ -130,7 +134,7 @@ bool OrvelleLocalApp::takeQueue()
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, activities.get(), front);
     front();
     connect(preferences, &PreferencesStore::qualityPriorityChanged, manager.get(),
-            [this] { manager->qualityPriority = preferences->qualityPriority(); });
+            [this] { manager->setQualityPriority(preferences->qualityPriority()); });
     connect(libraryStore, &LibraryStore::rootURLChanged, manager.get(), [this] { sync(); });
     // The desktop knows the app by its desktop entry (absent in tests: the installed one's name).
     const QString desktopId =
@@ -204,12 +208,9 @@ void OrvelleLocalApp::sync()
     LibraryStore* store = libraryStore;
     if (store->isMoving())
         return;
-    downloads->root = store->libraryRoot();
+    downloads->setQualityPriority(preferences->qualityPriority());
     // A saved library on a drive not mounted now: nothing is downloaded into the stand-in folder.
-    downloads->rootIsResolved = !store->isUnavailable();
-    downloads->pump();
-    downloads->qualityPriority = preferences->qualityPriority();
-    downloads->onChange = [store] { store->rescan(); };
+    downloads->setLibrary(store->libraryRoot(), !store->isUnavailable());
 }
 
 void OrvelleLocalApp::windowShownChanged(bool shown)

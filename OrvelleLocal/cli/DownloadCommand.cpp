@@ -184,7 +184,7 @@ int runDownload(Invocation& call)
             interrupted = true;
             // This command's lessons and the running one are paused; others keep their place, and
             // nothing new starts on the way out.
-            manager.startsLessons = false;
+            manager.setStartsLessons(false);
             for (const DownloadTask& t : manager.queue()) {
                 if (t.state != DownloadState::Paused && (wanted.contains(t.uuid) || manager.running() == t.uuid))
                     manager.pause(t.uuid);
@@ -249,7 +249,7 @@ int runQueue(Invocation& call)
     if (!queue.manager)
         return fail(call, queue.refusal);
     DownloadManager& manager = *queue.manager;
-    manager.startsLessons = false; // steering only: the next `orvelle download` or the app runs it
+    manager.setStartsLessons(false); // steering only: the next `orvelle download` or the app runs it
     if (action == QLatin1String("clear")) {
         manager.clearFinished();
     } else {

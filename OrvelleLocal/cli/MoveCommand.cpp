@@ -40,8 +40,8 @@ int runMove(Invocation& call)
     QSettings defaults(AppFolders::userDefaults(), QSettings::IniFormat);
     LibraryStore store(defaults, AppFolders::documents());
     DownloadManager& downloads = *queue.manager;
-    downloads.root = store.libraryRoot();
-    downloads.startsLessons = false;
+    downloads.setStartsLessons(false);
+    downloads.setLibrary(store.libraryRoot(), true);
     store.beforeMove = [&downloads](std::function<void()> ready) { downloads.holdForMove(std::move(ready)); };
     store.afterMove = [&downloads, &store](const QString& from, const QString& to) {
         downloads.resumeAfterMove(from, to, store.libraryRoot());

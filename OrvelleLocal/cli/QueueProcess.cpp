@@ -18,10 +18,9 @@ QueueProcess::QueueProcess(const QString& who, const QString& cdnBase, const QSt
     DownloadManager::listenTo(transfer, BackgroundJournal::shared());
     downloader = std::make_unique<SegmentDownloader>(cdnBase, HttpClient::shared(), transfer, BackgroundJournal::shared(),
                                                      CatalogService::realSleep());
-    manager = std::make_unique<DownloadManager>(library, DownloadManager::processServices(*owner, *downloader));
+    manager = std::make_unique<DownloadManager>(library, true, DownloadManager::processServices(*owner, *downloader));
     card.follow(manager.get());
-    manager->rootIsResolved = true;
-    manager->qualityPriority = PreferencesStore().qualityPriority();
+    manager->setQualityPriority(PreferencesStore().qualityPriority());
 }
 
 } // namespace orvelle::cli

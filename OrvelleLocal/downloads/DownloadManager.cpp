@@ -41,9 +41,9 @@ std::optional<DownloadTask::UnfinishedMove> unfinishedMove(const QString& defaul
 
 } // namespace
 
-DownloadManager::DownloadManager(const QString& root, Services s, QObject* parent)
-    : QObject(parent), root(root), services(std::move(s)), speed(services.clock), ownRoot(root), runner(services.downloader),
-      saver(services.scheduler, saveDelay), watchdog(services.clock, services.scheduler),
+DownloadManager::DownloadManager(const QString& root, bool resolved, Services s, QObject* parent)
+    : QObject(parent), libraryFolder(root), folderResolved(resolved), services(std::move(s)), speed(services.clock), ownRoot(root),
+      runner(services.downloader), saver(services.scheduler, saveDelay), watchdog(services.clock, services.scheduler),
       mergeHold(BackgroundHold::standardRetry, services.clock,
                 [this](const QString& name, bool journalRefusal) {
                     return BackgroundLease::request(name, services.assertions, services.journal, services.clock, journalRefusal);
@@ -111,10 +111,24 @@ DownloadManager::~DownloadManager()
     services.continued.onStateChange = nullptr;
     // The process ends: nothing new starts, and a lesson placed while its fetch winds down is
     // still marked ready before the queue file is written for the last time.
-    startsLessons = false;
-    onChange = nullptr;
+    starts = false;
+    disconnect(this, &DownloadManager::libraryChanged, nullptr, nullptr);
     runner.shutdown();
     flush();
+}
+
+void DownloadManager::setLibrary(const QString& root, bool resolved)
+{
+    libraryFolder = root;
+    folderResolved = resolved;
+    pump();
+}
+
+void DownloadManager::setHeld(bool on)
+{
+    heldForMove = on;
+    if (!on)
+        pump();
 }
 
 DownloadManager* DownloadManager::instance()
@@ -327,13 +341,13 @@ void DownloadManager::holdForMerge()
 
 void DownloadManager::pump()
 {
-    if (!startsLessons)
+    if (!starts)
         return;
-    if (held) {
+    if (heldForMove) {
         services.journal.record(QStringLiteral("pump: held for the library move"));
         return;
     }
-    if (!rootIsResolved) {
+    if (!folderResolved) {
         services.journal.record(QStringLiteral("pump: library not resolved"));
         return;
     }
@@ -383,7 +397,7 @@ void DownloadManager::pump()
 
 void DownloadManager::startRunner(const DownloadTask& task)
 {
-    runner.start({task.request(), task.quality, qualityPriority, services.scratch, root, attempt});
+    runner.start({task.request(), task.quality, priority, services.scratch, libraryFolder, attempt});
 }
 
 void DownloadManager::progressed(const QString& uuid, const QUuid& token, const SegmentDownloader::Progress& report)
@@ -468,8 +482,7 @@ void DownloadManager::finish(const QString& uuid, const QUuid& token, const Segm
     // Ready is on the disk before the job folder (and its note of where the lesson went) goes.
     flush();
     SegmentDownloader::release(services.scratch, uuid);
-    if (onChange)
-        onChange();
+    emit libraryChanged();
     pump();
 }
 
@@ -577,8 +590,7 @@ std::optional<QString> DownloadManager::removeFile(const QString& uuid)
     }
     list.removeIf([&](const DownloadTask& t) { return t.uuid == uuid; });
     persist();
-    if (onChange)
-        onChange();
+    emit libraryChanged();
     return trashed;
 }
 
@@ -619,8 +631,7 @@ void DownloadManager::restoreRecords(const QList<DownloadTask>& records)
     if (!back)
         return;
     persist();
-    if (onChange)
-        onChange();
+    emit libraryChanged();
 }
 
 void DownloadManager::relocate(const QString& from, const QString& to)
@@ -655,13 +666,13 @@ void DownloadManager::wake()
     // Woken often (each time the window is shown or hidden): the journal hears of it only when it
     // started or restarted a lesson.
     const QUuid before = attempt;
-    if (!rootIsResolved) {
+    if (!folderResolved) {
         QSettings defaults(services.defaultsPath, QSettings::IniFormat);
         if (const auto resolved = LibraryRoot::resolve(defaults, ownRoot)) {
             // Desktop folders need no access to be started or stopped: adopting is remembering.
             adopted = resolved;
-            root = resolved->url;
-            rootIsResolved = true;
+            libraryFolder = resolved->url;
+            folderResolved = true;
             pump();
         }
     }
@@ -669,7 +680,7 @@ void DownloadManager::wake()
     pump();
     refreshSummary();
     if (attempt != before)
-        services.journal.record(rootIsResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"));
+        services.journal.record(folderResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"));
 }
 
 void DownloadManager::transferWentIdle()
@@ -698,7 +709,7 @@ void DownloadManager::continuedWasTakenAway()
 
 void DownloadManager::holdForMove(std::function<void()> ready)
 {
-    held = true;
+    heldForMove = true;
     // Not only the running lesson: a stopped fetch still joining could place its file in the old
     // folder after the move began.
     if (!runningLesson && !runner.busy()) {
@@ -716,10 +727,10 @@ void DownloadManager::holdForMove(std::function<void()> ready)
 void DownloadManager::resumeAfterMove(const QString& from, const QString& to, const QString& newRoot)
 {
     relocate(from, to);
-    root = newRoot;
-    rootIsResolved = true;
+    libraryFolder = newRoot;
+    folderResolved = true;
     pump();
-    held = false;
+    heldForMove = false;
     pump();
 }
 

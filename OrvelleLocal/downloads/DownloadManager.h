@@ -50,7 +50,8 @@ public:
         QString defaultsPath; // the user defaults the library root is resolved from
     };
 
-    DownloadManager(const QString& root, Services services, QObject* parent = nullptr);
+    // Downloads into `root`, known for sure when `resolved` (see setLibrary); starts nothing yet.
+    DownloadManager(const QString& root, bool resolved, Services services, QObject* parent = nullptr);
     // The services of a process that runs the queue: system clock, main-thread scheduler, the
     // shared journal, transfers and continued processing, logind assertions, the default files.
     // Only the queue's owner gets them: they include the process's transfers.
@@ -73,13 +74,16 @@ public:
     // nothing is queued or running.
     [[nodiscard]] const std::optional<QueueSummary>& summary() const { return published; }
 
-    std::function<void()> onChange;
-    QStringList qualityPriority{QStringLiteral("1080p"), QStringLiteral("720p"), QStringLiteral("4K")};
-    QString root;
-    bool rootIsResolved = false;
-    bool held = false;
-    // False in a process that only steers the queue file: nothing starts, nothing is journalled.
-    bool startsLessons = true;
+    // The library lessons are placed into, and whether it is known for sure (a saved library on
+    // a drive not mounted is not: nothing is downloaded into its stand-in). Pumps the queue.
+    void setLibrary(const QString& root, bool resolved);
+    [[nodiscard]] const QString& library() const { return libraryFolder; }
+    void setQualityPriority(const QStringList& labels) { priority = labels; }
+    [[nodiscard]] const QStringList& qualityPriority() const { return priority; }
+    // Off in a process that only steers the queue file: nothing starts, nothing is journalled.
+    void setStartsLessons(bool on) { starts = on; }
+    // Held, nothing starts (a library move); let go, the queue is pumped.
+    void setHeld(bool on);
     [[nodiscard]] const std::optional<QString>& running() const { return runningLesson; }
 
     [[nodiscard]] std::optional<DownloadTask> task(const QString& uuid) const;
@@ -138,6 +142,8 @@ signals:
     void bytesPerSecondChanged();
     // The summary was made again (each progress report and change of the queue, and at the end).
     void summaryChanged();
+    // A lesson was placed into the library, or a record of one came back: the library is read again.
+    void libraryChanged();
 
 private:
     // Marks ready the lessons whose job folder says they were placed, and saves that at once.
@@ -165,6 +171,11 @@ private:
     void stopWaiting(const QString& uuid, qint64 seconds, bool givingUp);
     [[nodiscard]] bool anyQueuedOrDownloading() const;
 
+    QString libraryFolder;
+    bool folderResolved = false;
+    bool heldForMove = false;
+    bool starts = true;
+    QStringList priority{QStringLiteral("1080p"), QStringLiteral("720p"), QStringLiteral("4K")};
     Services services;
     QList<DownloadTask> list;
     SpeedMeter speed;

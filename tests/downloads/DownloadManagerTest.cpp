@@ -112,10 +112,9 @@ protected:
     }
     void make(bool resolved = true)
     {
-        manager = std::make_unique<DownloadManager>(dir / QStringLiteral("library"), services());
+        manager = std::make_unique<DownloadManager>(dir / QStringLiteral("library"), resolved, services());
         card.follow(manager.get());
-        manager->rootIsResolved = resolved;
-        manager->onChange = [this] { ++changes; };
+        QObject::connect(manager.get(), &DownloadManager::libraryChanged, [this] { ++changes; });
     }
     static DownloadRequest lesson(const char* uuid, int number = 1)
     {
@@ -232,12 +231,10 @@ TEST_F(DownloadManagerTest, AQueueReadAtStartRunsWhatWasRunning)
     EXPECT_EQ(stateOf("A"), DownloadState::Queued);
     manager->pump();
     EXPECT_EQ(lines(QStringLiteral("pump")), (QStringList{QStringLiteral("pump: library not resolved")}));
-    manager->rootIsResolved = true;
-    manager->held = true;
-    manager->pump();
+    manager->setHeld(true);
+    manager->setLibrary(manager->library(), true);
     EXPECT_EQ(manager->running(), std::nullopt);
-    manager->held = false;
-    manager->pump();
+    manager->setHeld(false);
     ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
     EXPECT_EQ(stateOf("A"), DownloadState::Ready);
     EXPECT_EQ(lines(QStringLiteral("pump")),
@@ -440,14 +437,12 @@ TEST_F(DownloadManagerTest, ForgettingADeletedLessonKeepsWhatIsQueuedAndAnUndoBr
     EXPECT_EQ(uuids(manager->tasks()), (QStringList{QStringLiteral("again"), QStringLiteral("other")}));
     EXPECT_EQ(uuids(forgotten), (QStringList{QStringLiteral("item"), QStringLiteral("placed")}));
 
-    int changes = 0;
-    manager->onChange = [&changes] { ++changes; };
+    QSignalSpy changes(manager.get(), &DownloadManager::libraryChanged);
     manager->restoreRecords(forgotten + QList<DownloadTask>{again});
     EXPECT_EQ(uuids(manager->tasks()),
               (QStringList{QStringLiteral("again"), QStringLiteral("item"), QStringLiteral("other"), QStringLiteral("placed")}));
-    EXPECT_EQ(changes, 1) << "the Downloads list is told";
+    EXPECT_EQ(changes.count(), 1) << "the library is told";
     EXPECT_EQ(manager->task(QStringLiteral("placed"))->path, placed.path);
-    manager->onChange = nullptr;
     make(); // saved
     EXPECT_EQ(uuids(manager->tasks()).size(), 4);
 }
@@ -511,7 +506,7 @@ TEST_F(DownloadManagerTest, WakeIsJournalledOnlyWhenItDidSomething)
     manager->wake(); // resolves the own folder: nothing queued
     manager->wake();
     EXPECT_TRUE(lines(QStringLiteral("wake:")).isEmpty());
-    manager->rootIsResolved = false;
+    manager->setLibrary(manager->library(), false);
     enqueue({"A"});
     EXPECT_EQ(manager->running(), std::nullopt);
     manager->wake();

@@ -220,7 +220,7 @@ TEST_F(ShellTest, TheShellOwnsTheQueueAndTheBadgeCountsItsActiveLessons)
     EXPECT_EQ(root.badge(), 0);
     ASSERT_TRUE(waitUntil([&] { return settled(*app.store()); }));
     // The manager downloads into the library the store shows.
-    EXPECT_EQ(app.downloads()->root, app.store()->libraryRoot());
+    EXPECT_EQ(app.downloads()->library(), app.store()->libraryRoot());
 }
 
 // The wiring of the stores: the quality order follows the preferences, the library takes the
@@ -318,8 +318,8 @@ TEST_F(ShellTest, TheStoresFollowEachOther)
     ASSERT_NE(app.downloads(), nullptr);
     const QStringList order{QStringLiteral("720p"), QStringLiteral("1080p")};
     app.prefs()->setQualityPriority(order);
-    EXPECT_EQ(app.downloads()->qualityPriority.mid(0, 2), order);
-    EXPECT_EQ(app.downloads()->qualityPriority, app.prefs()->qualityPriority());
+    EXPECT_EQ(app.downloads()->qualityPriority().mid(0, 2), order);
+    EXPECT_EQ(app.downloads()->qualityPriority(), app.prefs()->qualityPriority());
     EXPECT_TRUE(waitUntil([&] { return !app.store()->catalogue().isEmpty(); }));
     EXPECT_EQ(app.store()->catalogue().byId().size(), app.catalogue()->index().byId().size());
 }
