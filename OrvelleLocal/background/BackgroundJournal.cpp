@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/JSONFile.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,22 +38,19 @@ public:
     {
         const QString lockPath = journal.path + QStringLiteral(".lock");
         QDir().mkpath(QFileInfo(lockPath).absolutePath());
-        fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd.reset(::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         // Without a lock file (a read-only folder) the journal still works within this process.
-        while (fd >= 0 && ::flock(fd, operation) != 0 && errno == EINTR) {
+        while (fd && ::flock(fd.get(), operation) != 0 && errno == EINTR) {
         }
     }
-    ~Locked()
-    {
-        if (fd >= 0)
-            ::close(fd); // releases the lock
-    }
+    // The lock goes with the descriptor.
+    ~Locked() = default;
     Locked(const Locked&) = delete;
     Locked& operator=(const Locked&) = delete;
 
 private:
     std::lock_guard<std::mutex> guard;
-    int fd = -1;
+    UniqueFd fd;
 };
 
 QStringList BackgroundJournal::read() const

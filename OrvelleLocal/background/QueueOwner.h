@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <QString>
 
 #include <memory>
@@ -22,8 +24,8 @@ public:
     static QString lockPath(const QString& queueFile);
 
 private:
-    explicit QueueOwner(int fd) : fd(fd) {}
-    int fd = -1;
+    explicit QueueOwner(UniqueFd fd) : fd(std::move(fd)) {}
+    UniqueFd fd;
 };
 
 } // namespace orvelle

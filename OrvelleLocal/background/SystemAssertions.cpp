@@ -39,34 +39,31 @@ BackgroundAssertions::Token SystemAssertions::begin(const QString& name, std::fu
     {
         std::lock_guard guard(lock);
         token = next++;
-        inhibitors[token] = -1;
+        inhibitors[token] = UniqueFd();
     }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this, token, expired](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
-        int fd = -1;
+        UniqueFd fd;
         if (reply.isError())
             qCDebug(lcBackground) << "no sleep inhibitor:" << reply.error().message();
         else if (reply.value().isValid())
-            fd = ::dup(reply.value().fileDescriptor()); // the reply's copy closes with it
-        answered(token, fd, expired);
+            fd.reset(::dup(reply.value().fileDescriptor())); // the reply's copy closes with it
+        answered(token, std::move(fd), expired);
     });
     return token;
 }
 
-void SystemAssertions::answered(Token token, int fd, const std::function<void()>& expired)
+void SystemAssertions::answered(Token token, UniqueFd fd, const std::function<void()>& expired)
 {
     {
         std::lock_guard guard(lock);
         const auto it = inhibitors.find(token);
-        if (it == inhibitors.end()) { // ended before the answer came
-            if (fd >= 0)
-                ::close(fd);
+        if (it == inhibitors.end()) // ended before the answer came: the descriptor goes at once
             return;
-        }
-        if (fd >= 0) {
-            it->second = fd;
+        if (fd) {
+            it->second = std::move(fd);
             return;
         }
         inhibitors.erase(it);
@@ -79,11 +76,9 @@ void SystemAssertions::answered(Token token, int fd, const std::function<void()>
 void SystemAssertions::end(Token token)
 {
     std::lock_guard guard(lock);
-    if (const auto it = inhibitors.find(token); it != inhibitors.end()) {
-        if (it->second >= 0)
-            ::close(it->second); // closing the descriptor lifts the inhibitor
+    // Closing the descriptor lifts the inhibitor.
+    if (const auto it = inhibitors.find(token); it != inhibitors.end())
         inhibitors.erase(it);
-    }
 }
 
 } // namespace orvelle

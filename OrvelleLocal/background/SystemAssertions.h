@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BackgroundAssertions.h"
+#include "platform/UniqueFd.h"
 
 #include <map>
 #include <mutex>
@@ -21,10 +22,10 @@ public:
     void end(Token token) override;
 
 private:
-    void answered(Token token, int fd, const std::function<void()>& expired);
+    void answered(Token token, UniqueFd fd, const std::function<void()>& expired);
 
     std::mutex lock;
-    std::map<Token, int> inhibitors; // token → the inhibitor's file descriptor, -1 while asked
+    std::map<Token, UniqueFd> inhibitors; // token → the inhibitor's file descriptor, none while asked
     Token next = 1;
     bool unavailable = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/FileMove.h"
 #include "platform/JSONFile.h"
 #include "platform/JsonWriter.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,10 +95,6 @@ LessonJoin::LessonJoin(QString jobDir, qint64 total, const Clock& clock) : jobDi
 LessonJoin::~LessonJoin()
 {
     keepHeld();
-    if (fd >= 0)
-        ::close(fd);
-    if (logFd >= 0)
-        ::close(logFd);
 }
 
 QString LessonJoin::partPath(const QString& jobDir, qint64 n)
@@ -253,16 +250,16 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
         std::lock_guard folders(BackgroundSegment::jobFolderLock());
         if (stop.stop_requested())
             return error(DownloadError::Kind::Cancelled);
-        fd = ::open(QFile::encodeName(joinedPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd >= 0)
-            logFd = ::open(QFile::encodeName(logPath()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        joinedFile.reset(::open(QFile::encodeName(joinedPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        if (joinedFile)
+            logFile.reset(::open(QFile::encodeName(logPath()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
     }
-    if (fd < 0 || logFd < 0)
+    if (!joinedFile || !logFile)
         return error(DownloadError::Kind::Storage);
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(joinedFile.get(), &st) != 0)
         return Failure{std::nullopt, systemError()};
     const qint64 fileLength = qint64(st.st_size);
     // Written since the machine last started (a kill leaves the page cache whole), or before: a
@@ -297,7 +294,7 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
             break;
         }
     }
-    if (::ftruncate(fd, off_t(length)) != 0)
+    if (::ftruncate(joinedFile.get(), off_t(length)) != 0)
         return Failure{std::nullopt, systemError()};
     writtenBack = length;
     recordedLength = length;
@@ -309,12 +306,12 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
         if (!QFile::remove(recordPath()) && QFileInfo::exists(recordPath()))
             return Failure{std::nullopt, QStringLiteral("The download's record could not be removed.")};
         recordParts = 0;
-        if (::ftruncate(logFd, 0) != 0)
+        if (::ftruncate(logFile.get(), 0) != 0)
             return Failure{std::nullopt, systemError()};
     } else if (joinedParts() != recordSaid || joinedParts() != recordKept) {
         if (const auto f = record())
             return f;
-    } else if (::ftruncate(logFd, 0) != 0) {
+    } else if (::ftruncate(logFile.get(), 0) != 0) {
         return Failure{std::nullopt, systemError()};
     }
     for (const QString& name : folder.entryList({QStringLiteral("*.ts")}, QDir::Files)) {
@@ -350,7 +347,7 @@ std::optional<LessonJoin::Failure> LessonJoin::arrived(qint64 n, std::stop_token
 bool LessonJoin::take(qint64 n, const QByteArray& bytes)
 {
     std::lock_guard guard(lock);
-    if (fd < 0 || n <= joinedParts() || bytes.isEmpty())
+    if (!joinedFile || n <= joinedParts() || bytes.isEmpty())
         return false;
     if (n > joinedParts() + 1) {
         if (qsizetype(held.size()) >= heldParts || heldSize + bytes.size() > heldBytes || held.count(n))
@@ -382,12 +379,12 @@ std::optional<LessonJoin::Failure> LessonJoin::appendHeld(qint64 n)
         beforeAppend(n);
     qint64 put = 0;
     while (put < bytes.size()) {
-        const ssize_t w = ::pwrite(fd, bytes.constData() + put, std::size_t(bytes.size() - put), off_t(length + put));
+        const ssize_t w = ::pwrite(joinedFile.get(), bytes.constData() + put, std::size_t(bytes.size() - put), off_t(length + put));
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
             const QString why = systemError();
-            (void)::ftruncate(fd, off_t(length));
+            (void)::ftruncate(joinedFile.get(), off_t(length));
             return Failure{std::nullopt, why};
         }
         put += w;
@@ -439,20 +436,20 @@ std::optional<LessonJoin::Failure> LessonJoin::append(qint64 n)
     if (beforeAppend)
         beforeAppend(n);
     const QString path = partPath(jobDir, n);
-    const int in = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
+    UniqueFd in(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!in) {
         waiting.erase(n);
         return error(DownloadError::Kind::Segment, n, 0);
     }
     struct stat st
     {
     };
-    const bool copied = ::fstat(in, &st) == 0 && st.st_size >= 1 && copy(in, fd, length, qint64(st.st_size));
+    const bool copied = ::fstat(in.get(), &st) == 0 && st.st_size >= 1 && copy(in.get(), joinedFile.get(), length, qint64(st.st_size));
     const QString why = copied ? QString() : systemError();
-    ::close(in);
+    in.reset();
     if (!copied) {
         // Nothing of a part half appended stays.
-        (void)::ftruncate(fd, off_t(length));
+        (void)::ftruncate(joinedFile.get(), off_t(length));
         if (st.st_size < 1) {
             waiting.erase(n);
             return error(DownloadError::Kind::Segment, n, 0);
@@ -469,18 +466,18 @@ std::optional<LessonJoin::Failure> LessonJoin::append(qint64 n)
 
 std::optional<LessonJoin::Failure> LessonJoin::appended(qint64 size)
 {
-    const off_t logEnd = ::lseek(logFd, 0, SEEK_END);
+    const off_t logEnd = ::lseek(logFile.get(), 0, SEEK_END);
     const QByteArray line = QByteArray::number(joinedParts() + 1) + ' ' + QByteArray::number(size) + '\n';
     // Not flushed: it answers for a kill, the record for a power cut. A line that could not be
     // written whole (a full disk) fails the attempt, and the part is taken back off the joined file:
     // nothing is joined that the log does not answer for.
-    const ssize_t written = logEnd < 0 ? -1 : ::write(logFd, line.constData(), std::size_t(line.size()));
+    const ssize_t written = logEnd < 0 ? -1 : ::write(logFile.get(), line.constData(), std::size_t(line.size()));
     if (written != line.size()) {
         const bool full = written >= 0 || errno == ENOSPC || errno == EDQUOT; // a short write: the disk filled
         const QString why = systemError();
         if (logEnd >= 0)
-            (void)::ftruncate(logFd, logEnd);
-        (void)::ftruncate(fd, off_t(length));
+            (void)::ftruncate(logFile.get(), logEnd);
+        (void)::ftruncate(joinedFile.get(), off_t(length));
         return full ? error(DownloadError::Kind::Storage) : Failure{std::nullopt, why};
     }
     sizes.push_back(size);
@@ -488,7 +485,7 @@ std::optional<LessonJoin::Failure> LessonJoin::appended(qint64 size)
     // Start writing back what is joined so far: the flush of the next record, and the final one,
     // then wait only for what came since.
     if (length - writtenBack >= writeBackEvery) {
-        ::sync_file_range(fd, off_t(writtenBack), off_t(length - writtenBack), SYNC_FILE_RANGE_WRITE);
+        ::sync_file_range(joinedFile.get(), off_t(writtenBack), off_t(length - writtenBack), SYNC_FILE_RANGE_WRITE);
         writtenBack = length;
     }
     return std::nullopt;
@@ -497,7 +494,7 @@ std::optional<LessonJoin::Failure> LessonJoin::appended(qint64 size)
 std::optional<LessonJoin::Failure> LessonJoin::record()
 {
     // The record vouches only for what is on the disk.
-    if (::fdatasync(fd) != 0)
+    if (::fdatasync(joinedFile.get()) != 0)
         return Failure{std::nullopt, systemError()};
     JsonWriter json;
     json.beginObject().field("parts", joinedParts()).field("length", length).key("sizes").beginArray();
@@ -522,7 +519,7 @@ std::optional<LessonJoin::Failure> LessonJoin::record()
     }
     recordParts = joinedParts();
     // What the log said is in the record now.
-    if (::ftruncate(logFd, 0) != 0)
+    if (::ftruncate(logFile.get(), 0) != 0)
         return Failure{std::nullopt, systemError()};
     recordedLength = length;
     return std::nullopt;
@@ -543,12 +540,12 @@ std::optional<LessonJoin::Failure> LessonJoin::finish(const QString& merged, std
         beforeFlush();
     if (stop.stop_requested())
         return error(DownloadError::Kind::Cancelled);
-    if (::fdatasync(fd) != 0)
+    if (::fdatasync(joinedFile.get()) != 0)
         return Failure{std::nullopt, systemError()};
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(joinedFile.get(), &st) != 0)
         return Failure{std::nullopt, systemError()};
     // Each part as its transfer delivered it, not only as the log says it was appended.
     const bool asReceived = std::all_of(received.begin(), received.end(), [this](const auto& part) {
@@ -556,15 +553,13 @@ std::optional<LessonJoin::Failure> LessonJoin::finish(const QString& merged, std
     });
     if (qint64(st.st_size) != length || !asReceived) {
         // Changed from outside: never placed; the next attempt joins the lesson again.
-        ::close(fd);
-        fd = -1;
+        joinedFile.reset();
         QFile::remove(joinedPath());
         QFile::remove(recordPath());
         QFile::remove(logPath());
         return Failure{std::nullopt, QStringLiteral("The joined lesson did not match its parts.")};
     }
-    ::close(fd);
-    fd = -1;
+    joinedFile.reset();
     if (length == 0)
         return error(DownloadError::Kind::NoSegments);
     if (!FileMove::move(joinedPath(), merged, FileMove::Existing::Replace))

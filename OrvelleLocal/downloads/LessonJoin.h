@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/UniqueFd.h"
 #include "SegmentDownloader.h"
 
 #include <QByteArray>
@@ -109,8 +110,8 @@ private:
     const qint64 total;
     const Clock& clock;
     mutable std::mutex lock;
-    int fd = -1;
-    int logFd = -1;
+    UniqueFd joinedFile;
+    UniqueFd logFile;
     std::vector<qint64> sizes;         // of the joined parts, in order
     qint64 length = 0;                 // of the joined file: the sum of `sizes`
     std::map<qint64, qint64> waiting;  // parts on disk ahead of the joined ones, with their sizes

@@ -1,5 +1,7 @@
 #include "AppFolders.h"
 
+#include "UniqueFd.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,17 +42,16 @@ void AppFolders::releaseAbandonedLock()
     // file that nobody holds and that does not name its owner whole was abandoned. (Qt itself
     // takes over a whole one whose process is gone at once.)
     const QByteArray lock = QFile::encodeName(userDefaults() + QStringLiteral(".lock"));
-    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    const UniqueFd fd(::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd)
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
         char text[1024];
-        const ssize_t n = ::read(fd, text, sizeof text);
+        const ssize_t n = ::read(fd.get(), text, sizeof text);
         const QByteArrayView read(text, n > 0 ? n : 0);
         if (n < qsizetype(sizeof text) && (read.count('\n') < 3 || !read.endsWith('\n')))
             ::unlink(lock.constData());
     }
-    ::close(fd);
 }
 
 QString AppFolders::caches()

@@ -5,6 +5,8 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
+#include <memory>
+
 namespace orvelle {
 
 // The libcurl functions this program calls, from the library loaded on first use: linked in, it
@@ -40,5 +42,26 @@ struct Curl
     // at its start when the library was linked: the installation is broken.
     static const Curl& api();
 };
+
+// Owners of curl's handles, freed through the loaded library when their owner goes. A header list
+// must outlive the easy handle that sends it: declare it first.
+struct CurlEasyFree
+{
+    void operator()(CURL* easy) const { Curl::api().curl_easy_cleanup(easy); }
+};
+struct CurlListFree
+{
+    void operator()(curl_slist* list) const { Curl::api().curl_slist_free_all(list); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyFree>;
+using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
+// Adds `line` to `list`; on failure the list stays as it was.
+inline void append(CurlList& list, const char* line)
+{
+    if (curl_slist* longer = Curl::api().curl_slist_append(list.get(), line)) {
+        (void)list.release(); // the head of the longer list, which owns it now
+        list.reset(longer);
+    }
+}
 
 } // namespace orvelle

@@ -1,5 +1,7 @@
 #include "FileMove.h"
 
+#include "UniqueFd.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -23,11 +25,8 @@ void flushFolderOf(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (const UniqueFd fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); fd)
+        ::fsync(fd.get());
 }
 
 bool renameInto(const QByteArray& from, const QByteArray& to, FileMove::Existing existing)
@@ -79,30 +78,25 @@ bool copyAll(int in, int out)
 // A complete, flushed copy under a hidden name, then renamed into place.
 bool copyInto(const QByteArray& from, const QByteArray& to, FileMove::Existing existing, bool removeSource, bool flush)
 {
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    const UniqueFd in(::open(from.constData(), O_RDONLY | O_CLOEXEC));
+    if (!in)
         return false;
     struct stat info
     {
     };
-    if (::fstat(in, &info) != 0) {
-        ::close(in);
+    if (::fstat(in.get(), &info) != 0)
         return false;
-    }
     const qsizetype slash = to.lastIndexOf('/');
     const QByteArray temporary = to.left(slash + 1) + '.' + to.mid(slash + 1) + '.' +
                                  QByteArray::number(QRandomGenerator::global()->generate(), 16) + temporarySuffix;
-    const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
-    if (out < 0) {
-        ::close(in);
+    UniqueFd out(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777));
+    if (!out)
         return false;
-    }
-    bool ok = copyAll(in, out);
+    bool ok = copyAll(in.get(), out.get());
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    ok = ok && ::futimens(out, times) == 0;
-    ok = ok && (!flush || ::fsync(out) == 0);
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
+    ok = ok && ::futimens(out.get(), times) == 0;
+    ok = ok && (!flush || ::fsync(out.get()) == 0);
+    ok = out.reset() && ok;
     ok = ok && renameInto(temporary, to, existing);
     if (!ok) {
         ::unlink(temporary.constData()); // ours: created above with O_EXCL

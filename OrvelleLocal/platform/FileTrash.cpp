@@ -1,6 +1,7 @@
 #include "FileTrash.h"
 
 #include "Logging.h"
+#include "UniqueFd.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,14 +100,14 @@ FileTrash::Outcome FileTrash::discard(const QString& path)
         const QString target = folder + QStringLiteral("/files/") + name;
         if (QFileInfo::exists(target))
             continue;
-        const int fd = ::open(QFile::encodeName(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        UniqueFd fd(::open(QFile::encodeName(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (!fd) {
             if (errno == EEXIST)
                 continue;
             return {std::nullopt, QString::fromLocal8Bit(std::strerror(errno))};
         }
-        const bool written = ::write(fd, record.constData(), size_t(record.size())) == record.size();
-        ::close(fd);
+        const bool written = ::write(fd.get(), record.constData(), size_t(record.size())) == record.size();
+        fd.reset();
         if (written && ::rename(QFile::encodeName(absolute).constData(), QFile::encodeName(target).constData()) == 0)
             return {target, std::nullopt};
         const int error = errno;

@@ -64,16 +64,17 @@ HttpClient& HttpClient::shared()
 std::variant<HttpResponse, HttpError> HttpClient::send(const HttpRequest& request, std::stop_token stop)
 {
 
-    CURL* curl = cu().curl_easy_init();
+    CurlList headers;
+    const CurlEasy handle(cu().curl_easy_init());
+    CURL* curl = handle.get();
     if (!curl)
         return HttpError{QStringLiteral("The network could not be used.")};
     Transfer transfer{{}, stop};
     const QByteArray url = request.url.toUtf8();
-    curl_slist* headers = nullptr;
     for (const auto& [name, value] : request.headers)
-        headers = cu().curl_slist_append(headers, (name + ": " + value).constData());
+        append(headers, (name + ": " + value).constData());
     cu().curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    cu().curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    cu().curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     cu().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     cu().curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     cu().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -95,8 +96,6 @@ std::variant<HttpResponse, HttpError> HttpClient::send(const HttpRequest& reques
     const CURLcode code = cu().curl_easy_perform(curl);
     long status = 0;
     cu().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    cu().curl_slist_free_all(headers);
-    cu().curl_easy_cleanup(curl);
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return HttpError{QStringLiteral("The request was cancelled."), true};
     if (code != CURLE_OK) {

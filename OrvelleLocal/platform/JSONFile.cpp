@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "Logging.h"
+#include "UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,9 @@ bool JSONFile::save(const QByteArray& json, const QString& path, Durability dura
     // write failed on a full disk, replacing a good file with an empty one.
     const QByteArray target = QFile::encodeName(path);
     QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
+    const int fd = file.get();
+    if (!file) {
         qCWarning(lcPlatform) << "could not write" << path << std::strerror(errno);
         return false;
     }
@@ -49,7 +51,7 @@ bool JSONFile::save(const QByteArray& json, const QString& path, Durability dura
         put += std::max<ssize_t>(n, 0);
     }
     ok = ok && (durability != Durability::Flushed || ::fsync(fd) == 0);
-    ok = ::close(fd) == 0 && ok;
+    ok = file.reset() && ok;
     ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
     if (!ok) {
         const int error = errno ? errno : EIO;
@@ -59,11 +61,10 @@ bool JSONFile::save(const QByteArray& json, const QString& path, Durability dura
     }
     if (durability == Durability::Flushed) {
         // The new name reaches the disk too.
-        const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            ::fsync(folder);
-            ::close(folder);
-        }
+        if (const UniqueFd folder(
+                ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            folder)
+            ::fsync(folder.get());
     }
     return true;
 }

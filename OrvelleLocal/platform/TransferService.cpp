@@ -30,7 +30,8 @@ const Curl& cu()
 struct TransferService::Transfer
 {
     Task task;
-    CURL* easy = nullptr;
+    CurlList headerList; // before the handle that sends it
+    CurlEasy easy;
     // The body is kept in memory; past `memoryLimit` it goes on in a file.
     QByteArray body;
     std::FILE* file = nullptr;
@@ -39,7 +40,6 @@ struct TransferService::Transfer
     QString path;
     std::atomic<qint64> received{0};
     bool cancelled = false;
-    curl_slist* headerList = nullptr;
 };
 
 namespace {
@@ -51,7 +51,7 @@ size_t onData(char* data, size_t size, size_t count, void* user)
     const qsizetype n = qsizetype(size * count);
     if (!t->file && t->body.isEmpty()) {
         curl_off_t announced = -1;
-        cu().curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        cu().curl_easy_getinfo(t->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced > 0)
             t->body.reserve(qsizetype(std::min<curl_off_t>(announced, TransferService::memoryLimit)));
     }
@@ -240,12 +240,11 @@ void TransferService::engine()
 
     auto finish = [&](const std::shared_ptr<Transfer>& t, CURLcode code) {
         long status = 0;
-        cu().curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-        cu().curl_multi_remove_handle(multi, t->easy);
-        cu().curl_easy_cleanup(t->easy);
-        cu().curl_slist_free_all(t->headerList);
-        running.erase(t->easy);
-        t->easy = nullptr;
+        cu().curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        cu().curl_multi_remove_handle(multi, t->easy.get());
+        running.erase(t->easy.get());
+        t->easy.reset();
+        t->headerList.reset();
         if (t->file) {
             if (std::fclose(t->file) != 0)
                 t->unstorable = true;
@@ -285,13 +284,13 @@ void TransferService::engine()
         }
         for (const auto& t : starting) {
             t->path = folder + QStringLiteral("/transfer-%1.part").arg(t->task.id);
-            CURL* easy = cu().curl_easy_init();
-            t->easy = easy;
+            t->easy.reset(cu().curl_easy_init());
+            CURL* easy = t->easy.get();
             for (const auto& [name, value] : headers)
-                t->headerList = cu().curl_slist_append(t->headerList, (name + ": " + value).constData());
+                append(t->headerList, (name + ": " + value).constData());
             const QByteArray url = t->task.url.toUtf8();
             cu().curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-            cu().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+            cu().curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList.get());
             cu().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
             cu().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
             cu().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -343,8 +342,8 @@ void TransferService::engine()
     saveTable();
     for (auto& [easy, t] : std::map<CURL*, std::shared_ptr<Transfer>>(running)) {
         cu().curl_multi_remove_handle(multi, easy);
-        cu().curl_easy_cleanup(easy);
-        cu().curl_slist_free_all(t->headerList);
+        t->easy.reset();
+        t->headerList.reset();
         if (t->file)
             std::fclose(t->file);
         QFile::remove(t->path);
