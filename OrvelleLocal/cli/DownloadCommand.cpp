@@ -240,9 +240,8 @@ int runQueue(Invocation& call)
         return Success;
     }
     const QString action = args.first();
-    static const QStringList withId{QStringLiteral("pause"), QStringLiteral("resume"), QStringLiteral("retry"), QStringLiteral("cancel"),
-                                    QStringLiteral("remove")};
-    if (!(withId.contains(action) && args.size() == 2) && !(action == QLatin1String("clear") && args.size() == 1))
+    const auto steer = QueueActions::named(action);
+    if (!(steer && steer != QueueAction::Play && args.size() == 2) && !(action == QLatin1String("clear") && args.size() == 1))
         return fail(call, QStringLiteral("usage: orvelle queue [pause|resume|retry|cancel|remove ID | clear] [--json]"), Usage);
 
     QueueProcess queue(QStringLiteral("orvelle queue"), QString(), libraryFolder(QString()));
@@ -254,18 +253,11 @@ int runQueue(Invocation& call)
         manager.clearFinished();
     } else {
         const QString id = args[1];
-        if (!manager.task(id))
+        const auto task = manager.task(id);
+        if (!task)
             return fail(call, QStringLiteral("the queue has no lesson %1").arg(id));
-        if (action == QLatin1String("pause"))
-            manager.pause(id);
-        else if (action == QLatin1String("resume"))
-            manager.resume(id);
-        else if (action == QLatin1String("retry"))
-            manager.retry(id);
-        else if (action == QLatin1String("cancel"))
-            manager.cancel(id);
-        else
-            manager.removeFile(id);
+        if (!manager.perform(*steer, id).done)
+            return fail(call, QStringLiteral("%1 is %2: %3 does not apply").arg(id, toString(task->state), action));
         if (const auto t = manager.task(id))
             call.out << taskLine(*t) << '\n';
     }

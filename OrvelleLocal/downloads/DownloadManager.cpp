@@ -569,6 +569,32 @@ void DownloadManager::retry(const QString& uuid)
     pump();
 }
 
+DownloadManager::Performed DownloadManager::perform(QueueAction action, const QString& uuid)
+{
+    const DownloadTask* t = find(uuid);
+    if (!t || !QueueActions::allows(t->state, action))
+        return {};
+    switch (action) {
+    case QueueAction::Pause:
+        pause(uuid);
+        break;
+    case QueueAction::Resume:
+        resume(uuid);
+        break;
+    case QueueAction::Retry:
+        retry(uuid);
+        break;
+    case QueueAction::Cancel:
+        cancel(uuid);
+        break;
+    case QueueAction::Remove:
+        return {true, removeFile(uuid)};
+    case QueueAction::Play:
+        return {};
+    }
+    return {true, std::nullopt};
+}
+
 void DownloadManager::cancel(const QString& uuid)
 {
     stopLesson(uuid);

@@ -9,6 +9,7 @@
 #include "LessonRunner.h"
 #include "library/LibraryRoot.h"
 #include "platform/Scheduler.h"
+#include "QueueAction.h"
 #include "SegmentDownloader.h"
 #include "SpeedMeter.h"
 #include "StallWatchdog.h"
@@ -110,6 +111,14 @@ public:
     // one's parts are removed; its record leaves the queue.
     std::optional<QString> removeFile(const QString& uuid);
     void clearFinished();
+    struct Performed
+    {
+        bool done = false;
+        std::optional<QString> trashed; // Remove: where the placed file went in the Trash
+    };
+    // Does `action` to the lesson `uuid` when the queue has it and its state allows it (the
+    // table of QueueActions); Play is the screens' own and is not done here.
+    Performed perform(QueueAction action, const QString& uuid);
     // A library lesson was deleted by the user: the records that led to its file (finished with
     // that path, or finished or failed under its catalogue identifier) go, and the queue is saved.
     // Queued and running records stay: the user asked for them again. The records that went.

@@ -83,30 +83,40 @@ QString DownloadRow::tone() const
                                                  : QStringLiteral("dim");
 }
 
+namespace {
+
+// How a button of the queue's table is drawn and read.
+DownloadRow::Button buttonOf(QueueAction action, const QString& title)
+{
+    switch (action) {
+    case QueueAction::Pause:
+        return {QStringLiteral("pause-circle"), tr("Pause %1").arg(title), action};
+    case QueueAction::Resume:
+        return {QStringLiteral("play-circle-outline"), tr("Resume %1").arg(title), action};
+    case QueueAction::Play:
+        return {QStringLiteral("play-circle-outline"), tr("Play %1").arg(title), action};
+    case QueueAction::Retry:
+        return {QStringLiteral("retry-circle"), tr("Retry %1").arg(title), action};
+    case QueueAction::Remove:
+        return {QStringLiteral("trash"), tr("Delete %1").arg(title), action};
+    case QueueAction::Cancel:
+        break;
+    }
+    return {QStringLiteral("xmark-circle"), tr("Cancel %1").arg(title), QueueAction::Cancel};
+}
+
+} // namespace
+
 std::optional<DownloadRow::Button> DownloadRow::first() const
 {
-    switch (task.state) {
-    case DownloadState::Queued:
-    case DownloadState::Downloading:
-        return Button{QStringLiteral("pause-circle"), tr("Pause %1").arg(task.title), QStringLiteral("pause")};
-    case DownloadState::Paused:
-        return Button{QStringLiteral("play-circle-outline"), tr("Resume %1").arg(task.title), QStringLiteral("resume")};
-    case DownloadState::Ready:
-        return Button{QStringLiteral("play-circle-outline"), tr("Play %1").arg(task.title), QStringLiteral("play")};
-    case DownloadState::Failed:
-        return Button{QStringLiteral("retry-circle"), tr("Retry %1").arg(task.title), QStringLiteral("retry")};
-    case DownloadState::Remuxing:
-    case DownloadState::Cancelled:
-        return std::nullopt;
-    }
-    return std::nullopt;
+    const auto action = QueueActions::buttons(task.state).first;
+    return action ? std::optional<Button>(buttonOf(*action, task.title)) : std::nullopt;
 }
 
 std::optional<DownloadRow::Button> DownloadRow::second() const
 {
-    if (task.state == DownloadState::Ready)
-        return Button{QStringLiteral("trash"), tr("Delete %1").arg(task.title), QStringLiteral("delete")};
-    return Button{QStringLiteral("xmark-circle"), tr("Cancel %1").arg(task.title), QStringLiteral("cancel")};
+    const auto action = QueueActions::buttons(task.state).second;
+    return action ? std::optional<Button>(buttonOf(*action, task.title)) : std::nullopt;
 }
 
 QList<DownloadRow> DownloadRow::rowsOf(const QList<DownloadTask>& tasks, double bytesPerSecond, const std::optional<QString>& trouble)
@@ -207,9 +217,8 @@ QVariant DownloadRowsModel::data(const QModelIndex& index, int role) const
             if (button)
                 buttons << QVariantMap{{QStringLiteral("icon"), button->icon},
                                        {QStringLiteral("label"), button->label},
-                                       {QStringLiteral("action"), button->action},
-                                       {QStringLiteral("destructive"),
-                                        button->action == QLatin1String("cancel") || button->action == QLatin1String("delete")}};
+                                       {QStringLiteral("action"), QueueActions::name(button->action)},
+                                       {QStringLiteral("destructive"), QueueActions::destructive(button->action)}};
         }
         return buttons;
     }
@@ -339,28 +348,21 @@ void DownloadsViewModel::rebuild()
 
 void DownloadsViewModel::perform(const QString& action, const QString& uuid)
 {
-    if (!manager)
+    const auto chosen = QueueActions::named(action);
+    const auto task = manager ? manager->task(uuid) : std::nullopt;
+    if (!chosen || !task)
         return;
-    if (action == QLatin1String("pause"))
-        manager->pause(uuid);
-    else if (action == QLatin1String("resume"))
-        manager->resume(uuid);
-    else if (action == QLatin1String("retry"))
-        manager->retry(uuid);
-    else if (action == QLatin1String("cancel"))
-        manager->cancel(uuid);
-    else if (action == QLatin1String("delete")) {
-        const auto task = manager->task(uuid);
-        const auto trashed = manager->removeFile(uuid);
-        if (undoer && trashed && task && task->path)
-            undoer->offer({{*trashed, *task->path, task->title, {}, std::nullopt, {*task}}});
-    } else if (action == QLatin1String("play")) {
-        const auto task = manager->task(uuid);
-        if (const auto lesson = task ? lessonOf(*task) : std::nullopt; lesson && playerCoordinator) {
+    if (*chosen == QueueAction::Play) {
+        if (const auto lesson = QueueActions::allows(task->state, *chosen) ? lessonOf(*task) : std::nullopt; lesson && playerCoordinator) {
             playerCoordinator->setQueue({*lesson});
             playerCoordinator->setLesson(*lesson);
         }
+        return;
     }
+    const DownloadManager::Performed done = manager->perform(*chosen, uuid);
+    // A placed lesson deleted from here comes back with Undo, its line in Downloads too.
+    if (*chosen == QueueAction::Remove && undoer && done.trashed && task->path)
+        undoer->offer({{*done.trashed, *task->path, task->title, {}, std::nullopt, {*task}}});
 }
 
 std::optional<Lesson> DownloadsViewModel::lessonOf(const DownloadTask& task)

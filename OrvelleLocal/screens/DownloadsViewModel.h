@@ -59,7 +59,7 @@ struct DownloadRow
     {
         QString icon;
         QString label;
-        QString action; // "pause", "resume", "cancel", "play", "delete", "retry"
+        QueueAction action;
     };
     [[nodiscard]] std::optional<Button> first() const;
     [[nodiscard]] std::optional<Button> second() const;

@@ -114,6 +114,13 @@ TEST_F(DownloadCommandTest, DownloadsACourseThenReadsAndSteersTheQueue)
     EXPECT_EQ(again.status, 0);
     EXPECT_TRUE(again.out.contains("Nothing to download")) << again.out.toStdString();
 
+    // What a lesson's state does not allow is refused, with why, and changes nothing.
+    const Ran retry = orvelle({QStringLiteral("queue"), QStringLiteral("retry"), tasks->at(0).uuid});
+    EXPECT_EQ(retry.status, 1);
+    EXPECT_TRUE(retry.err.contains("is ready: retry does not apply")) << retry.err.toStdString();
+    EXPECT_EQ(DownloadTask::decode(orvelle({QStringLiteral("queue"), QStringLiteral("--json")}).out)->at(0).state, DownloadState::Ready);
+    EXPECT_EQ(orvelle({QStringLiteral("queue"), QStringLiteral("play"), tasks->at(0).uuid}).status, 2) << "playing is the app's";
+
     const QString removed = *tasks->at(1).path;
     EXPECT_EQ(orvelle({QStringLiteral("queue"), QStringLiteral("remove"), tasks->at(1).uuid}).status, 0);
     EXPECT_FALSE(QFile::exists(removed));

@@ -292,19 +292,25 @@ TEST_F(DownloadManagerTest, FailuresRetryResumeCancelRemoveAndClear)
     EXPECT_TRUE(QDir(dir / QStringLiteral("scratch/A")).exists()) << "the parts that landed are kept for a retry";
 
     cdn.statusOf.clear();
-    manager->retry(QStringLiteral("A"));
+    EXPECT_TRUE(manager->perform(QueueAction::Retry, QStringLiteral("A")).done);
     a = *manager->task(QStringLiteral("A"));
     EXPECT_EQ(a.error, std::nullopt);
     EXPECT_EQ(a.bytes, 0) << "retry zeroes the counters";
     ASSERT_TRUE(waitUntil([&] { return settled("A"); }));
     EXPECT_EQ(stateOf("A"), DownloadState::Ready);
     const QString placed = *manager->task(QStringLiteral("A"))->path;
+    // What the state does not allow is refused: a placed lesson is not fetched again.
+    EXPECT_FALSE(manager->perform(QueueAction::Retry, QStringLiteral("A")).done);
+    EXPECT_FALSE(manager->perform(QueueAction::Pause, QStringLiteral("A")).done);
+    EXPECT_EQ(stateOf("A"), DownloadState::Ready);
+    EXPECT_FALSE(manager->perform(QueueAction::Pause, QStringLiteral("nope")).done);
 
     // Cancelling a queued lesson drops it and its job folder; cancelling a finished one keeps the file.
     cdn.hold(QStringLiteral("B"));
     enqueue({"B"});
     ASSERT_TRUE(waitUntil([&] { return QDir(dir / QStringLiteral("scratch/B")).exists(); }));
-    manager->cancel(QStringLiteral("B"));
+    EXPECT_FALSE(manager->perform(QueueAction::Resume, QStringLiteral("B")).done) << "it runs";
+    EXPECT_TRUE(manager->perform(QueueAction::Cancel, QStringLiteral("B")).done);
     EXPECT_EQ(manager->task(QStringLiteral("B")), std::nullopt);
     EXPECT_FALSE(QDir(dir / QStringLiteral("scratch/B")).exists());
     EXPECT_EQ(manager->running(), std::nullopt);
@@ -319,7 +325,9 @@ TEST_F(DownloadManagerTest, FailuresRetryResumeCancelRemoveAndClear)
     enqueue({"B"});
     ASSERT_TRUE(waitUntil([&] { return settled("B"); }));
     const QString file = *manager->task(QStringLiteral("B"))->path;
-    manager->removeFile(QStringLiteral("B"));
+    const auto removed = manager->perform(QueueAction::Remove, QStringLiteral("B"));
+    EXPECT_TRUE(removed.done);
+    EXPECT_TRUE(removed.trashed && QFile::exists(*removed.trashed)) << "in the Trash";
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(manager->task(QStringLiteral("B")), std::nullopt);
     EXPECT_EQ(changes, before + 2);

@@ -268,7 +268,7 @@ TEST_F(ShellTest, UndoingADeleteInDownloadsBringsItsLineBack)
     DownloadsViewModel downloads;
     downloads.setDownloads(app.downloads());
     downloads.setProperty("undo", QVariant::fromValue(app.deletions()));
-    downloads.perform(QStringLiteral("delete"), lesson->id);
+    downloads.perform(QStringLiteral("remove"), lesson->id);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(app.downloads()->task(lesson->id));
     ASSERT_EQ(app.deletions()->count(), 1);
