@@ -1,5 +1,7 @@
 #include "DownloadActivityController.h"
 
+#include "platform/Logging.h"
+
 #include <cmath>
 
 namespace orvelle {
@@ -95,14 +97,20 @@ void DownloadActivityController::show(const QueueSummary& summary)
         remember(state, now);
         const auto requested = service.request(DownloadActivityAttributes{now}.encode(), content);
         if (const auto* why = std::get_if<QString>(&requested)) {
+            if (troubleText != startFailed + *why)
+                qCWarning(lcCard).noquote() << "the download card did not start:" << *why;
             troubleText = startFailed + *why;
             return;
         }
         activity = std::get<ActivityService::Id>(requested);
+        qCDebug(lcCard) << "download card" << *activity << "started:" << state.currentTitle;
     }
     // A service that keeps the card but cannot draw it: the card did not start as far as the user sees.
     const auto drawing = service.trouble();
-    troubleText = drawing ? std::optional(startFailed + *drawing) : std::nullopt;
+    const std::optional<QString> trouble = drawing ? std::optional(startFailed + *drawing) : std::nullopt;
+    if (trouble && trouble != troubleText)
+        qCWarning(lcCard).noquote() << "the download card cannot be drawn:" << *drawing;
+    troubleText = trouble;
 }
 
 void DownloadActivityController::finish()
@@ -127,8 +135,10 @@ void DownloadActivityController::finish()
     lastPaused = false;
     troubleText.reset();
     const ActivityService::Content content{closing.encode(), std::nullopt, 0};
-    for (const auto id : all)
+    for (const auto id : all) {
+        qCDebug(lcCard) << "download card" << id << "ended";
         service.end(id, content, {clock.now().addSecs(finishedStaysFor.count())});
+    }
 }
 
 } // namespace orvelle

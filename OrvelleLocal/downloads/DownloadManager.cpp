@@ -5,6 +5,7 @@
 #include "platform/AppFolders.h"
 #include "platform/FileTrash.h"
 #include "platform/JSONFile.h"
+#include "platform/Logging.h"
 #include "platform/QtScheduler.h"
 #include "TransferWatchdog.h"
 
@@ -92,7 +93,7 @@ void DownloadManager::adoptPlaced()
         t.path = placed->path;
         t.finishedAt = services.clock.now();
         t.error.reset();
-        services.journal.record(QStringLiteral("done %1 (placed before the last process ended)").arg(t.title));
+        note(QStringLiteral("done %1 (placed before the last process ended)").arg(t.title));
         adopted << t.uuid;
     }
     if (adopted.isEmpty())
@@ -129,6 +130,13 @@ void DownloadManager::setHeld(bool on)
     heldForMove = on;
     if (!on)
         pump();
+}
+
+// The user's journal, and the developer's log (orvelle.downloads.debug).
+void DownloadManager::note(const QString& line)
+{
+    services.journal.record(line);
+    qCDebug(lcDownloads).noquote() << line;
 }
 
 DownloadManager* DownloadManager::instance()
@@ -344,11 +352,11 @@ void DownloadManager::pump()
     if (!starts)
         return;
     if (heldForMove) {
-        services.journal.record(QStringLiteral("pump: held for the library move"));
+        note(QStringLiteral("pump: held for the library move"));
         return;
     }
     if (!folderResolved) {
-        services.journal.record(QStringLiteral("pump: library not resolved"));
+        note(QStringLiteral("pump: library not resolved"));
         return;
     }
     if (!runner.current() && !runningLesson) {
@@ -356,7 +364,7 @@ void DownloadManager::pump()
         for (DownloadTask& t : list) {
             if (t.state == DownloadState::Downloading || t.state == DownloadState::Remuxing) {
                 t.state = DownloadState::Queued;
-                services.journal.record(QStringLiteral("repair: %1 was left mid-lesson").arg(t.title));
+                note(QStringLiteral("repair: %1 was left mid-lesson").arg(t.title));
                 repaired = true;
             }
         }
@@ -380,7 +388,7 @@ void DownloadManager::pump()
     }
     if (!next)
         return;
-    services.journal.record(QStringLiteral("pump: start %1").arg(next->title));
+    note(QStringLiteral("pump: start %1").arg(next->title));
     next->state = DownloadState::Downloading;
     runningLesson = next->uuid;
     speed.restartSample();
@@ -476,7 +484,7 @@ void DownloadManager::finish(const QString& uuid, const QUuid& token, const Segm
         t->path = outcome.path;
         t->finishedAt = services.clock.now();
         t->error.reset();
-        services.journal.record(QStringLiteral("done %1").arg(t->title));
+        note(QStringLiteral("done %1").arg(t->title));
     }
     persist();
     // Ready is on the disk before the job folder (and its note of where the lesson went) goes.
@@ -497,7 +505,7 @@ void DownloadManager::interrupt(const QString& uuid, const QUuid& token, const s
     if (DownloadTask* t = find(uuid); t && t->state != DownloadState::Paused) {
         t->state = reason ? DownloadState::Failed : DownloadState::Queued;
         t->error = reason;
-        services.journal.record(QStringLiteral("stopped %1: %2").arg(t->title, reason.value_or(QStringLiteral("cancelled"))));
+        note(QStringLiteral("stopped %1: %2").arg(t->title, reason.value_or(QStringLiteral("cancelled"))));
     }
     persist();
     pump();
@@ -706,7 +714,7 @@ void DownloadManager::wake()
     pump();
     refreshSummary();
     if (attempt != before)
-        services.journal.record(folderResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"));
+        note(folderResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"));
 }
 
 void DownloadManager::transferWentIdle()
@@ -716,11 +724,11 @@ void DownloadManager::transferWentIdle()
     if (anyQueuedOrDownloading()) {
         if (services.continued.phase() != ContinuedProcessing::Phase::Running && !lessonHold.holdsValidLease() &&
             !mergeHold.holdsValidLease()) {
-            services.journal.record(QStringLiteral("batch idle: lease taken"));
+            note(QStringLiteral("batch idle: lease taken"));
             lessonHold.renew(QStringLiteral("lesson"));
         }
     } else {
-        services.journal.record(QStringLiteral("batch idle: nothing left to continue"));
+        note(QStringLiteral("batch idle: nothing left to continue"));
     }
 }
 
@@ -770,8 +778,7 @@ void DownloadManager::recoverIfStalled()
     const auto stall = watchdog.stalled(t && t->state == DownloadState::Remuxing);
     if (!stall)
         return;
-    services.journal.record(
-        QStringLiteral("stall %1: %2").arg(t ? t->title : *runningLesson, LessonStall::sentence(stall->seconds, !stall->givingUp)));
+    note(QStringLiteral("stall %1: %2").arg(t ? t->title : *runningLesson, LessonStall::sentence(stall->seconds, !stall->givingUp)));
     stopWaiting(*runningLesson, stall->seconds, stall->givingUp);
 }
 
