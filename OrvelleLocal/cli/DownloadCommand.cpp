@@ -113,11 +113,12 @@ int runDownload(Invocation& call)
             for (const auto& key : LibraryScanner::scan(library, index).lessonsByItemId().keys())
                 onDisk->insert(key);
         }
-        for (const QString& lessonId : item->lessonIds) {
-            const CatalogItem* lesson = index.item(lessonId);
-            if (lesson && (!onDisk->contains(lessonId) || waiting.contains(lessonId)))
-                requests << DownloadRequest::of(*lesson, item->title, index);
-        }
+        // Every lesson the library lacks, whatever the queue holds of it: a run paused by Ctrl-C
+        // goes on. A lesson placed as its task still waited is asked for again, for the queue to
+        // adopt the placed file.
+        requests << DownloadRequest::missingOf(*item, index, index, [&](const QString& lessonId) {
+            return DownloadRequest::wanted(onDisk->contains(lessonId) && !waiting.contains(lessonId), std::nullopt);
+        });
     }
 
     if (requests.isEmpty()) {

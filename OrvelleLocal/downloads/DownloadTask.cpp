@@ -77,6 +77,22 @@ std::optional<DownloadState> downloadStateFrom(const QString& name)
     return std::nullopt;
 }
 
+bool DownloadRequest::wanted(bool onDisk, std::optional<DownloadState> task)
+{
+    return !onDisk && (!task || *task == DownloadState::Failed || *task == DownloadState::Cancelled);
+}
+
+QList<DownloadRequest> DownloadRequest::missingOf(const CatalogItem& course, const CatalogIndex& catalogue, const CatalogIndex& numbering,
+                                                  const std::function<bool(const QString& lessonId)>& keep)
+{
+    QList<DownloadRequest> requests;
+    for (const QString& id : course.lessonIds) {
+        if (const CatalogItem* lesson = catalogue.item(id); lesson && keep(id))
+            requests << of(*lesson, course.title, numbering);
+    }
+    return requests;
+}
+
 DownloadRequest DownloadRequest::of(const CatalogItem& item, const std::optional<QString>& courseTitle, const CatalogIndex& catalog)
 {
     std::optional<FileNumber> number;

@@ -51,6 +51,16 @@ struct DownloadRequest
     // For a catalogue entry: its own course title, else `courseTitle`; its number from `catalog`.
     [[nodiscard]] static DownloadRequest of(const CatalogItem& item, const std::optional<QString>& courseTitle,
                                             const CatalogIndex& catalog);
+    // Whether asking for a course queues this lesson of it: the library does not have it, and
+    // the queue does not hold it (queued, running, paused or placed); one that failed or was
+    // cancelled is asked for again.
+    [[nodiscard]] static bool wanted(bool onDisk, std::optional<DownloadState> task);
+    // A course's lessons that asking for it queues, in course order: looked up in `catalogue`,
+    // numbered as `numbering` numbers them (the catalogue the library's files follow), each kept
+    // when `keep` says so.
+    [[nodiscard]] static QList<DownloadRequest> missingOf(const CatalogItem& course, const CatalogIndex& catalogue,
+                                                          const CatalogIndex& numbering,
+                                                          const std::function<bool(const QString& lessonId)>& keep);
 };
 
 // One lesson of the download queue, as "downloads.json" keeps it.

@@ -63,16 +63,6 @@ QString CourseLesson::courseMeta(const QList<CourseLesson>& rows)
     return parts.join(QStringLiteral(" \u00b7 "));
 }
 
-QList<CatalogItem> CourseLesson::missingItems(const QList<CourseLesson>& rows)
-{
-    QList<CatalogItem> items;
-    for (const CourseLesson& row : rows) {
-        if (!row.local && !row.busy() && row.item)
-            items << *row.item;
-    }
-    return items;
-}
-
 std::optional<QUrl> CoursePageModel::artOf(const Course& course)
 {
     if (auto web = WebLink::url(course.thumb))

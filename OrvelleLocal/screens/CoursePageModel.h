@@ -53,8 +53,6 @@ struct CourseLesson
     [[nodiscard]] bool busy() const;
     // "n lessons · size · h:mm:ss", or "No published lessons".
     [[nodiscard]] static QString courseMeta(const QList<CourseLesson>& rows);
-    // The catalogue entries of rows with no library file that are not queued or running.
-    [[nodiscard]] static QList<CatalogItem> missingItems(const QList<CourseLesson>& rows);
 };
 
 // What a course page shows, for a library course or a catalogue course.

@@ -188,16 +188,27 @@ const CatalogIndex* CoursePageViewModel::catalog() const
     return libraryStore->resolved().isEmpty() ? &libraryStore->catalogue() : &libraryStore->resolved();
 }
 
+QList<DownloadRequest> CoursePageViewModel::missingRequests() const
+{
+    const CatalogIndex* numbering = catalog();
+    const CatalogItem* course = !fromLibrary && catalogueStore ? catalogueStore->index().item(catalogueCourse) : nullptr;
+    if (!course || !numbering)
+        return {};
+    QSet<QString> onDisk;
+    for (const CourseLesson& row : lessonRows->all()) {
+        if (row.local)
+            onDisk.insert(row.id);
+    }
+    return DownloadRequest::missingOf(*course, catalogueStore->index(), *numbering, [&](const QString& id) {
+        const auto task = manager ? manager->task(id) : std::nullopt;
+        return !removed.contains(id) && DownloadRequest::wanted(onDisk.contains(id), task ? std::optional(task->state) : std::nullopt);
+    });
+}
+
 void CoursePageViewModel::downloadMissing()
 {
-    const QList<CatalogItem> items = CourseLesson::missingItems(lessonRows->all());
-    const CatalogIndex* index = catalog();
-    if (items.isEmpty() || !manager || !index)
-        return;
-    QList<DownloadRequest> requests;
-    for (const CatalogItem& item : items)
-        requests << DownloadRequest::of(item, model.title, *index);
-    manager->enqueue(requests);
+    if (const QList<DownloadRequest> requests = missingRequests(); manager && !requests.isEmpty())
+        manager->enqueue(requests);
 }
 
 void CoursePageViewModel::actOn(int row)

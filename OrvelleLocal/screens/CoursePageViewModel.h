@@ -56,7 +56,10 @@ public:
     [[nodiscard]] QString still() const;
     [[nodiscard]] bool canPlay() const { return !playable().isEmpty(); }
     [[nodiscard]] bool showDownload() const;
-    [[nodiscard]] bool downloadEnabled() const { return !CourseLesson::missingItems(lessonRows->all()).isEmpty(); }
+    [[nodiscard]] bool downloadEnabled() const { return !missingRequests().isEmpty(); }
+    // What "Download" queues: the course's lessons the library lacks and the queue does not hold
+    // (a lesson deleted from this page and still undoable is not among them).
+    [[nodiscard]] QList<DownloadRequest> missingRequests() const;
     [[nodiscard]] QString emptyText() const;
     [[nodiscard]] bool gone() const { return missing; }
     [[nodiscard]] LessonListModel* lessons() const { return lessonRows; }

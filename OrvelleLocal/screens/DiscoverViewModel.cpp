@@ -548,16 +548,11 @@ void DiscoverViewModel::queueCourse(const QString& courseId)
     if (!course)
         return;
     const auto now = states();
-    QList<DownloadRequest> requests;
-    for (const QString& id : course->lessonIds) {
-        const CatalogItem* lesson = catalogueStore->index().item(id);
-        if (!lesson || now->onDisk.contains(id))
-            continue;
-        if (const auto task = now->tasks.constFind(id);
-            task != now->tasks.cend() && task->state != DownloadState::Failed && task->state != DownloadState::Cancelled)
-            continue; // queued, running or ready already
-        requests << DownloadRequest::of(*lesson, course->title, *index);
-    }
+    const QList<DownloadRequest> requests = DownloadRequest::missingOf(*course, catalogueStore->index(), *index, [&now](const QString& id) {
+        const auto task = now->tasks.constFind(id);
+        return DownloadRequest::wanted(now->onDisk.contains(id),
+                                       task != now->tasks.cend() ? std::optional<DownloadState>(task->state) : std::nullopt);
+    });
     if (!requests.isEmpty())
         manager->enqueue(requests);
 }

@@ -172,6 +172,52 @@ TEST(DownloadRequest, FromACatalogueEntry)
     EXPECT_EQ(DownloadRequest::of(item, QStringLiteral("Page Course"), index).courseTitle, QStringLiteral("Own Course"));
 }
 
+// One rule for what asking for a course queues, used by Discover, the course page and the
+// command line: what the library lacks and the queue does not hold, in course order, looked up in
+// one catalogue and numbered by another.
+TEST(DownloadRequest, ACoursesMissingLessons)
+{
+    using S = DownloadState;
+    const struct
+    {
+        bool onDisk;
+        std::optional<S> task;
+        bool wanted;
+    } cases[] = {
+        {false, std::nullopt, true},    {false, S::Failed, true},    {false, S::Cancelled, true}, {false, S::Queued, false},
+        {false, S::Downloading, false}, {false, S::Remuxing, false}, {false, S::Paused, false},   {false, S::Ready, false},
+        {true, std::nullopt, false},    {true, S::Failed, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DownloadRequest::wanted(c.onDisk, c.task), c.wanted) << c.onDisk << ' ' << (c.task ? int(*c.task) : -1);
+
+    auto lesson = [](const char* id) {
+        CatalogItem item;
+        item.id = QString::fromLatin1(id);
+        item.title = item.id.toUpper();
+        item.kind = QStringLiteral("video");
+        return item;
+    };
+    CatalogItem course;
+    course.id = QStringLiteral("c");
+    course.title = QStringLiteral("Course");
+    course.kind = QStringLiteral("course");
+    course.lessonIds = {QStringLiteral("a"), QStringLiteral("gone"), QStringLiteral("b"), QStringLiteral("c2")};
+    // The site's catalogue has a lesson the library's does not number yet.
+    const CatalogIndex site({lesson("a"), lesson("b"), lesson("c2"), course}, std::nullopt);
+    CatalogItem older = course;
+    older.lessonIds = {QStringLiteral("b"), QStringLiteral("a")};
+    const CatalogIndex library({lesson("a"), lesson("b"), older}, std::nullopt);
+    const QList<DownloadRequest> requests =
+        DownloadRequest::missingOf(course, site, library, [](const QString& id) { return id != QStringLiteral("b"); });
+    ASSERT_EQ(requests.size(), 2) << "a lesson the catalogue lacks, and one not kept, are left out";
+    EXPECT_EQ(requests[0].uuid, QStringLiteral("a"));
+    EXPECT_EQ(requests[0].courseTitle, QStringLiteral("Course"));
+    EXPECT_EQ(requests[0].number, (FileNumber{2, 2})) << "numbered as the library's catalogue numbers it";
+    EXPECT_EQ(requests[1].uuid, QStringLiteral("c2"));
+    EXPECT_EQ(requests[1].number, std::nullopt);
+}
+
 TEST(QueueRun, SaysHowARunEndedOnceNoLessonIsActive)
 {
     auto task = [](const char* uuid, DownloadState state, std::optional<QString> error = std::nullopt) {

@@ -107,7 +107,7 @@ TEST(CoursePageModel, CataloguePageMergesTheLibraryLessons)
     EXPECT_FALSE(CoursePageModel::catalogue(course, lessons, std::nullopt, state, progress).lessons[0].local);
 }
 
-TEST(CoursePageModel, MetaAndMissingItems)
+TEST(CoursePageModel, Meta)
 {
     EXPECT_EQ(CourseLesson::courseMeta({}), QStringLiteral("No published lessons"));
     auto row = [](const char* id, std::optional<Lesson> local, qint64 seconds, RowState::Case state, bool withItem = true) {
@@ -130,10 +130,6 @@ TEST(CoursePageModel, MetaAndMissingItems)
         row("no item", std::nullopt, 0, RowState::Case::Remote, false),
     };
     EXPECT_EQ(CourseLesson::courseMeta(rows), QStringLiteral("7 lessons \u00b7 1.5 GB \u00b7 1:01:05"));
-    QStringList missing;
-    for (const CatalogItem& c : CourseLesson::missingItems(rows))
-        missing << c.id;
-    EXPECT_EQ(missing, (QStringList{QStringLiteral("remote"), QStringLiteral("failed")}));
     EXPECT_EQ(CourseLesson::courseMeta({row("x", std::nullopt, 0, RowState::Case::Remote)}), QStringLiteral("1 lesson"));
 }
 
