@@ -1,9 +1,10 @@
 #include "FolderPickerPresenter.h"
 
+#include "platform/OffThread.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace orvelle {
 
@@ -53,17 +54,11 @@ void FolderPickerPresenter::picked(const QStringList& paths)
     }
     // The folder test may touch a slow mount: off the main thread, answered back on it.
     const QString path = paths.first();
-    QPointer<FolderPickerPresenter> self(this);
-    QThreadPool::globalInstance()->start([self, path] {
-        const bool folder = isFolder(path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, path, folder] {
-                if (self)
-                    self->deliver(folder ? Result{path, std::nullopt} : Result{std::nullopt, Failure::NotAFolder});
-            },
-            Qt::QueuedConnection);
-    });
+    offThread(
+        WorkPool::Waits, this, [path] { return isFolder(path); },
+        [path](FolderPickerPresenter& self, bool folder) {
+            self.deliver(folder ? Result{path, std::nullopt} : Result{std::nullopt, Failure::NotAFolder});
+        });
 }
 
 void FolderPickerPresenter::cancelled()

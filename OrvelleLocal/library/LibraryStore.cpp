@@ -11,6 +11,7 @@
 #include "platform/FolderBookmark.h"
 #include "platform/JSONFile.h"
 #include "platform/Logging.h"
+#include "platform/OffThread.h"
 #include "platform/PlatformWords.h"
 
 #include <mutex>
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
-#include <QThreadPool>
 
 namespace orvelle {
 
@@ -28,25 +28,14 @@ namespace {
 constexpr int startupSearchDepth = 4;
 constexpr qint64 startupSearchBudget = 400;
 
-// Scans and searches of folders run on threads of their own at a lower priority: a scan of tens
-// of thousands of files takes the cores for a while, and the window must keep its frames.
-QThreadPool& folderWork()
-{
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(2);
-        return made;
-    }();
-    return *pool;
-}
-
-// Runs `work` on the folder-work pool and hands its value to `done` on the main thread, unless
-// the receiver is gone by then.
+// Runs `work` on the folder pool (a scan of tens of thousands of files takes the cores for a
+// while, and the window must keep its frames) and hands its value to `done` on the main thread
+// with the receiver, which may be gone by then: what the work holds is released even so.
 template <typename Work, typename Done> void offMainThread(QObject* receiver, Work work, Done done)
 {
     QPointer<QObject> guard(receiver);
-    folderWork().start([guard, work = std::move(work), done = std::move(done)]() mutable {
-        lowerThreadPriority();
+    runOn(WorkPool::Folders, [guard, work = std::move(work), done = std::move(done)]() mutable {
+        prioritise(WorkPool::Folders);
         auto value = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -58,7 +47,7 @@ template <typename Work, typename Done> void offMainThread(QObject* receiver, Wo
 
 bool LibraryStore::waitForFolderWork(int msecs)
 {
-    return folderWork().waitForDone(msecs);
+    return poolFor(WorkPool::Folders).waitForDone(msecs);
 }
 
 QString LibraryStore::busyOpeningText()
@@ -564,7 +553,7 @@ void LibraryStore::publish(const QString& scannedRoot, quint64 generation, Catal
     resolvedIndex = std::move(merged);
     // The scan replaced may hold tens of thousands of lessons: it is freed off the main thread.
     if (current)
-        QThreadPool::globalInstance()->start([old = std::make_shared<LibraryScan>(std::move(*current))] {});
+        runOn(WorkPool::Folders, [old = std::make_shared<LibraryScan>(std::move(*current))] {});
     current = std::move(result);
     const bool empty = current->isEmpty();
     isScanning = false;

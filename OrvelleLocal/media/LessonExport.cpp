@@ -1,5 +1,7 @@
 #include "LessonExport.h"
 
+#include "platform/OffThread.h"
+
 #include "platform/AppFolders.h"
 #include "platform/PlatformWords.h"
 #include "platform/ShareSheet.h"
@@ -9,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 
 namespace orvelle {
 
@@ -131,7 +132,9 @@ void LessonExport::share(const QList<Lesson>& lessons, bool converting)
     };
     const QList<Lesson> converts = batch.converts;
     const QString folder = exports;
-    QThreadPool::globalInstance()->start([self, flag, converts, keep, folder, count, onMain] {
+    // Remuxes read and write whole lessons: the folder pool's work, below the window's priority.
+    runOn(WorkPool::Folders, [self, flag, converts, keep, folder, count, onMain] {
+        prioritise(WorkPool::Folders);
         QStringList produced;
         for (qsizetype i = 0; i < count; ++i) {
             if (flag->raised()) {

@@ -7,6 +7,7 @@
 #include "library/LibraryStore.h"
 #include "media/LessonExport.h"
 #include "media/LessonExportPlan.h"
+#include "platform/OffThread.h"
 #include "platform/PlatformWords.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/ProgressStore.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace orvelle {
 
@@ -114,7 +114,7 @@ BrowseViewModel::Lists BrowseViewModel::build(const LibraryScan& scan, const Fil
 
 void BrowseViewModel::refresh()
 {
-    const quint64 generation = ++builds;
+    builds.forget(); // a build made here, or aside below, supersedes the one on its way
     const LibraryScan* current = scan();
     if (!current) {
         apply({});
@@ -131,17 +131,10 @@ void BrowseViewModel::refresh()
     }
     // Thousands of rows take the main thread for tens of milliseconds: they are built aside (from
     // copies that share the scan's data) and only the changes reach the lists here.
-    QPointer<BrowseViewModel> guard(this);
-    QThreadPool::globalInstance()->start([guard, generation, scan = *current, filter = std::move(filter)] {
-        Lists lists = BrowseViewModel::build(scan, filter);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, generation, lists = std::move(lists)] {
-                if (guard && guard->builds == generation)
-                    guard->apply(lists);
-            },
-            Qt::QueuedConnection);
-    });
+    offThread(
+        WorkPool::Lists, this, &BrowseViewModel::builds,
+        [scan = *current, filter = std::move(filter)] { return BrowseViewModel::build(scan, filter); },
+        [](BrowseViewModel& self, Lists lists) { self.apply(lists); });
 }
 
 void BrowseViewModel::apply(const Lists& lists)

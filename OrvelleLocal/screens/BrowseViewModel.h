@@ -3,6 +3,7 @@
 #include "BrowseRowsModel.h"
 #include "LessonListModel.h"
 #include "LibraryViewModel.h"
+#include "platform/OffThread.h"
 #include "playback/WatchProgress.h"
 
 #include <QSet>
@@ -131,7 +132,7 @@ private:
     LessonListModel* shelfRows;
     // Lists of libraries this big are built off the main thread; the newest build wins.
     static constexpr qint64 buildAsideAbove = 1500;
-    quint64 builds = 0;
+    Latest builds;
 };
 
 } // namespace orvelle

@@ -1,5 +1,7 @@
 #include "DiscoverViewModel.h"
 
+#include "platform/OffThread.h"
+
 #include "app/ShareDialog.h"
 #include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
@@ -10,7 +12,6 @@
 #include "playback/ProgressStore.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -257,37 +258,33 @@ void DiscoverViewModel::catalogueArrived()
 {
     const std::optional<RemoteCatalog> current = catalogueStore ? catalogueStore->catalog() : std::nullopt;
     if (!current) {
-        ++preparations;
+        preparations.forget();
         prepared.reset();
         emit catalogueStateChanged();
         changed();
         return;
     }
     // Folding 46,000 titles takes longer than a frame: it is done once per catalogue, aside.
-    const quint64 generation = ++preparations;
-    QPointer<DiscoverViewModel> guard(this);
-    QThreadPool::globalInstance()->start([guard, generation, catalog = *current] {
-        auto ready = std::make_shared<Prepared>();
-        for (const QString& kind : {QStringLiteral("course"), QStringLiteral("video"), QStringLiteral("commentary")})
-            ready->byKind.insert(kind, entriesOf(catalog.itemsOfKind(kind)));
-        QSet<QString> roles;
-        for (const CatalogItem& item : catalog.items) {
-            if (!item.role.isEmpty() && item.role != QLatin1String("all"))
-                roles.insert(item.role);
-        }
-        ready->roles = QStringList(roles.begin(), roles.end());
-        std::sort(ready->roles.begin(), ready->roles.end());
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, generation, ready] {
-                if (!guard || guard->preparations != generation)
-                    return;
-                guard->prepared = ready;
-                emit guard->catalogueStateChanged();
-                guard->changed();
-            },
-            Qt::QueuedConnection);
-    });
+    offThread(
+        WorkPool::Lists, this, &DiscoverViewModel::preparations,
+        [catalog = *current] {
+            auto ready = std::make_shared<Prepared>();
+            for (const QString& kind : {QStringLiteral("course"), QStringLiteral("video"), QStringLiteral("commentary")})
+                ready->byKind.insert(kind, entriesOf(catalog.itemsOfKind(kind)));
+            QSet<QString> roles;
+            for (const CatalogItem& item : catalog.items) {
+                if (!item.role.isEmpty() && item.role != QLatin1String("all"))
+                    roles.insert(item.role);
+            }
+            ready->roles = QStringList(roles.begin(), roles.end());
+            std::sort(ready->roles.begin(), ready->roles.end());
+            return ready;
+        },
+        [](DiscoverViewModel& self, std::shared_ptr<Prepared> ready) {
+            self.prepared = ready;
+            emit self.catalogueStateChanged();
+            self.changed();
+        });
 }
 
 std::shared_ptr<const DiscoverViewModel::States> DiscoverViewModel::states() const
@@ -354,7 +351,7 @@ DiscoverViewModel::Lists DiscoverViewModel::build(const Entries& entries, bool c
 
 void DiscoverViewModel::refresh()
 {
-    const quint64 generation = ++builds;
+    builds.forget(); // a list made here, or aside below, supersedes the one on its way
     const auto found = prepared ? prepared->byKind.constFind(chosenKind) : QHash<QString, Entries>::const_iterator();
     if (!prepared || found == prepared->byKind.cend()) {
         apply({.courses = {}, .lessons = {}, .rows = nullptr, .states = states(), .filter = filter()});
@@ -368,20 +365,15 @@ void DiscoverViewModel::refresh()
         return;
     }
     // A big catalogue is searched aside; only the newest search reaches the lists.
-    QPointer<DiscoverViewModel> guard(this);
-    QThreadPool::globalInstance()->start([guard, generation, ready = prepared, kind = chosenKind, courses, query = search,
-                                          role = chosenRole, states = states(), filter = filter()] {
-        const Entries& entries = ready->byKind[kind];
-        Lists lists = build(entries, courses, matching(entries, query, role), states);
-        lists.filter = filter;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, generation, lists = std::move(lists)] {
-                if (guard && guard->builds == generation)
-                    guard->apply(lists);
-            },
-            Qt::QueuedConnection);
-    });
+    offThread(
+        WorkPool::Lists, this, &DiscoverViewModel::builds,
+        [ready = prepared, kind = chosenKind, courses, query = search, role = chosenRole, states = states(), filter = filter()] {
+            const Entries& entries = ready->byKind[kind];
+            Lists lists = build(entries, courses, matching(entries, query, role), states);
+            lists.filter = filter;
+            return lists;
+        },
+        [](DiscoverViewModel& self, Lists lists) { self.apply(lists); });
 }
 
 void DiscoverViewModel::apply(const Lists& lists)

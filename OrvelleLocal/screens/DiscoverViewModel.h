@@ -3,6 +3,7 @@
 #include "BrowseRowsModel.h"
 #include "LessonListModel.h"
 #include "LibraryViewModel.h"
+#include "platform/OffThread.h"
 
 #include <QHash>
 #include <QSet>
@@ -223,8 +224,8 @@ private:
     };
     std::shared_ptr<const Prepared> prepared;
     QString listedFilter;
-    quint64 preparations = 0;
-    quint64 builds = 0;
+    Latest preparations;
+    Latest builds;
     int cardColumns = 3;
     BrowseRowsModel* layoutRows;
     CatalogueCourseListModel* courseRows;

@@ -11,6 +11,7 @@
 #include "media/TSRemux.h"
 #include "planning/PreferencesStore.h"
 #include "platform/Clock.h"
+#include "platform/OffThread.h"
 #include "platform/QtScheduler.h"
 #include "platform/SystemVolume.h"
 #include "playback/PlayerCoordinator.h"
@@ -24,7 +25,6 @@
 #include <QQmlEngine>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QThreadPool>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -199,7 +199,9 @@ void PlayerViewModel::start()
             return QFileInfo::exists(made) ? made : QString();
         },
         [](const QString& ts, std::function<void(const QString&)> done) {
-            QThreadPool::globalInstance()->start([ts, done = std::move(done)] {
+            // A remux reads and writes the whole lesson: the folder pool's work.
+            runOn(WorkPool::Folders, [ts, done = std::move(done)] {
+                prioritise(WorkPool::Folders);
                 const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/cast");
                 const QString mp4 = folder + QLatin1Char('/') + LessonServer::token(ts) + QStringLiteral(".mp4");
                 const QFileInfo made(mp4);
@@ -427,31 +429,33 @@ void PlayerViewModel::refreshNowPlaying()
 void PlayerViewModel::findArtwork()
 {
     poster.reset();
-    const quint64 search = ++posterSearch;
+    posterSearch.forget();
     if (!playback->current())
         return;
     const Lesson lesson = *playback->current();
-    QPointer<PlayerViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, lesson, search] {
-        std::optional<Artwork> found;
-        if (const auto web = WebLink::url(lesson.thumb)) {
-            if (const auto image = RemoteArtStore::shared().image(*web))
-                found = Artwork{RemoteArtStore::shared().fileFor(*web), image->size()};
-        }
-        if (!found) {
-            constexpr int width = 600;
-            if (const auto image = PosterStore::shared().poster(lesson.url, width))
-                found = Artwork{PosterStore::shared().fileFor(PosterStore::cacheKey(lesson.url, width)), image->size()};
-        }
-        if (found && !QFileInfo::exists(found->file))
-            found.reset();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, found, search, id = lesson.id] {
-            if (!self || self->posterSearch != search || !self->playback->current() || self->playback->current()->id != id || !found)
+    offThread(
+        WorkPool::Art, this, &PlayerViewModel::posterSearch,
+        [lesson] {
+            std::optional<Artwork> found;
+            if (const auto web = WebLink::url(lesson.thumb)) {
+                if (const auto image = RemoteArtStore::shared().image(*web))
+                    found = Artwork{RemoteArtStore::shared().fileFor(*web), image->size()};
+            }
+            if (!found) {
+                constexpr int width = 600;
+                if (const auto image = PosterStore::shared().poster(lesson.url, width))
+                    found = Artwork{PosterStore::shared().fileFor(PosterStore::cacheKey(lesson.url, width)), image->size()};
+            }
+            if (found && !QFileInfo::exists(found->file))
+                found.reset();
+            return found;
+        },
+        [id = lesson.id](PlayerViewModel& self, std::optional<Artwork> found) {
+            if (!self.playback->current() || self.playback->current()->id != id || !found)
                 return;
-            self->poster = found;
-            self->refreshNowPlaying();
+            self.poster = found;
+            self.refreshNowPlaying();
         });
-    });
 }
 
 QString PlayerViewModel::positionText() const

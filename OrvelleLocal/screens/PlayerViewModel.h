@@ -2,6 +2,7 @@
 
 #include "library/LibraryScan.h"
 #include "MpvPlayer.h"
+#include "platform/OffThread.h"
 #include "playback/CastControl.h"
 #include "playback/PlaybackSession.h"
 #include "playback/PlayerStage.h"
@@ -186,7 +187,7 @@ private:
     std::unique_ptr<RemoteControls> remote;
     std::unique_ptr<PlayerStage> gestures;
     std::optional<Artwork> poster;
-    quint64 posterSearch = 0;
+    Latest posterSearch;
     bool complete = false;
     bool mini = false;
     QueueRowsModel queueList;

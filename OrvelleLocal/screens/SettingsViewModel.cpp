@@ -9,13 +9,13 @@
 #include "planning/PreferencesStore.h"
 #include "planning/QualityPlan.h"
 #include "planning/QualityTier.h"
+#include "platform/OffThread.h"
 #include "platform/PlatformWords.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 namespace orvelle {
 
@@ -255,19 +255,13 @@ void SettingsViewModel::readCard(std::function<void(const LiveActivityReport&)> 
     DownloadCard* card = shell ? shell->card() : nullptr;
     const std::optional<QString> trouble = card ? card->trouble() : std::nullopt;
     const QString app = QGuiApplication::desktopFileName();
-    const quint64 read = newestOnly ? ++cardReads : 0;
-    QPointer<SettingsViewModel> self(this);
-    QThreadPool::globalInstance()->start([self, trouble, app, read, then = std::move(then)] {
-        // The host's facts: what it draws, whichever process keeps the queue.
-        const LiveActivityReport found = LiveActivityInspector::readHost(trouble, app);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, read, found, then] {
-                if (self && (read == 0 || self->cardReads == read))
-                    then(found);
-            },
-            Qt::QueuedConnection);
-    });
+    // The host's facts: what it draws, whichever process keeps the queue.
+    auto work = [trouble, app] { return LiveActivityInspector::readHost(trouble, app); };
+    auto deliver = [then = std::move(then)](SettingsViewModel&, const LiveActivityReport& found) { then(found); };
+    if (newestOnly)
+        offThread(WorkPool::Waits, this, &SettingsViewModel::cardReads, std::move(work), std::move(deliver));
+    else
+        offThread(WorkPool::Waits, this, std::move(work), std::move(deliver));
 }
 
 void SettingsViewModel::refreshCard()

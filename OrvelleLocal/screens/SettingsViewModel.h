@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/DebugReport.h"
+#include "platform/OffThread.h"
 
 #include <QObject>
 #include <QPointer>
@@ -129,7 +130,7 @@ private:
     void readCard(std::function<void(const LiveActivityReport&)> then, bool newestOnly = true);
     [[nodiscard]] qint64 queued() const;
     void refreshCard();
-    quint64 cardReads = 0;
+    Latest cardReads;
     QPointer<OrvelleLocalApp> shell;
     bool isPicking = false;
     QStringList lines;
