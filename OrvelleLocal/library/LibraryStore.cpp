@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
+#include <QThreadPool>
 
 namespace orvelle {
 
