@@ -186,11 +186,11 @@ void OrvelleLocalApp::installMoveHooks()
     // Installed once, whichever process runs the queue: nothing may download into either folder
     // while lessons move, so a move (a resumed one included) waits until this process holds the
     // queue and no lesson runs.
-    libraryStore->beforeMove = [this](std::function<void()> ready) { holdQueueForMove(std::move(ready)); };
-    libraryStore->afterMove = [this](const QString& from, const QString& to) {
+    libraryStore->setMoveGuard([this](std::function<void()> ready) { holdQueueForMove(std::move(ready)); });
+    connect(libraryStore, &LibraryStore::libraryMoved, this, [this](const QString& from, const QString& to) {
         if (manager)
             manager->resumeAfterMove(from, to, libraryStore->libraryRoot());
-    };
+    });
 }
 
 void OrvelleLocalApp::holdQueueForMove(std::function<void()> ready)

@@ -42,10 +42,10 @@ int runMove(Invocation& call)
     DownloadManager& downloads = *queue.manager;
     downloads.setStartsLessons(false);
     downloads.setLibrary(store.libraryRoot(), true);
-    store.beforeMove = [&downloads](std::function<void()> ready) { downloads.holdForMove(std::move(ready)); };
-    store.afterMove = [&downloads, &store](const QString& from, const QString& to) {
+    store.setMoveGuard([&downloads](std::function<void()> ready) { downloads.holdForMove(std::move(ready)); });
+    QObject::connect(&store, &LibraryStore::libraryMoved, [&downloads, &store](const QString& from, const QString& to) {
         downloads.resumeAfterMove(from, to, store.libraryRoot());
-    };
+    });
 
     QEventLoop loop;
     QTimer poll;

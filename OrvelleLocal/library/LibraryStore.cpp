@@ -98,12 +98,12 @@ LibraryStore::LibraryStore(QSettings& defaults, const QString& documents, QObjec
 {
     restore();
     // A move the last process did not finish carries on into the library it was going to, in a
-    // process that guards moves (its owner installs `beforeMove` at once); others leave it be.
+    // process that guards moves (its owner sets the move guard at once); others leave it be.
     QMetaObject::invokeMethod(
         this,
         [this] {
             const QString unfinished = this->defaults.value(movingFromKey()).toString();
-            if (!unfinished.isEmpty() && !missingFolder && !moving && !preparingName && beforeMove)
+            if (!unfinished.isEmpty() && !missingFolder && !moving && !preparingName && moveGuard)
                 moveLibrary(unfinished, libraryRoot(), std::nullopt);
         },
         Qt::QueuedConnection);
@@ -229,8 +229,7 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
                     return;
                 // The queue follows the lessons first: were the move forgotten before, a process ended
                 // in between would drop the records of every lesson it carried.
-                if (store->afterMove)
-                    store->afterMove(previous, target);
+                emit store->libraryMoved(previous, target);
                 store->defaults.remove(movingFromKey());
                 store->defaults.sync();
                 if (release)
@@ -247,8 +246,8 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
         [self, start] {
             if (!self)
                 return;
-            if (self->beforeMove)
-                self->beforeMove(start);
+            if (self->moveGuard)
+                self->moveGuard(start);
             else
                 start();
         },

@@ -116,14 +116,18 @@ public:
     // Carries the previous root's lessons into the new one off the main thread, publishing progress
     // as `moving`, then releases `releasing` and reports the outcome as the message.
     void moveLibrary(const QString& from, const QString& to, const std::optional<QString>& releasing);
-    // A move awaits `beforeMove` (it calls `ready` once nothing writes into the library any more)
-    // before the first file is touched, and calls `afterMove` when the files have moved.
-    std::function<void(std::function<void()> ready)> beforeMove;
-    std::function<void(const QString& from, const QString& to)> afterMove;
+    // A move awaits the guard (it calls `ready` once nothing writes into the library any more)
+    // before the first file is touched; libraryMoved tells when the files have moved. Only a
+    // process with a guard (the queue's owner) moves, or goes on with a move an earlier run left.
+    using MoveGuard = std::function<void(std::function<void()> ready)>;
+    void setMoveGuard(MoveGuard guard) { moveGuard = std::move(guard); }
     // How files move (tests put a failing or cross-device mover here).
     LibraryMigration::FileMover fileMover = LibraryMigration::moveFile;
 
 signals:
+    // The lessons moved from `from` to `to`; told before the move is forgotten, so the queue
+    // follows them first.
+    void libraryMoved(const QString& from, const QString& to);
     void rootURLChanged();
     void scanningChanged();
     void scanChanged();
@@ -179,6 +183,7 @@ private:
     CatalogIndex resolvedIndex;
     std::optional<QString> scopedFolder;
     std::optional<QString> missingFolder;
+    MoveGuard moveGuard;
     std::stop_source moveStop;
     std::optional<MoveQuestion> question;
     quint64 questionToken = 0;

@@ -150,10 +150,10 @@ protected:
         if (!waitUntil([&] { return !store->scanning() && store->scan(); }))
             return nullptr;
         make();
-        store->beforeMove = [this](std::function<void()> ready) { manager->holdForMove(std::move(ready)); };
-        store->afterMove = [this, s = store.get()](const QString& from, const QString& to) {
+        store->setMoveGuard([this](std::function<void()> ready) { manager->holdForMove(std::move(ready)); });
+        QObject::connect(store.get(), &LibraryStore::libraryMoved, [this, s = store.get()](const QString& from, const QString& to) {
             manager->resumeAfterMove(from, to, s->libraryRoot());
-        };
+        });
         return store;
     }
     QStringList lines(const QString& containing)

@@ -263,9 +263,9 @@ TEST_F(MoveStoreTest, WaitsForTheDownloadsThenMovesAndReports)
         if (store.movingProgress())
             seen << *store.movingProgress();
     });
-    store.beforeMove = [&](std::function<void()> ready) { release = std::move(ready); };
+    store.setMoveGuard([&](std::function<void()> ready) { release = std::move(ready); });
     std::optional<std::pair<QString, QString>> after;
-    store.afterMove = [&](const QString& from, const QString& to) { after = {from, to}; };
+    QObject::connect(&store, &LibraryStore::libraryMoved, [&](const QString& from, const QString& to) { after = {from, to}; });
 
     const QString target = dir / QStringLiteral("elsewhere/Lessons");
     QDir().mkpath(target);

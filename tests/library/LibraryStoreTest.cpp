@@ -296,10 +296,10 @@ TEST_F(LibraryStoreTest, AMoveCutShortByTheEndOfTheProcessGoesOnAtTheNextStart)
     }
     LibraryStore next(defaults, documents);
     int held = 0;
-    next.beforeMove = [&held](std::function<void()> ready) {
+    next.setMoveGuard([&held](std::function<void()> ready) {
         ++held;
         ready();
-    };
+    });
     ASSERT_TRUE(waitUntil([&] { return held == 1 && !next.isMoving() && settled(next); }));
     EXPECT_EQ(next.rootURL(), target);
     EXPECT_EQ(QDir(target + QStringLiteral("/Courses/top/C")).entryList(QDir::Files).size(), 5);
