@@ -104,38 +104,30 @@ Rectangle {
         function onLessonChanged() { page.showChrome() }
     }
 
+    // The keys are KeyTable's: the shortcuts overlay lists the same table.
     Keys.onPressed: event => {
         const s = page.session
         if (!s)
             return
-        if (event.key === Qt.Key_Space || event.key === Qt.Key_K) {
-            s.togglePlay()
-        } else if ((event.key === Qt.Key_Left || event.key === Qt.Key_Right) && (event.modifiers & Qt.ShiftModifier)) {
-            s.step(event.key === Qt.Key_Right)
-        } else if (event.key === Qt.Key_Left || event.key === Qt.Key_J) {
-            page.stage.skipBy(-10)
-        } else if (event.key === Qt.Key_Right || event.key === Qt.Key_L) {
-            page.stage.skipBy(10)
-        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
-            vm.stepVolume(event.key === Qt.Key_Up ? 1 : -1)
-        } else if (event.key === Qt.Key_BracketRight || event.key === Qt.Key_BracketLeft) {
-            if (vm.canChangeRate)
-                s.stepRate(event.key === Qt.Key_BracketRight)
-        } else if (event.key === Qt.Key_M) {
-            vm.toggleMute()
-        } else if (event.key === Qt.Key_F) {
-            page.toggleFullScreen()
-        } else if (event.key === Qt.Key_Z) {
-            vm.toggleFit()
-        } else if (event.key === Qt.Key_Q) {
-            page.toggleQueue()
-        } else if (event.key === Qt.Key_Escape) {
+        const forward = event.key === Qt.Key_Right || event.key === Qt.Key_L || event.key === Qt.Key_BracketRight || event.key === Qt.Key_Up
+        switch (KeyTable.playerAction(event.key, event.modifiers)) {
+        case "togglePlay": s.togglePlay(); break
+        case "step": s.step(forward); break
+        case "skip": page.stage.skipBy(forward ? 10 : -10); break
+        case "volume": vm.stepVolume(forward ? 1 : -1); break
+        case "rate": if (vm.canChangeRate) s.stepRate(forward); break
+        case "mute": vm.toggleMute(); break
+        case "fullScreen": page.toggleFullScreen(); break
+        case "fit": vm.toggleFit(); break
+        case "queue": page.toggleQueue(); break
+        case "back":
             // The drawer closes first, then full screen is left, then the player closes.
             if (page.queueOpen)
                 page.queueOpen = false
             else if (!page.leaveFullScreen())
                 vm.close()
-        } else {
+            break
+        default:
             return
         }
         event.accepted = true

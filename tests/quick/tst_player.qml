@@ -59,6 +59,19 @@ Item {
             return page
         }
 
+        // The shortcuts overlay lists the very table the player's keys are looked up in.
+        function test_theOverlayListsThePlayersKeyTable() {
+            const listed = KeyTable.groups.find(g => g.title === "In the player").keys
+            compare(listed.length, KeyTable.player.length)
+            for (const entry of KeyTable.player)
+                verify(listed.some(k => k.keys === entry.shown && k.does === entry.does), entry.action)
+            compare(KeyTable.playerAction(Qt.Key_Right, Qt.ShiftModifier), "step")
+            compare(KeyTable.playerAction(Qt.Key_Right, Qt.NoModifier), "skip")
+            compare(KeyTable.playerAction(Qt.Key_L, Qt.ShiftModifier), "skip")
+            compare(KeyTable.playerAction(Qt.Key_Up, Qt.ShiftModifier), "volume")
+            compare(KeyTable.playerAction(Qt.Key_A, Qt.NoModifier), "")
+        }
+
         function test_narrowWindowsFloatTheExtras() {
             const page = openVideo(0)
             verify(!findNamed(page, "floatingRow").visible)
