@@ -266,111 +266,22 @@ Rectangle {
     }
 
     // Playing on a TV: the lesson's picture under what plays where, and the way back.
-    Rectangle {
-        objectName: "castOverlay"
+    CastOverlay {
         anchors.fill: parent
-        visible: vm.casting
-        color: "black"
-        PosterArt {
-            anchors.fill: parent
-            url: vm.still
-            remote: vm.remoteArt
-            seed: page.session ? page.session.title : ""
-            targetWidth: 960
-            glyphSize: 0
-            opacity: 0.35
-        }
-        ColumnLayout {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 520)
-            spacing: 12
-            Icon {
-                Layout.alignment: Qt.AlignHCenter
-                name: "tv"
-                size: 48
-                color: Theme.night.brand
-            }
-            TextLabel {
-                objectName: "castText"
-                Layout.fillWidth: true
-                text: vm.castText
-                color: Theme.night.ink
-                font.pixelSize: Theme.headline
-                font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-            }
-            PillButton {
-                overVideo: true
-                Layout.alignment: Qt.AlignHCenter
-                prominent: false
-                text: qsTr("Play on this computer")
-                focusPolicy: Qt.TabFocus
-                onClicked: {
-                    vm.chooseSoundOutput("auto")
-                    page.forceActiveFocus()
-                }
-            }
-        }
+        vm: vm
+        title: page.session ? page.session.title : ""
+        onHandled: page.forceActiveFocus()
     }
 
     // What the last cast came to, or what a TV needs; the MP4 copy is offered here.
-    Rectangle {
-        objectName: "castNotice"
+    CastNotice {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         anchors.topMargin: 70
+        width: Math.min(parent.width - 32, implicitWidth)
         z: 3
-        visible: vm.castNotice.length > 0 || vm.copying
-        width: Math.min(parent.width - 32, noticeRow.implicitWidth + 28)
-        height: noticeRow.implicitHeight + 20
-        radius: 14
-        color: Qt.rgba(0.08, 0.08, 0.09, 0.94)
-        border.color: Qt.rgba(1, 1, 1, 0.12)
-        RowLayout {
-            id: noticeRow
-            anchors.fill: parent
-            anchors.margins: 10
-            anchors.leftMargin: 16
-            spacing: 10
-            BusyIndicator {
-                Accessible.ignored: !visible
-                visible: vm.copying
-                running: visible
-                Layout.preferredWidth: 24
-                Layout.preferredHeight: 24
-            }
-            TextLabel {
-                objectName: "castNoticeText"
-                Layout.fillWidth: true
-                Layout.maximumWidth: 440
-                text: vm.copying ? qsTr("Making an MP4 copy for the TV…") : vm.castNotice
-                color: Theme.night.ink
-                font.pixelSize: Theme.small
-                wrapMode: Text.Wrap
-            }
-            PillButton {
-                overVideo: true
-                visible: vm.copyOffered && !vm.copying
-                text: qsTr("Make an MP4 copy")
-                focusPolicy: Qt.TabFocus
-                onClicked: {
-                    vm.makeCastCopy()
-                    page.forceActiveFocus()
-                }
-            }
-            IconButton {
-                overVideo: true
-                visible: !vm.copying
-                focusPolicy: Qt.TabFocus
-                iconName: "xmark"
-                label: qsTr("Dismiss")
-                onClicked: {
-                    vm.dismissCastNotice()
-                    page.forceActiveFocus()
-                }
-            }
-        }
+        vm: vm
+        onHandled: page.forceActiveFocus()
     }
 
     // Opening, or waiting for data.
@@ -1011,75 +922,10 @@ Rectangle {
 
     // The output menu: this computer's sound outputs, then the TVs and media players found on the
     // network as they answer.
-    Menu {
+    OutputMenu {
         id: outputMenu
-        objectName: "outputMenu"
+        vm: vm
         onClosed: page.forceActiveFocus()
-        function indexOf(item) {
-            for (let i = 0; i < count; ++i)
-                if (itemAt(i) === item)
-                    return i
-            return count
-        }
-        MenuHeading { text: qsTr("This computer") }
-        Instantiator {
-            model: vm.soundOutputs
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData.label
-                checkable: true
-                checked: modelData.chosen
-                // Made after the menu, a screen reader would neither see nor press it without these.
-                Accessible.role: Accessible.MenuItem
-                Accessible.name: text
-                Accessible.onPressAction: triggered()
-                icon.source: "image://icon/speaker/" + Theme.night.ink
-                onTriggered: vm.chooseSoundOutput(modelData.name)
-            }
-            onObjectAdded: (index, object) => outputMenu.insertItem(1 + index, object)
-            onObjectRemoved: (index, object) => outputMenu.removeItem(object)
-        }
-        MenuSeparator { id: networkSeparator }
-        MenuHeading { id: networkHeading; text: qsTr("On the network") }
-        Instantiator {
-            model: vm.renderers
-            delegate: MenuItem {
-                required property var modelData
-                text: modelData.name
-                checkable: true
-                checked: modelData.chosen
-                Accessible.role: Accessible.MenuItem
-                Accessible.name: text
-                Accessible.onPressAction: triggered()
-                icon.source: "image://icon/tv/" + Theme.night.ink
-                onTriggered: vm.castTo(modelData.id)
-            }
-            onObjectAdded: (index, object) => outputMenu.insertItem(outputMenu.indexOf(networkHeading) + 1 + index, object)
-            onObjectRemoved: (index, object) => outputMenu.removeItem(object)
-        }
-        // "Looking for TVs…", then "No TV or media player answered" if none did; nothing once one did.
-        Instantiator {
-            model: vm.lookingText.length > 0 ? [vm.lookingText] : []
-            delegate: MenuHeading {
-                required property string modelData
-                objectName: "lookingText"
-                text: modelData
-                dim: true
-            }
-            onObjectAdded: (index, object) => outputMenu.insertItem(outputMenu.count, object)
-            onObjectRemoved: (index, object) => outputMenu.removeItem(object)
-        }
-    }
-    component MenuHeading: TextLabel {
-        property bool dim: false
-        leftPadding: 14
-        rightPadding: 14
-        topPadding: 8
-        bottomPadding: 4
-        // The menu keeps the player's dark colours on a light desktop too.
-        color: dim ? Theme.night.inkDim : Theme.night.inkFaint
-        font.pixelSize: Theme.small
-        font.weight: dim ? Font.Normal : Font.DemiBold
     }
 
     // The mini player: a small window above the others with the picture, play/pause and the
