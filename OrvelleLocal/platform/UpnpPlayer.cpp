@@ -89,8 +89,8 @@ UpnpPlayer::UpnpPlayer(Renderer renderer, GUPnPDeviceProxy* proxy, QObject* pare
 
 UpnpPlayer::~UpnpPlayer()
 {
-    // Replies still on their way find no player.
-    g_cancellable_cancel(cancellable);
+    // Calls still on their way are not cancelled: the last of them is the Stop that ends the
+    // cast, which must reach the renderer. Their replies find no player.
     g_object_unref(cancellable);
     for (GUPnPServiceProxy* service : {transport, rendering, connections}) {
         if (service)
