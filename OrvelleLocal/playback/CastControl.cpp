@@ -146,7 +146,12 @@ void CastControl::castTo(const QString& id)
     note.clear();
     std::unique_ptr<CastPlayer> player = parts.directory.player(id);
     if (!player) {
-        setNote(goneText(id));
+        QString name = id;
+        for (const Renderer& r : parts.directory.renderers()) {
+            if (r.id == id)
+                name = r.name;
+        }
+        setNote(goneText(name));
         return;
     }
     const Renderer renderer = player->renderer();
