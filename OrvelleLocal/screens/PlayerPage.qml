@@ -12,6 +12,8 @@ Rectangle {
     objectName: "playerPage"
     required property OrvelleLocalApp app
     readonly property PlaybackSession session: vm.session
+    // The view model as the page's parts are given it (`vm: vm` would read their own property).
+    readonly property PlayerViewModel playerVm: vm
     readonly property PlayerStage stage: vm.stage
     property bool controlsShown: true
     property bool queueOpen: false
@@ -268,7 +270,7 @@ Rectangle {
     // Playing on a TV: the lesson's picture under what plays where, and the way back.
     CastOverlay {
         anchors.fill: parent
-        vm: vm
+        vm: page.playerVm
         title: page.session ? page.session.title : ""
         onHandled: page.forceActiveFocus()
     }
@@ -280,7 +282,7 @@ Rectangle {
         anchors.topMargin: 70
         width: Math.min(parent.width - 32, implicitWidth)
         z: 3
-        vm: vm
+        vm: page.playerVm
         onHandled: page.forceActiveFocus()
     }
 
@@ -472,15 +474,8 @@ Rectangle {
 
     // The overlay's buttons take the keyboard's focus only by Tab, and a click leaves the keys with
     // the page: Space after a click plays or pauses instead of clicking the button again.
-    component PlayerButton: IconButton {
-        overVideo: true
-        focusPolicy: Qt.TabFocus
-        onClicked: page.forceActiveFocus()
-        property int glyph: 20
-        implicitWidth: glyph + 26
-        implicitHeight: glyph + 26
-        iconColor: "white"
-        opacity: enabled ? 1 : 0.3
+    component PlayerButton: OverlayButton {
+        keysTo: page
     }
     component RateChip: Button {
         objectName: "rate"
@@ -924,7 +919,7 @@ Rectangle {
     // network as they answer.
     OutputMenu {
         id: outputMenu
-        vm: vm
+        vm: page.playerVm
         onClosed: page.forceActiveFocus()
     }
 
@@ -932,61 +927,9 @@ Rectangle {
     // way back to the app.
     Loader {
         active: vm.pictureInPicture
-        sourceComponent: Window {
-            id: mini
-            objectName: "miniPlayer"
-            title: page.session ? page.session.title : "Orvelle Local"
-            flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
-            width: 384
-            height: 216
-            x: Screen.virtualX + Screen.desktopAvailableWidth - width - 24
-            y: Screen.virtualY + Screen.desktopAvailableHeight - height - 24
-            color: "black"
-            // A window of its own, not the app window's transient (which window managers may hide
-            // with it): Qt gives a Window inside a Loader the app's window as its transient parent
-            // as it is shown, and that is undone whenever it happens.
-            visible: true
-            onTransientParentChanged: if (transientParent) transientParent = null
-            MpvVideo {
-                anchors.fill: parent
-                player: vm.player
-            }
-            HoverHandler { id: miniHover }
-            // Dragging the picture moves the window.
-            DragHandler {
-                target: null
-                onActiveChanged: if (active) mini.startSystemMove()
-            }
-            Rectangle {
-                anchors.fill: parent
-                color: Qt.rgba(0, 0, 0, 0.35)
-                visible: miniHover.hovered || !page.session || !page.session.playing
-                Row {
-                    anchors.centerIn: parent
-                    spacing: 14
-                    PlayerButton {
-                        glyph: 22
-                        iconName: page.session && page.session.playing ? "pause" : "play"
-                        label: page.session && page.session.playing ? qsTr("Pause") : qsTr("Play")
-                        onClicked: page.session.togglePlay()
-                    }
-                    PlayerButton {
-                        glyph: 20
-                        iconName: "expand"
-                        label: qsTr("Back to the app")
-                        onClicked: vm.backToApp()
-                    }
-                }
-                PlayerButton {
-                    anchors.top: parent.top
-                    anchors.right: parent.right
-                    anchors.margins: 4
-                    glyph: 14
-                    iconName: "xmark"
-                    label: qsTr("Close the mini player")
-                    onClicked: vm.setPictureInPicture(false)
-                }
-            }
+        sourceComponent: MiniPlayer {
+            vm: page.playerVm
+            session: page.session
         }
     }
 }
