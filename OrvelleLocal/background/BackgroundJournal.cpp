@@ -1,5 +1,7 @@
 #include "BackgroundJournal.h"
 
+#include <QLoggingCategory>
+
 #include "platform/AppFolders.h"
 #include "platform/JSONFile.h"
 #include "platform/UniqueFd.h"
@@ -63,6 +65,12 @@ void BackgroundJournal::write(const QStringList& lines)
     // Always a whole list, replaced in one step; not flushed to the disk for every line.
     JSONFile::save(lines.isEmpty() ? QByteArray() : (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), path,
                    JSONFile::Durability::Replaced);
+}
+
+void BackgroundJournal::record(const QString& message, const QLoggingCategory& category)
+{
+    qCDebug(category).noquote() << message;
+    record(message);
 }
 
 void BackgroundJournal::record(const QString& message)

@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+class QLoggingCategory;
+
 namespace orvelle {
 
 // A short, persistent log of what the download machinery did, for the user: the newest 240 lines,
@@ -23,6 +25,8 @@ public:
     [[nodiscard]] static QString defaultPath();
 
     void record(const QString& message);
+    // The same, and to a developer's log category too (at debug).
+    void record(const QString& message, const QLoggingCategory& category);
     [[nodiscard]] QStringList recent(qsizetype limit);
     void clear();
 

@@ -16,7 +16,9 @@ void DownloadCard::follow(DownloadManager* followed)
     manager = followed;
     if (manager) {
         connect(manager, &DownloadManager::summaryChanged, this, [this] { show(manager->summary()); });
-        show(manager->summary());
+        // A queue already running has its card at once; an idle one has none to end.
+        if (manager->summary())
+            show(manager->summary());
     }
 }
 

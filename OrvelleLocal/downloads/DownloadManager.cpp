@@ -93,7 +93,7 @@ void DownloadManager::adoptPlaced()
         t.path = placed->path;
         t.finishedAt = services.clock.now();
         t.error.reset();
-        note(QStringLiteral("done %1 (placed before the last process ended)").arg(t.title));
+        services.journal.record(QStringLiteral("done %1 (placed before the last process ended)").arg(t.title), lcDownloads());
         adopted << t.uuid;
     }
     if (adopted.isEmpty())
@@ -132,13 +132,6 @@ void DownloadManager::setHeld(bool on)
         pump();
 }
 
-// The user's journal, and the developer's log (orvelle.downloads.debug).
-void DownloadManager::note(const QString& line)
-{
-    services.journal.record(line);
-    qCDebug(lcDownloads).noquote() << line;
-}
-
 DownloadManager* DownloadManager::instance()
 {
     return current;
@@ -147,7 +140,7 @@ DownloadManager* DownloadManager::instance()
 void DownloadManager::listenTo(BackgroundTransfer& transfer, BackgroundJournal& journal)
 {
     transfer.setOnUnattendedPart([&journal] {
-        journal.record(QStringLiteral("part landed with nobody waiting"));
+        journal.record(QStringLiteral("part landed with nobody waiting"), lcDownloads());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [] {
@@ -352,11 +345,11 @@ void DownloadManager::pump()
     if (!starts)
         return;
     if (heldForMove) {
-        note(QStringLiteral("pump: held for the library move"));
+        services.journal.record(QStringLiteral("pump: held for the library move"), lcDownloads());
         return;
     }
     if (!folderResolved) {
-        note(QStringLiteral("pump: library not resolved"));
+        services.journal.record(QStringLiteral("pump: library not resolved"), lcDownloads());
         return;
     }
     if (!runner.current() && !runningLesson) {
@@ -364,7 +357,7 @@ void DownloadManager::pump()
         for (DownloadTask& t : list) {
             if (t.state == DownloadState::Downloading || t.state == DownloadState::Remuxing) {
                 t.state = DownloadState::Queued;
-                note(QStringLiteral("repair: %1 was left mid-lesson").arg(t.title));
+                services.journal.record(QStringLiteral("repair: %1 was left mid-lesson").arg(t.title), lcDownloads());
                 repaired = true;
             }
         }
@@ -388,7 +381,7 @@ void DownloadManager::pump()
     }
     if (!next)
         return;
-    note(QStringLiteral("pump: start %1").arg(next->title));
+    services.journal.record(QStringLiteral("pump: start %1").arg(next->title), lcDownloads());
     next->state = DownloadState::Downloading;
     runningLesson = next->uuid;
     speed.restartSample();
@@ -484,7 +477,7 @@ void DownloadManager::finish(const QString& uuid, const QUuid& token, const Segm
         t->path = outcome.path;
         t->finishedAt = services.clock.now();
         t->error.reset();
-        note(QStringLiteral("done %1").arg(t->title));
+        services.journal.record(QStringLiteral("done %1").arg(t->title), lcDownloads());
     }
     persist();
     // Ready is on the disk before the job folder (and its note of where the lesson went) goes.
@@ -505,7 +498,8 @@ void DownloadManager::interrupt(const QString& uuid, const QUuid& token, const s
     if (DownloadTask* t = find(uuid); t && t->state != DownloadState::Paused) {
         t->state = reason ? DownloadState::Failed : DownloadState::Queued;
         t->error = reason;
-        note(QStringLiteral("stopped %1: %2").arg(t->title, reason.value_or(QStringLiteral("cancelled"))));
+        services.journal.record(QStringLiteral("stopped %1: %2").arg(t->title, reason.value_or(QStringLiteral("cancelled"))),
+                                lcDownloads());
     }
     persist();
     pump();
@@ -714,7 +708,8 @@ void DownloadManager::wake()
     pump();
     refreshSummary();
     if (attempt != before)
-        note(folderResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"));
+        services.journal.record(folderResolved ? QStringLiteral("wake: library known") : QStringLiteral("wake: library unresolved"),
+                                lcDownloads());
 }
 
 void DownloadManager::transferWentIdle()
@@ -724,11 +719,11 @@ void DownloadManager::transferWentIdle()
     if (anyQueuedOrDownloading()) {
         if (services.continued.phase() != ContinuedProcessing::Phase::Running && !lessonHold.holdsValidLease() &&
             !mergeHold.holdsValidLease()) {
-            note(QStringLiteral("batch idle: lease taken"));
+            services.journal.record(QStringLiteral("batch idle: lease taken"), lcDownloads());
             lessonHold.renew(QStringLiteral("lesson"));
         }
     } else {
-        note(QStringLiteral("batch idle: nothing left to continue"));
+        services.journal.record(QStringLiteral("batch idle: nothing left to continue"), lcDownloads());
     }
 }
 
@@ -778,7 +773,9 @@ void DownloadManager::recoverIfStalled()
     const auto stall = watchdog.stalled(t && t->state == DownloadState::Remuxing);
     if (!stall)
         return;
-    note(QStringLiteral("stall %1: %2").arg(t ? t->title : *runningLesson, LessonStall::sentence(stall->seconds, !stall->givingUp)));
+    services.journal.record(
+        QStringLiteral("stall %1: %2").arg(t ? t->title : *runningLesson, LessonStall::sentence(stall->seconds, !stall->givingUp)),
+        lcDownloads());
     stopWaiting(*runningLesson, stall->seconds, stall->givingUp);
 }
 

@@ -179,7 +179,6 @@ private:
     void interrupt(const QString& uuid, const QUuid& token, const std::optional<QString>& reason);
     void stopWaiting(const QString& uuid, qint64 seconds, bool givingUp);
     [[nodiscard]] bool anyQueuedOrDownloading() const;
-    void note(const QString& line);
 
     QString libraryFolder;
     bool folderResolved = false;

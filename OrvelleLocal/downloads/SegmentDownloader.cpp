@@ -28,17 +28,6 @@ namespace orvelle {
 
 namespace {
 
-// The user's journal, and the developer's log (orvelle.downloads.debug).
-void note(BackgroundJournal& journal, const QString& line)
-{
-    journal.record(line);
-    qCDebug(lcDownloads).noquote() << line;
-}
-
-} // namespace
-
-namespace {
-
 qint64 sizeOf(const QString& path)
 {
     const QFileInfo info(path);
@@ -196,7 +185,7 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::partSize(qin
             status = e.status;
         } else {
             if (TransferWatchdog::isLost(outcome))
-                note(journal, QStringLiteral("part %1 hand-over %2 of 3 went unanswered").arg(n).arg(attempt));
+                journal.record(QStringLiteral("part %1 hand-over %2 of 3 went unanswered").arg(n).arg(attempt), lcDownloads());
             status = -1;
         }
         if (attempt == 3)
@@ -300,7 +289,7 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
         workersLeft = workers;
         for (int i = 0; i < workers; ++i)
             running.emplace_back([&worker, token = children.get_token()] { worker(token); });
-        note(journal, QStringLiteral("handed over %1 of %2 missing parts").arg(workers).arg(missingCount));
+        journal.record(QStringLiteral("handed over %1 of %2 missing parts").arg(workers).arg(missingCount), lcDownloads());
         report();
     }
 
@@ -333,7 +322,7 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
             timings << QString::number(y.ms);
         report();
         if (done % 8 == 0)
-            note(journal, QStringLiteral("%1/%2 parts landed").arg(done).arg(total));
+            journal.record(QStringLiteral("%1/%2 parts landed").arg(done).arg(total), lcDownloads());
         if (stop.stop_requested())
             failed = error(DownloadError::Kind::Cancelled);
     }
@@ -342,12 +331,13 @@ std::variant<qint64, SegmentDownloader::Failure> SegmentDownloader::fetchParts(c
     if (failed)
         return *failed;
     const qint64 ms = started.elapsed();
-    note(journal, QStringLiteral("%1 parts in %2 ms (%3 ms/part, window %4 of 8, first settles %5 ms)")
-                      .arg(missingCount)
-                      .arg(ms)
-                      .arg(ms / std::max<qint64>(missingCount, 1))
-                      .arg(peak)
-                      .arg(timings.join(QLatin1Char('/'))));
+    journal.record(QStringLiteral("%1 parts in %2 ms (%3 ms/part, window %4 of 8, first settles %5 ms)")
+                       .arg(missingCount)
+                       .arg(ms)
+                       .arg(ms / std::max<qint64>(missingCount, 1))
+                       .arg(peak)
+                       .arg(timings.join(QLatin1Char('/'))),
+                   lcDownloads());
     return bytes;
 }
 
@@ -461,9 +451,9 @@ SegmentDownloader::download(const DownloadRequest& request, const std::optional<
             ~Unregister() { transfer.setJoiner(jobDir, {}); }
         } unregister{transfer, jobDir};
         if (const auto from = join.rebuiltFrom())
-            note(journal, QStringLiteral("part %1 did not match what was joined of it: joined again from it").arg(*from));
+            journal.record(QStringLiteral("part %1 did not match what was joined of it: joined again from it").arg(*from), lcDownloads());
         if (join.joined() > 0)
-            note(journal, QStringLiteral("resumed with %1 of %2 parts joined").arg(join.joined()).arg(total));
+            journal.record(QStringLiteral("resumed with %1 of %2 parts joined").arg(join.joined()).arg(total), lcDownloads());
         const auto fetched = fetchParts(request.uuid, tier->id, total, jobDir, join, onProgress, stop);
         if (const auto* f = std::get_if<Failure>(&fetched))
             return *f;

@@ -189,12 +189,12 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
         const LibraryMigration::FileMover mover = self->fileMover;
         // A move of thousands of quick renames makes thousands of progress values: one task at a
         // time carries the newest to the main thread, so they never pile up in its queue.
-        struct Latest
+        struct NewestProgress
         {
             std::mutex lock;
             std::optional<LibraryMigration::Progress> value;
         };
-        auto latest = std::make_shared<Latest>();
+        auto latest = std::make_shared<NewestProgress>();
         offMainThread(
             self.data(),
             [self, previous, target, mover, latest, stop = self->moveStop.get_token()] {

@@ -195,7 +195,7 @@ void PlayerViewModel::start()
         [this](const Lesson& lesson) {
             if (poster && playback->current() && playback->current()->id == lesson.id)
                 return poster->file;
-            const QString made = PosterStore::shared().fileFor(PosterStore::cacheKey(lesson.url, 600));
+            const QString made = PosterStore::shared().fileFor(PosterStore::cacheKey(lesson.url, posterWidth));
             return QFileInfo::exists(made) ? made : QString();
         },
         [](const QString& ts, std::function<void(const QString&)> done) {
@@ -442,9 +442,8 @@ void PlayerViewModel::findArtwork()
                     found = Artwork{RemoteArtStore::shared().fileFor(*web), image->size()};
             }
             if (!found) {
-                constexpr int width = 600;
-                if (const auto image = PosterStore::shared().poster(lesson.url, width))
-                    found = Artwork{PosterStore::shared().fileFor(PosterStore::cacheKey(lesson.url, width)), image->size()};
+                if (const auto image = PosterStore::shared().poster(lesson.url, posterWidth))
+                    found = Artwork{PosterStore::shared().fileFor(PosterStore::cacheKey(lesson.url, posterWidth)), image->size()};
             }
             if (found && !QFileInfo::exists(found->file))
                 found.reset();

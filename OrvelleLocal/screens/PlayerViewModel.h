@@ -148,6 +148,8 @@ public:
 
     // What the desktop's media controls show, with the lesson's poster once it is found.
     [[nodiscard]] NowPlayingInfo nowPlaying() const;
+    // The width the lesson's poster frame is made at for the media controls and a TV.
+    static constexpr int posterWidth = 600;
     // What the player opens for a lesson that starts at `start`.
     [[nodiscard]] static QUrl itemFor(const Lesson& lesson, double start);
     // The names the media controls give a lesson: its title, its role as the screens name it and,
