@@ -29,19 +29,12 @@ namespace {
 constexpr int startupSearchDepth = 4;
 constexpr qint64 startupSearchBudget = 400;
 
-// Runs `work` on the folder pool (a scan of tens of thousands of files takes the cores for a
-// while, and the window must keep its frames) and hands its value to `done` on the main thread
-// with the receiver, which may be gone by then: what the work holds is released even so.
-template <typename Work, typename Done> void offMainThread(QObject* receiver, Work work, Done done)
+// Folder work runs on the folder pool: a scan of tens of thousands of files takes the cores for a
+// while, and the window must keep its frames. Its value reaches the store even when the store
+// went meanwhile, so what the work holds is released even so.
+template <typename Work, typename Done> void offMainThread(LibraryStore* receiver, Work work, Done done)
 {
-    QPointer<QObject> guard(receiver);
-    runOn(WorkPool::Folders, [guard, work = std::move(work), done = std::move(done)]() mutable {
-        prioritise(WorkPool::Folders);
-        auto value = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, done = std::move(done), value = std::move(value)]() mutable { done(guard, std::move(value)); }, Qt::QueuedConnection);
-    });
+    offThreadEvenIfGone(WorkPool::Folders, receiver, std::move(work), std::move(done));
 }
 
 } // namespace
@@ -223,8 +216,7 @@ void LibraryStore::moveLibrary(const QString& previous, const QString& target, c
                     },
                     mover, stop);
             },
-            [previous, target, release](QPointer<QObject> guard, LibraryMigration::Report report) {
-                auto* store = qobject_cast<LibraryStore*>(guard.data());
+            [previous, target, release](QPointer<LibraryStore> store, LibraryMigration::Report report) {
                 if (!store)
                     return;
                 // The queue follows the lessons first: were the move forgotten before, a process ended
@@ -374,8 +366,7 @@ bool LibraryStore::pick(const QString& url, Carry carry)
     emit preparingChanged();
     offMainThread(
         this, [url, documents = documentsFolder] { return LibraryPick::prepare(url, documents); },
-        [token, previous, previousScoped, carry](QPointer<QObject> guard, LibraryPick pick) {
-            auto* self = qobject_cast<LibraryStore*>(guard.data());
+        [token, previous, previousScoped, carry](QPointer<LibraryStore> self, LibraryPick pick) {
             if (!self || self->preparingToken != token) {
                 // Gone, stopped or superseded: release what the examination holds.
                 if (pick.scopeStarted)
@@ -435,8 +426,7 @@ void LibraryStore::ask(const QString& previous, const QString& target, const std
     const quint64 token = ++questionToken;
     offMainThread(
         this, [previous, target] { return LibraryMigration::lessonsToCarry(previous, target); },
-        [token, previous, target, previousScoped](QPointer<QObject> guard, qint64 lessons) {
-            auto* self = qobject_cast<LibraryStore*>(guard.data());
+        [token, previous, target, previousScoped](QPointer<LibraryStore> self, qint64 lessons) {
             if (!self || self->questionToken != token || !self->isCurrent(target))
                 return;
             if (lessons < 1) {
@@ -534,8 +524,8 @@ void LibraryStore::rescan()
             LibraryScan scan = LibraryScanner::scan(root, merged);
             return std::pair{std::move(merged), std::move(scan)};
         },
-        [root, generation](QPointer<QObject> guard, std::pair<CatalogIndex, LibraryScan> result) {
-            if (auto* self = qobject_cast<LibraryStore*>(guard.data()))
+        [root, generation](QPointer<LibraryStore> self, std::pair<CatalogIndex, LibraryScan> result) {
+            if (self)
                 self->publish(root, generation, std::move(result.first), std::move(result.second));
         });
 }

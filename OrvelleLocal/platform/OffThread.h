@@ -37,9 +37,9 @@ private:
     quint64 count = 0;
 };
 
-// Runs `work` on `pool` and hands its value to `done(receiver, value)` on the main thread, unless
-// the receiver is gone by then.
-template <typename Receiver, typename Work, typename Done> void offThread(WorkPool pool, Receiver* receiver, Work work, Done done)
+// Runs `work` on `pool` and hands its value to `done(guard, value)` on the main thread, the guard
+// empty when the receiver went meanwhile: for work whose value holds something to release even so.
+template <typename Receiver, typename Work, typename Done> void offThreadEvenIfGone(WorkPool pool, Receiver* receiver, Work work, Done done)
 {
     QPointer<Receiver> guard(receiver);
     auto job = [pool, guard, work = std::move(work), done = std::move(done)]() mutable {
@@ -47,13 +47,19 @@ template <typename Receiver, typename Work, typename Done> void offThread(WorkPo
         auto value = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, done = std::move(done), value = std::move(value)]() mutable {
-                if (guard)
-                    done(*guard, std::move(value));
-            },
-            Qt::QueuedConnection);
+            [guard, done = std::move(done), value = std::move(value)]() mutable { done(guard, std::move(value)); }, Qt::QueuedConnection);
     };
     runOn(pool, std::move(job));
+}
+
+// Runs `work` on `pool` and hands its value to `done(receiver, value)` on the main thread, unless
+// the receiver is gone by then.
+template <typename Receiver, typename Work, typename Done> void offThread(WorkPool pool, Receiver* receiver, Work work, Done done)
+{
+    offThreadEvenIfGone(pool, receiver, std::move(work), [done = std::move(done)](QPointer<Receiver> guard, auto value) mutable {
+        if (guard)
+            done(*guard, std::move(value));
+    });
 }
 
 // The same for the newest request of the kind `latest` counts: an answer to an earlier one is
