@@ -147,6 +147,31 @@ Item {
             compare(session.rate, 1, "[ stays at the slowest")
         }
 
+        // The output menu opens by a click and is worked by keys; when it closes, the keys are the
+        // player's again.
+        function test_theOutputMenuByMouseThenKeys() {
+            const page = openVideo(0)
+            const session = page.session
+            tryVerify(() => session.playing, 10000, "the lesson started")
+            const menu = findChild(page, "outputMenu")
+            verify(menu)
+            mouseClick(findNamed(page, "playerOutput"))
+            tryVerify(() => menu.opened, 3000, "the click opened the menu")
+            verify(menu.count >= 4, "this computer's outputs and the network's heading")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !menu.visible, 3000, "Escape closed the menu")
+            verify(page.activeFocus, "the page has the keys back")
+            keyClick(Qt.Key_Space)
+            tryVerify(() => !session.playing, 3000, "Space paused")
+            // Chosen by keys: down to the system's output, Enter.
+            mouseClick(findNamed(page, "playerOutput"))
+            tryVerify(() => menu.opened, 3000)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !menu.visible, 3000, "Enter chose the output and closed the menu")
+            verify(page.activeFocus)
+        }
+
         // Tab walks the player's controls (it went to the tabs and the library behind the player).
         function test_tabStaysInThePlayer() {
             const page = openVideo(0)
