@@ -5,6 +5,7 @@
 #include "platform/Logging.h"
 #include "platform/MemoryArenas.h"
 #include "platform/Mpris.h"
+#include "platform/Translations.h"
 #include "platform/WaylandSeat.h"
 #include "screens/ScreensEngine.h"
 
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
         qCInfo(lcApp) << "the Wayland compositor offers no seat: Qt's Wayland text input is not used";
     orvelle::AppFolders::nameApplication();
     orvelle::AppFolders::releaseAbandonedLock();
+    orvelle::Translations::install();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvelle Local"));
     QGuiApplication::setApplicationVersion(QStringLiteral(ORVELLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quellin.orvellelocal"));

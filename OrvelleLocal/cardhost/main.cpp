@@ -4,6 +4,7 @@
 #include "platform/HostActivityService.h"
 #include "platform/MemoryArenas.h"
 #include "platform/QtScheduler.h"
+#include "platform/Translations.h"
 #include "platform/WidgetManifest.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("orvelle-card"));
+    Translations::install();
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype at = arguments.indexOf(QStringLiteral("--socket"));
     const QString socket = at >= 1 && at + 1 < arguments.size() ? arguments[at + 1] : HostActivityService::defaultSocket();

@@ -32,7 +32,6 @@ std::optional<QueueRun::Ending> QueueRun::update(const QList<DownloadTask>& task
             failed = &task;
     }
     lessons.clear();
-    auto tr = [](const char* text) { return QCoreApplication::translate("QueueRun", text); };
     const QString downloaded = done.size() == 1 ? tr("1 lesson downloaded") : tr("%1 lessons downloaded").arg(done.size());
     if (failed) {
         QString body = failed->error.value_or(tr("The download failed."));

@@ -2,6 +2,7 @@
 
 #include "DownloadTask.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
 
@@ -13,6 +14,8 @@ namespace orvelle {
 // the desktop is told when it ends.
 class QueueRun
 {
+    Q_DECLARE_TR_FUNCTIONS(orvelle::QueueRun)
+
 public:
     struct Ending
     {

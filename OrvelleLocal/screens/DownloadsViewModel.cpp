@@ -17,15 +17,6 @@
 
 namespace orvelle {
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DownloadsViewModel", text);
-}
-
-} // namespace
-
 QString DownloadRow::speedText(double bytesPerSecond)
 {
     return ByteCount::kilobytesOrMegabytes(qint64(std::trunc(bytesPerSecond))) + QStringLiteral("/s");
@@ -83,10 +74,8 @@ QString DownloadRow::tone() const
                                                  : QStringLiteral("dim");
 }
 
-namespace {
-
 // How a button of the queue's table is drawn and read.
-DownloadRow::Button buttonOf(QueueAction action, const QString& title)
+DownloadRow::Button DownloadRow::buttonOf(QueueAction action, const QString& title)
 {
     switch (action) {
     case QueueAction::Pause:
@@ -104,8 +93,6 @@ DownloadRow::Button buttonOf(QueueAction action, const QString& title)
     }
     return {QStringLiteral("xmark-circle"), tr("Cancel %1").arg(title), QueueAction::Cancel};
 }
-
-} // namespace
 
 std::optional<DownloadRow::Button> DownloadRow::first() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "card/DownloadCard.h"
 #include "downloads/DownloadManager.h"
 #include "downloads/DownloadTask.h"
@@ -28,6 +30,9 @@ class PlayerCoordinator;
 // One line of the Downloads list: a section's header, a task, or the finished section's footer.
 struct DownloadRow
 {
+    Q_DECLARE_TR_FUNCTIONS(orvelle::DownloadRow)
+
+public:
     enum class Kind
     {
         Header,
@@ -63,6 +68,7 @@ struct DownloadRow
     };
     [[nodiscard]] std::optional<Button> first() const;
     [[nodiscard]] std::optional<Button> second() const;
+    static Button buttonOf(QueueAction action, const QString& title);
 
     // "12.3 MB/s": the speed truncated to whole bytes, as a byte count.
     [[nodiscard]] static QString speedText(double bytesPerSecond);
