@@ -1,5 +1,6 @@
 #include "Brand.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cmath>
@@ -14,7 +15,8 @@ QString percent(double fraction)
 
 QString lessonsPhrase(const State& state)
 {
-    return state.lessonsLeft == 1 ? QStringLiteral("1 lesson left") : QStringLiteral("%1 lessons left").arg(state.lessonsLeft);
+    return state.lessonsLeft == 1 ? QCoreApplication::translate("orvelle::widget::Brand", "1 lesson left")
+                                  : QCoreApplication::translate("orvelle::widget::Brand", "%1 lessons left").arg(state.lessonsLeft);
 }
 
 QString bytesPhrase(const State& state)
@@ -35,13 +37,13 @@ QString bytesPhrase(const State& state)
 
 QString headerLine(const State& state)
 {
-    return state.paused ? QStringLiteral("Paused") : lessonsPhrase(state) + bytesPhrase(state);
+    return state.paused ? QCoreApplication::translate("orvelle::widget::Brand", "Paused") : lessonsPhrase(state) + bytesPhrase(state);
 }
 
 QString detailLine(const State& state)
 {
     if (state.paused)
-        return QStringLiteral("Paused");
+        return QCoreApplication::translate("orvelle::widget::Brand", "Paused");
     QString line = lessonsPhrase(state) + bytesPhrase(state);
     if (state.timeLeft && !state.timeLeft->isEmpty())
         line += QStringLiteral(" \u00b7 ") + *state.timeLeft;

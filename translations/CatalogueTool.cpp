@@ -153,8 +153,8 @@ int check(const Catalogue& catalogue, QTextStream& err)
     for (const Context& context : catalogue.contexts) {
         for (const Message& message : context.messages) {
             const QString where = context.name + QStringLiteral(": \u201c") + message.source + QStringLiteral("\u201d");
-            const bool empty = message.translations.isEmpty() ||
-                               std::any_of(message.translations.begin(), message.translations.end(), [](const QString& t) { return t.isEmpty(); });
+            const bool empty = message.translations.isEmpty() || std::any_of(message.translations.begin(), message.translations.end(),
+                                                                             [](const QString& t) { return t.isEmpty(); });
             if (message.unfinished || empty) {
                 err << "not translated: " << where << '\n';
                 ++faults;
@@ -189,7 +189,8 @@ int main(int argc, char** argv)
             list << QString::fromLocal8Bit(argv[i]);
         return list;
     }();
-    if (args.size() < 2 || (args[0] == QLatin1String("pseudo") && args.size() != 3) || (args[0] == QLatin1String("check") && args.size() != 2)) {
+    if (args.size() < 2 || (args[0] == QLatin1String("pseudo") && args.size() != 3) ||
+        (args[0] == QLatin1String("check") && args.size() != 2)) {
         err << "usage: catalogue-tool pseudo IN.ts OUT.ts | check IN.ts\n";
         return 2;
     }

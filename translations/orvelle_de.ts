@@ -981,6 +981,52 @@
     </message>
 </context>
 <context>
+    <name>orvelle-local</name>
+    <message>
+        <source>Orvelle Local: video lessons, offline.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A library folder to open, or lesson files to play.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print what the window lists once the folder is read, then quit (for checks and scripts).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the embedded demo site (the default when no site is configured).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start without a window: the download queue runs, a later launch shows the window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::BackgroundJournal</name>
+    <message>
+        <source>Background queue (nothing recorded)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background queue (%1 %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Background queue (last %1 lines, older ones dropped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>orvelle::BrowseViewModel</name>
     <message>
         <source>%1 lesson on </source>
@@ -1048,6 +1094,100 @@
     </message>
     <message>
         <source>%1 could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::ByteCount</name>
+    <message>
+        <source>%L1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::CardHostLink</name>
+    <message>
+        <source>the card host refused the card</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::CardWindow</name>
+    <message>
+        <source>Orvelle Local download</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::CastControl</name>
+    <message>
+        <source>Playing on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 went away; the lesson plays on this computer again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 refused the lesson; it plays on this computer again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not reach this computer (a firewall may block it); the lesson plays here again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 plays neither MPEG-TS nor MP4 videos, so this lesson cannot play there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot play this lesson&apos;s MPEG-TS file; an MP4 copy, made without re-encoding, would play there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The MP4 copy could not be made; the lesson plays on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::CatalogError</name>
+    <message>
+        <source>The catalogue server is not answering (HTTP %1). Try again in a minute.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue server turned the request down (HTTP %1). Try again later; if it keeps happening, the site may have moved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue server sent something that is not a catalogue. Try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The catalogue server cannot be reached. Check the network connection, then try again. (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::ContinuedRun</name>
+    <message>
+        <source>Downloading lessons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last lesson</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lessons left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>under a minute</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1164,6 +1304,103 @@
     </message>
 </context>
 <context>
+    <name>orvelle::DownloadActivityController</name>
+    <message>
+        <source>Live Activities are off for Orvelle Local — turn on Settings › Orvelle Local › Live Activities.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloads finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::DownloadCard</name>
+    <message>
+        <source>Card check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Live Activity</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::DownloadError</name>
+    <message>
+        <source>The part&apos;s lesson no longer wants it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The part could not be moved into its folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part %1 failed (HTTP %2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Part %1 came back empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This lesson is no longer published on the CDN.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The CDN answered but held no video parts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough space to save this lesson.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download stopped at part %1: the server did not answer. Check the network connection, then retry it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download stopped at part %1: the part could not be read back from the disk. Retry it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download stopped at part %1: the server turned it down (HTTP %2). Retry it later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download stopped at part %1: the server answered with an error (HTTP %2). Retry it later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download&apos;s record could not be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The joined lesson did not match its parts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The joined lesson could not be kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped responding — no progress for %1 s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>orvelle::DownloadRow</name>
     <message>
         <source>Queued</source>
@@ -1251,6 +1488,55 @@
     </message>
 </context>
 <context>
+    <name>orvelle::Ffmpeg</name>
+    <message>
+        <source>FFmpeg is not usable: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::FileTrash</name>
+    <message>
+        <source>That file is not in a Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is no longer in the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file has taken its place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its folder could not be made again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::FolderAccess</name>
+    <message>
+        <source>This build cannot open the system folder picker.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picker wants an iCloud container only the signing profile can grant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neither the desktop&apos;s folder chooser nor Qt&apos;s folder dialog can open on %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your library still works: copy the downloader&apos;s folder into %1 and pick it from the list below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 · build %2 (1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>orvelle::FolderChooser</name>
     <message>
         <source>the desktop portal went away before it answered</source>
@@ -1282,6 +1568,74 @@
     </message>
 </context>
 <context>
+    <name>orvelle::FolderPickerPresenter</name>
+    <message>
+        <source>There was no screen to open the picker from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system picker did not appear. Its diagnostics are in the section below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That was a file, not a folder. Pick the folder itself — a folder shows a folder icon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picker returned nothing. Try again, or copy the folder in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::HostActivityService</name>
+    <message>
+        <source>there is no runtime folder for the card host (XDG_RUNTIME_DIR is not set)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the card host&apos;s socket is another user&apos;s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the card host is not running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the card host %1 could not be started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the card host did not answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the card host refused the card</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::LessonExport</name>
+    <message>
+        <source>There was no screen to share from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is nothing on %1 to share.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export folder could not be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::LessonExportPlan</name>
+    <message>
+        <source>Repackaging to MP4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>orvelle::LibraryLocationViewModel</name>
     <message>
         <source>Orvelle Local</source>
@@ -1307,6 +1661,204 @@
         <source> › </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Always there, and no permission needed: %1. A lesson downloaded here lands in it, and coming back to it moves the lessons collected elsewhere into it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::LibraryMigration</name>
+    <message>
+        <source>Waiting for the current download…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moving your downloads…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moving %1 of %2…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved %1 %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 were already there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 could not be moved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left in the old folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::LibraryPick</name>
+    <message>
+        <source>1 folder read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 folders read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped early, the folder was too big to look through</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::LibraryScanner</name>
+    <message>
+        <source>Untitled course</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::LibraryStore</name>
+    <message>
+        <source>Still opening the last folder — try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Still moving the library to the last folder — try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That folder could not be remembered. Copy it into the app&apos;s own folder instead: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 library folders are waiting — choose one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing here yet. A lesson fetched in Discover lands in this folder, and one copied into it from Files is read in place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No lessons found. Point the app at the folder that holds Courses, Videos and Commentaries.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left the library where it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not available — connect the drive, or choose another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::LiveActivityReport</name>
+    <message>
+        <source>The widget that draws the card is missing from this build — reinstall the app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The card&apos;s widget does not match the checksums of its manifest, so %1 will not load it — reinstall the app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The card&apos;s widget calls itself %1, which is not this app&apos;s — %2 ignores it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 refused the card: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The card host does not answer (it may be stopped), so no card can be drawn now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Everything the card needs is in place — it appears when a download starts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cards allowed: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cards live: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Widget: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, verified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, not verified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Widget id: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Widget version: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App id: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last refusal: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::MpvPlayer</name>
+    <message>
+        <source>the player could not be started</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>orvelle::OrvelleLocalApp</name>
@@ -1324,6 +1876,179 @@
     </message>
     <message>
         <source>%1 Open Orvelle Local again to see them; it closes when they are done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::PlatformWords</name>
+    <message>
+        <source>Lessons live in the app&apos;s own folder — %1 — or in whichever folder you choose, a synced or network drive included. The app reads it in place: nothing is copied again by the app.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mpv, with picture in picture, media keys and resume.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discover the catalogue and pull a course straight onto this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cloud or local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A folder on a synced or network drive is read the same way; a lesson is fetched only when you play it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That lesson is only a cloud drive&apos;s placeholder on this computer. Let the drive bring it (or copy the lesson file into the folder), then try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wherever the downloader wrote its folder — a synced drive, another disk, another app&apos;s folder. The app reads it in place and remembers it, and moves the lessons already on %1 into the folder you pick, so the app keeps one library instead of two.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open your file manager and find the folder the downloader wrote to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right-click it, then choose Copy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to %1 and choose Paste.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Come back here and click Scan again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some desktops refuse the folder dialog outright. Copying puts the folder where the app is always allowed to read it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the folder you picked turned out to be, and how long it took to read. A slow pick is a folder a network or synced drive is still fetching.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The ways this desktop has of opening a folder dialog, each tried. The folder button uses the first one marked ✓.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download cards are off — the card host cannot be started on this desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One card is live — it should be at the corner of the screen and in the tray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cards are live — they should be at the corner of the screen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The app downloads into %1 unless another folder is chosen — a synced folder, another drive, another app&apos;s folder. Choosing one moves the lessons already on %2 into it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discover fetches the site&apos;s own catalogue and pulls a lesson straight onto %1; it lands in the folder above, in the same Courses, Videos and Commentaries layout the desktop build writes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download card is drawn by a plug-in of this app in a window of its own, so when it does not appear there is nothing to see in the app. This says which link is missing; the button asks for a card immediately and reports what the desktop answered.
+
+If a card is live here but nothing is at the corner of the screen, run orvelle-card --check: the same plug-in draws both, so a check that shows nothing means the plug-in never loaded at all — which is the installer&apos;s job, not the app&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reads the chosen folder in place. A lesson held in a cloud drive&apos;s folder is read only when you play it; nothing is uploaded and there are no accounts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Videos › Orvelle Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synced drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 in your home folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::PlaybackSession</name>
+    <message>
+        <source>The lesson&apos;s file is no longer there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file is not a video the player can read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::PlayerQueueSummary</name>
+    <message>
+        <source>Watched · %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watched %1% · %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::PlayerViewModel</name>
+    <message>
+        <source>System default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking for TVs…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No TV or media player answered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting to %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback speed, normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback speed, %1 times</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::QueueOwner</name>
+    <message>
+        <source>The download queue cannot be opened (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download queue is run by %1; stop it (Ctrl-C pauses a download) or wait for it to finish.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another process</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1402,6 +2127,29 @@
     </message>
 </context>
 <context>
+    <name>orvelle::RowState</name>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finishing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>orvelle::SettingsViewModel</name>
     <message>
         <source>On </source>
@@ -1472,6 +2220,77 @@
     </message>
     <message>
         <source>The paths are on the clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::SystemAssertions</name>
+    <message>
+        <source>Downloading lessons (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::TSDemuxer</name>
+    <message>
+        <source>That file could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::TSRemux</name>
+    <message>
+        <source>The MP4 could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That file does not hold a video track this app can read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The lesson&apos;s video cannot be repackaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The lesson&apos;s sound cannot be repackaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export was stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::WidgetManifest</name>
+    <message>
+        <source>no widget plug-in in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the manifest is incomplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not in the manifest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not match the manifest</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>orvelle::widget::Brand</name>
+    <message>
+        <source>1 lesson left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lessons left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

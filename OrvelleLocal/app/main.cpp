@@ -135,20 +135,24 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quellin.orvellelocal"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Orvelle Local: video lessons, offline."));
+    parser.setApplicationDescription(QCoreApplication::translate("orvelle-local", "Orvelle Local: video lessons, offline."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FOLDER|FILE…"), QStringLiteral("A library folder to open, or lesson files to play."),
+    parser.addPositionalArgument(QStringLiteral("FOLDER|FILE…"),
+                                 QCoreApplication::translate("orvelle-local", "A library folder to open, or lesson files to play."),
                                  QStringLiteral("[FOLDER | FILE…]"));
     const QCommandLineOption printOption(
         QStringLiteral("print-library"),
-        QStringLiteral("Print what the window lists once the folder is read, then quit (for checks and scripts)."));
+        QCoreApplication::translate("orvelle-local",
+                                    "Print what the window lists once the folder is read, then quit (for checks and scripts)."));
     parser.addOption(printOption);
-    const QCommandLineOption demoOption(QStringLiteral("demo"),
-                                        QStringLiteral("Use the embedded demo site (the default when no site is configured)."));
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo"),
+        QCoreApplication::translate("orvelle-local", "Use the embedded demo site (the default when no site is configured)."));
     parser.addOption(demoOption);
     const QCommandLineOption backgroundOption(
-        QStringLiteral("background"), QStringLiteral("Start without a window: the download queue runs, a later launch shows the window."));
+        QStringLiteral("background"),
+        QCoreApplication::translate("orvelle-local", "Start without a window: the download queue runs, a later launch shows the window."));
     parser.addOption(backgroundOption);
     parser.process(app);
     const QStringList positional = parser.positionalArguments();

@@ -1,5 +1,6 @@
 #include "BackgroundJournal.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include "platform/AppFolders.h"
@@ -108,10 +109,13 @@ void BackgroundJournal::clear()
 QString BackgroundJournal::headline(qsizetype lines, qsizetype limit)
 {
     if (lines == 0)
-        return QStringLiteral("Background queue (nothing recorded)");
+        return QCoreApplication::translate("orvelle::BackgroundJournal", "Background queue (nothing recorded)");
     if (lines < limit)
-        return QStringLiteral("Background queue (%1 %2)").arg(lines).arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
-    return QStringLiteral("Background queue (last %1 lines, older ones dropped)").arg(lines);
+        return QCoreApplication::translate("orvelle::BackgroundJournal", "Background queue (%1 %2)")
+            .arg(lines)
+            .arg(lines == 1 ? QCoreApplication::translate("orvelle::BackgroundJournal", "line")
+                            : QCoreApplication::translate("orvelle::BackgroundJournal", "lines"));
+    return QCoreApplication::translate("orvelle::BackgroundJournal", "Background queue (last %1 lines, older ones dropped)").arg(lines);
 }
 
 } // namespace orvelle

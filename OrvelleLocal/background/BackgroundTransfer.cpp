@@ -277,11 +277,17 @@ void BackgroundTransfer::downloaded(const TransferService::Task& task, long stat
             placed = Placed::Failed;
     }
     if (placed == Placed::Unwanted) {
-        settle(task.id, {Outcome::Kind::Failed, 0, {}, QStringLiteral("The part's lesson no longer wants it.")});
+        settle(task.id, {Outcome::Kind::Failed,
+                         0,
+                         {},
+                         QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError", "The part's lesson no longer wants it."))});
         return;
     }
     if (placed == Placed::Failed) {
-        settle(task.id, {Outcome::Kind::Failed, 0, {}, QStringLiteral("The part could not be moved into its folder.")});
+        settle(task.id, {Outcome::Kind::Failed,
+                         0,
+                         {},
+                         QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError", "The part could not be moved into its folder."))});
         return;
     }
     settle(task.id, {Outcome::Kind::Bytes, size, {}, {}});

@@ -1,5 +1,7 @@
 #include "ContinuedRun.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,17 +37,17 @@ QString ContinuedRun::title() const
         return QStringLiteral("Downloading ") + currentTitle;
     if (currentCourse && !currentCourse->isEmpty())
         return QStringLiteral("Downloading ") + *currentCourse;
-    return QStringLiteral("Downloading lessons");
+    return QCoreApplication::translate("orvelle::ContinuedRun", "Downloading lessons");
 }
 
 QString ContinuedRun::whatIsLeft() const
 {
     const qint64 left = planned.size() - landed.size();
     if (left < 1)
-        return QStringLiteral("Nothing left");
+        return QCoreApplication::translate("orvelle::ContinuedRun", "Nothing left");
     if (left == 1)
-        return QStringLiteral("Last lesson");
-    return QStringLiteral("%1 lessons left").arg(left);
+        return QCoreApplication::translate("orvelle::ContinuedRun", "Last lesson");
+    return QCoreApplication::translate("orvelle::ContinuedRun", "%1 lessons left").arg(left);
 }
 
 QString ContinuedRun::subtitle() const
@@ -108,7 +110,7 @@ void ContinuedRun::observe(const QList<Lesson>& lessons, double speed)
 QString ContinuedRun::duration(double seconds)
 {
     if (std::isnan(seconds) || seconds < 45)
-        return QStringLiteral("under a minute");
+        return QCoreApplication::translate("orvelle::ContinuedRun", "under a minute");
     const qint64 minutes = qint64(std::llround(seconds / 60.0));
     if (minutes < 60)
         return QStringLiteral("~%1 min").arg(minutes);

@@ -25,13 +25,14 @@ std::variant<std::unique_ptr<QueueOwner>, QString> QueueOwner::claim(const QStri
     QDir().mkpath(QFileInfo(path).absolutePath());
     UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!fd)
-        return QStringLiteral("The download queue cannot be opened (%1).").arg(path);
+        return QCoreApplication::translate("orvelle::QueueOwner", "The download queue cannot be opened (%1).").arg(path);
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         QByteArray holder(256, '\0');
         const ssize_t n = ::pread(fd.get(), holder.data(), std::size_t(holder.size()), 0);
         const QString name = QString::fromUtf8(holder.left(n > 0 ? qsizetype(n) : 0)).trimmed();
-        return QStringLiteral("The download queue is run by %1; stop it (Ctrl-C pauses a download) or wait for it to finish.")
-            .arg(name.isEmpty() ? QStringLiteral("another process") : name);
+        return QCoreApplication::translate("orvelle::QueueOwner",
+                                           "The download queue is run by %1; stop it (Ctrl-C pauses a download) or wait for it to finish.")
+            .arg(name.isEmpty() ? QCoreApplication::translate("orvelle::QueueOwner", "another process") : name);
     }
     const QByteArray me = (who + QStringLiteral(" (process %1)").arg(QCoreApplication::applicationPid())).toUtf8();
     if (::ftruncate(fd.get(), 0) == 0) [[maybe_unused]]

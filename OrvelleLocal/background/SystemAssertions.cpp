@@ -2,6 +2,7 @@
 
 #include "platform/Logging.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -33,8 +34,8 @@ BackgroundAssertions::Token SystemAssertions::begin(const QString& name, std::fu
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                                                        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    call << QStringLiteral("sleep") << QStringLiteral("Orvelle Local") << QStringLiteral("Downloading lessons (%1)").arg(name)
-         << QStringLiteral("block");
+    call << QStringLiteral("sleep") << QStringLiteral("Orvelle Local")
+         << QCoreApplication::translate("orvelle::SystemAssertions", "Downloading lessons (%1)").arg(name) << QStringLiteral("block");
     Token token = invalid;
     {
         std::lock_guard guard(lock);

@@ -1,5 +1,7 @@
 #include "DebugReport.h"
 
+#include <QCoreApplication>
+
 #include "platform/CardFrame.h"
 #include "platform/WidgetManifest.h"
 
@@ -36,23 +38,28 @@ QString LiveActivityReport::sentence() const
     case Verdict::Off:
         return PlatformWords::cardsOff();
     case Verdict::Missing:
-        return QStringLiteral("The widget that draws the card is missing from this build \u2014 reinstall the app.");
+        return QCoreApplication::translate("orvelle::LiveActivityReport",
+                                           "The widget that draws the card is missing from this build \u2014 reinstall the app.");
     case Verdict::Unverified:
         // Its manifest is a checksum list against accidental damage, not a signature.
-        return QStringLiteral("The card's widget does not match the checksums of its manifest, so %1 will not load it \u2014 "
-                              "reinstall the app.")
+        return QCoreApplication::translate("orvelle::LiveActivityReport",
+                                           "The card's widget does not match the checksums of its manifest, so %1 will not load it \u2014 "
+                                           "reinstall the app.")
             .arg(system);
     case Verdict::ForeignWidget:
-        return QStringLiteral("The card's widget calls itself %1, which is not this app's \u2014 %2 ignores it.")
+        return QCoreApplication::translate("orvelle::LiveActivityReport",
+                                           "The card's widget calls itself %1, which is not this app's \u2014 %2 ignores it.")
             .arg(extensionIdentifier.value_or(QString()), system);
     case Verdict::Refused:
-        return QStringLiteral("%1 refused the card: %2").arg(system, error.value_or(QString()));
+        return QCoreApplication::translate("orvelle::LiveActivityReport", "%1 refused the card: %2").arg(system, error.value_or(QString()));
     case Verdict::Silent:
-        return QStringLiteral("The card host does not answer (it may be stopped), so no card can be drawn now.");
+        return QCoreApplication::translate("orvelle::LiveActivityReport",
+                                           "The card host does not answer (it may be stopped), so no card can be drawn now.");
     case Verdict::Live:
         return PlatformWords::cardsLive(cards.size());
     case Verdict::Ready:
-        return QStringLiteral("Everything the card needs is in place \u2014 it appears when a download starts.");
+        return QCoreApplication::translate("orvelle::LiveActivityReport",
+                                           "Everything the card needs is in place \u2014 it appears when a download starts.");
     }
     return {};
 }
@@ -61,15 +68,22 @@ QStringList LiveActivityReport::facts() const
 {
     const QString none = QStringLiteral("\u2014");
     return {
-        QStringLiteral("Cards allowed: ") + (enabled ? QStringLiteral("yes") : QStringLiteral("no")),
-        QStringLiteral("Cards live: ") + (cards.isEmpty() ? QStringLiteral("none") : cards.join(QStringLiteral(", "))),
-        QStringLiteral("Widget: ") + (extensionPresent ? QStringLiteral("installed") : QStringLiteral("missing")) +
-            (extensionVerified ? QStringLiteral(", verified") : QStringLiteral(", not verified")),
-        QStringLiteral("Widget id: ") + extensionIdentifier.value_or(none),
-        QStringLiteral("Widget version: ") + extensionVersion.value_or(none),
-        QStringLiteral("App id: ") + appIdentifier.value_or(none),
-        QStringLiteral("System: ") + systemVersion,
-        QStringLiteral("Last refusal: ") + error.value_or(QStringLiteral("none")),
+        QCoreApplication::translate("orvelle::LiveActivityReport", "Cards allowed: ") +
+            (enabled ? QCoreApplication::translate("orvelle::LiveActivityReport", "yes")
+                     : QCoreApplication::translate("orvelle::LiveActivityReport", "no")),
+        QCoreApplication::translate("orvelle::LiveActivityReport", "Cards live: ") +
+            (cards.isEmpty() ? QCoreApplication::translate("orvelle::LiveActivityReport", "none") : cards.join(QStringLiteral(", "))),
+        QCoreApplication::translate("orvelle::LiveActivityReport", "Widget: ") +
+            (extensionPresent ? QCoreApplication::translate("orvelle::LiveActivityReport", "installed")
+                              : QCoreApplication::translate("orvelle::LiveActivityReport", "missing")) +
+            (extensionVerified ? QCoreApplication::translate("orvelle::LiveActivityReport", ", verified")
+                               : QCoreApplication::translate("orvelle::LiveActivityReport", ", not verified")),
+        QCoreApplication::translate("orvelle::LiveActivityReport", "Widget id: ") + extensionIdentifier.value_or(none),
+        QCoreApplication::translate("orvelle::LiveActivityReport", "Widget version: ") + extensionVersion.value_or(none),
+        QCoreApplication::translate("orvelle::LiveActivityReport", "App id: ") + appIdentifier.value_or(none),
+        QCoreApplication::translate("orvelle::LiveActivityReport", "System: ") + systemVersion,
+        QCoreApplication::translate("orvelle::LiveActivityReport", "Last refusal: ") +
+            error.value_or(QCoreApplication::translate("orvelle::LiveActivityReport", "none")),
     };
 }
 

@@ -1,5 +1,7 @@
 #include "DownloadActivityController.h"
 
+#include <QCoreApplication>
+
 #include "platform/Logging.h"
 
 #include <cmath>
@@ -24,7 +26,9 @@ DownloadActivityController::DownloadActivityController(ActivityService& service,
 
 QString DownloadActivityController::offText()
 {
-    return QStringLiteral("Live Activities are off for Orvelle Local \u2014 turn on Settings \u203a Orvelle Local \u203a Live Activities.");
+    return QCoreApplication::translate(
+        "orvelle::DownloadActivityController",
+        "Live Activities are off for Orvelle Local \u2014 turn on Settings \u203a Orvelle Local \u203a Live Activities.");
 }
 
 void DownloadActivityController::appBecameActive()
@@ -125,7 +129,7 @@ void DownloadActivityController::finish()
             closing.segmentsDone = closing.segmentsTotal;
         closing.paused = false;
     } else {
-        closing.currentTitle = QStringLiteral("Downloads finished");
+        closing.currentTitle = QCoreApplication::translate("orvelle::DownloadActivityController", "Downloads finished");
     }
     const QList<ActivityService::Id> all = service.activities();
     activity.reset();

@@ -40,8 +40,7 @@ void DownloadCard::serviceChanged()
 void DownloadCard::startNow()
 {
     const auto summary = (manager ? manager->summary() : std::nullopt)
-                             .value_or(QueueSummary{1, 42, 100, 12'000'000, QStringLiteral("Card check"), QStringLiteral("Live Activity"),
-                                                    false, std::nullopt});
+                             .value_or(QueueSummary{1, 42, 100, 12'000'000, tr("Card check"), tr("Live Activity"), false, std::nullopt});
     controller.show(summary);
     takeTrouble();
 }

@@ -3,6 +3,7 @@
 #include "CardWidget.h"
 #include "platform/ActivityRecords.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -41,7 +42,7 @@ void CardWindow::refresh()
         view = std::make_unique<QQuickView>();
         qunsetenv("QV4_FORCE_INTERPRETER");
         view->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-        view->setTitle(QStringLiteral("Orvelle Local download"));
+        view->setTitle(QCoreApplication::translate("orvelle::CardWindow", "Orvelle Local download"));
         view->setColor(Qt::transparent);
         view->setResizeMode(QQuickView::SizeViewToRootObject);
         view->setSource(widget->layout(QStringLiteral("card")));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 
 namespace orvelle {
@@ -40,14 +42,20 @@ struct CatalogError
         case Kind::Lookup:
         case Kind::Dump:
             if (status >= 500)
-                return QStringLiteral("The catalogue server is not answering (HTTP %1). Try again in a minute.").arg(status);
-            return QStringLiteral("The catalogue server turned the request down (HTTP %1). Try again later; if it keeps happening, "
-                                  "the site may have moved.")
+                return QCoreApplication::translate("orvelle::CatalogError",
+                                                   "The catalogue server is not answering (HTTP %1). Try again in a minute.")
+                    .arg(status);
+            return QCoreApplication::translate(
+                       "orvelle::CatalogError",
+                       "The catalogue server turned the request down (HTTP %1). Try again later; if it keeps happening, "
+                       "the site may have moved.")
                 .arg(status);
         case Kind::Shape:
-            return QStringLiteral("The catalogue server sent something that is not a catalogue. Try again later.");
+            return QCoreApplication::translate("orvelle::CatalogError",
+                                               "The catalogue server sent something that is not a catalogue. Try again later.");
         case Kind::Transport:
-            return QStringLiteral("The catalogue server cannot be reached. Check the network connection, then try again. (%1)")
+            return QCoreApplication::translate("orvelle::CatalogError",
+                                               "The catalogue server cannot be reached. Check the network connection, then try again. (%1)")
                 .arg(transport);
         }
         return {};

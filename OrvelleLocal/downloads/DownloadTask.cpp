@@ -4,6 +4,7 @@
 #include "platform/JSONFile.h"
 #include "platform/JsonWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -262,15 +263,15 @@ QString RowState::label() const
     case Case::Downloading:
         return QString::number(qint64(std::trunc(fraction * 100))) + QLatin1Char('%');
     case Case::Failed:
-        return QStringLiteral("Retry");
+        return QCoreApplication::translate("orvelle::RowState", "Retry");
     case Case::Remote:
-        return QStringLiteral("Download");
+        return QCoreApplication::translate("orvelle::RowState", "Download");
     case Case::Queued:
-        return QStringLiteral("Queued");
+        return QCoreApplication::translate("orvelle::RowState", "Queued");
     case Case::Remuxing:
-        return QStringLiteral("Finishing");
+        return QCoreApplication::translate("orvelle::RowState", "Finishing");
     case Case::OnDisk:
-        return QStringLiteral("On disk");
+        return QCoreApplication::translate("orvelle::RowState", "On disk");
     }
     return {};
 }

@@ -304,7 +304,8 @@ std::optional<LessonJoin::Failure> LessonJoin::open(std::stop_token stop)
     recordParts = recordSaid;
     if (joinedParts() == 0) {
         if (!QFile::remove(recordPath()) && QFileInfo::exists(recordPath()))
-            return Failure{std::nullopt, QStringLiteral("The download's record could not be removed.")};
+            return Failure{std::nullopt,
+                           QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError", "The download's record could not be removed."))};
         recordParts = 0;
         if (::ftruncate(logFile.get(), 0) != 0)
             return Failure{std::nullopt, systemError()};
@@ -513,7 +514,8 @@ std::optional<LessonJoin::Failure> LessonJoin::record()
             if (recordParts > joinedParts() && QFile::remove(recordPath()))
                 recordParts = 0;
             if (recordParts > joinedParts())
-                return Failure{std::nullopt, QStringLiteral("The download's record could not be removed.")};
+                return Failure{std::nullopt, QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError",
+                                                                                 "The download's record could not be removed."))};
             return error(DownloadError::Kind::Storage);
         }
     }
@@ -557,13 +559,15 @@ std::optional<LessonJoin::Failure> LessonJoin::finish(const QString& merged, std
         QFile::remove(joinedPath());
         QFile::remove(recordPath());
         QFile::remove(logPath());
-        return Failure{std::nullopt, QStringLiteral("The joined lesson did not match its parts.")};
+        return Failure{std::nullopt,
+                       QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError", "The joined lesson did not match its parts."))};
     }
     joinedFile.reset();
     if (length == 0)
         return error(DownloadError::Kind::NoSegments);
     if (!FileMove::move(joinedPath(), merged, FileMove::Existing::Replace))
-        return Failure{std::nullopt, QStringLiteral("The joined lesson could not be kept.")};
+        return Failure{std::nullopt,
+                       QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError", "The joined lesson could not be kept."))};
     QFile::remove(recordPath());
     QFile::remove(logPath());
     QFile::remove(bootPath());

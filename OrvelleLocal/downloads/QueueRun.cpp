@@ -1,5 +1,7 @@
 #include "QueueRun.h"
 
+#include "background/DownloadError.h"
+
 #include <QCoreApplication>
 
 namespace orvelle {
@@ -34,7 +36,7 @@ std::optional<QueueRun::Ending> QueueRun::update(const QList<DownloadTask>& task
     lessons.clear();
     const QString downloaded = done.size() == 1 ? tr("1 lesson downloaded") : tr("%1 lessons downloaded").arg(done.size());
     if (failed) {
-        QString body = failed->error.value_or(tr("The download failed."));
+        QString body = failed->error ? DownloadError::shown(*failed->error) : tr("The download failed.");
         if (failures == 2)
             body += QLatin1Char(' ') + tr("1 other lesson failed too.");
         else if (failures > 2)

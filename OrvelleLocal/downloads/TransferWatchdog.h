@@ -26,7 +26,8 @@ struct LessonStall
     }
     [[nodiscard]] static QString failure(qint64 seconds)
     {
-        return QStringLiteral("Stopped responding \u2014 no progress for %1 s.").arg(seconds);
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError", "Stopped responding \u2014 no progress for %1 s."))
+            .arg(seconds);
     }
 };
 

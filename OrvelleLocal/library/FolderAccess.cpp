@@ -50,18 +50,25 @@ QList<FolderAccess::Attempt> FolderAccess::survey(const Builder& build)
 
 QString FolderAccess::explanation(const std::optional<QString>& reason)
 {
-    const QString r = reason && !reason->isEmpty() ? *reason : QStringLiteral("This build cannot open the system folder picker.");
+    const QString r = reason && !reason->isEmpty()
+                          ? *reason
+                          : QCoreApplication::translate("orvelle::FolderAccess", "This build cannot open the system folder picker.");
     const bool cloud = r.toLower().contains(QLatin1String("icloud"));
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty())
         version = QStringLiteral("0.0");
     return r + QStringLiteral("\n\n") +
-           (cloud ? QStringLiteral("The picker wants an iCloud container only the signing profile can grant.")
-                  : QStringLiteral("Neither the desktop's folder chooser nor Qt's folder dialog can open on %1.")
+           (cloud ? QCoreApplication::translate("orvelle::FolderAccess",
+                                                "The picker wants an iCloud container only the signing profile can grant.")
+                  : QCoreApplication::translate("orvelle::FolderAccess",
+                                                "Neither the desktop's folder chooser nor Qt's folder dialog can open on %1.")
                         .arg(PlatformWords::systemName())) +
-           QStringLiteral(" Your library still works: copy the downloader's folder into ") + PlatformWords::ownFolder() +
-           QStringLiteral(" and pick it from the list below.\n\n") + PlatformWords::systemName() + QStringLiteral(" \u00b7 build ") +
-           version + QStringLiteral(" (1)");
+           QLatin1Char(' ') +
+           QCoreApplication::translate("orvelle::FolderAccess",
+                                       "Your library still works: copy the downloader's folder into %1 and pick it from the list below.")
+               .arg(PlatformWords::ownFolder()) +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate("orvelle::FolderAccess", "%1 \u00b7 build %2 (1)").arg(PlatformWords::systemName(), version);
 }
 
 } // namespace orvelle

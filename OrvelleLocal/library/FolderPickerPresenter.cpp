@@ -12,13 +12,13 @@ QString FolderPickerPresenter::text(Failure failure)
 {
     switch (failure) {
     case Failure::NothingToPresent:
-        return QStringLiteral("There was no screen to open the picker from.");
+        return tr("There was no screen to open the picker from.");
     case Failure::DidNotAppear:
-        return QStringLiteral("The system picker did not appear. Its diagnostics are in the section below.");
+        return tr("The system picker did not appear. Its diagnostics are in the section below.");
     case Failure::NotAFolder:
-        return QStringLiteral("That was a file, not a folder. Pick the folder itself \u2014 a folder shows a folder icon.");
+        return tr("That was a file, not a folder. Pick the folder itself \u2014 a folder shows a folder icon.");
     case Failure::NoFolder:
-        return QStringLiteral("The picker returned nothing. Try again, or copy the folder in.");
+        return tr("The picker returned nothing. Try again, or copy the folder in.");
     case Failure::Cancelled:
         break;
     }

@@ -5,6 +5,7 @@
 #include "platform/ByteCount.h"
 #include "platform/FileMove.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -101,28 +102,30 @@ const QSet<QString>& LibraryMigration::looseFiles()
 QString LibraryMigration::Progress::label() const
 {
     if (waiting)
-        return QStringLiteral("Waiting for the current download\u2026");
+        return QCoreApplication::translate("orvelle::LibraryMigration", "Waiting for the current download\u2026");
     if (total < 1)
-        return QStringLiteral("Moving your downloads\u2026");
-    return QStringLiteral("Moving %1 of %2\u2026").arg(done).arg(total);
+        return QCoreApplication::translate("orvelle::LibraryMigration", "Moving your downloads\u2026");
+    return QCoreApplication::translate("orvelle::LibraryMigration", "Moving %1 of %2\u2026").arg(done).arg(total);
 }
 
 QString LibraryMigration::Report::note() const
 {
     QStringList parts;
     if (moved > 0)
-        parts << QStringLiteral("Moved %1 %2 (%3)")
+        parts << QCoreApplication::translate("orvelle::LibraryMigration", "Moved %1 %2 (%3)")
                      .arg(moved)
-                     .arg(moved == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+                     .arg(moved == 1 ? QCoreApplication::translate("orvelle::LibraryMigration", "file")
+                                     : QCoreApplication::translate("orvelle::LibraryMigration", "files"))
                      .arg(ByteCount::megabytesOrGigabytes(bytes));
     if (merged > 0)
-        parts << QStringLiteral("%1 were already there").arg(merged);
+        parts << QCoreApplication::translate("orvelle::LibraryMigration", "%1 were already there").arg(merged);
     if (!failed.isEmpty())
-        parts << QStringLiteral("%1 %2 could not be moved")
+        parts << QCoreApplication::translate("orvelle::LibraryMigration", "%1 %2 could not be moved")
                      .arg(failed.size())
-                     .arg(failed.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+                     .arg(failed.size() == 1 ? QCoreApplication::translate("orvelle::LibraryMigration", "file")
+                                             : QCoreApplication::translate("orvelle::LibraryMigration", "files"));
     if (!kept.isEmpty())
-        parts << QStringLiteral("%1 left in the old folder").arg(kept.size());
+        parts << QCoreApplication::translate("orvelle::LibraryMigration", "%1 left in the old folder").arg(kept.size());
     return parts.isEmpty() ? QString() : parts.join(QStringLiteral(" \u00b7 ")) + QLatin1Char('.');
 }
 

@@ -4,6 +4,7 @@
 #include "LibraryStore.h"
 #include "platform/FolderBookmark.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -72,10 +73,11 @@ QString LibraryPick::summary() const
     QStringList parts{QFileInfo(folder).fileName()};
     if (target != folder)
         parts << QStringLiteral("\u2192 ") + QFileInfo(target).fileName();
-    parts << (visited == 1 ? QStringLiteral("1 folder read") : QStringLiteral("%1 folders read").arg(visited));
-    parts << QStringLiteral("%1 ms").arg(milliseconds);
+    parts << (visited == 1 ? QCoreApplication::translate("orvelle::LibraryPick", "1 folder read")
+                           : QCoreApplication::translate("orvelle::LibraryPick", "%1 folders read").arg(visited));
+    parts << QCoreApplication::translate("orvelle::LibraryPick", "%1 ms").arg(milliseconds);
     if (capped)
-        parts << QStringLiteral("stopped early, the folder was too big to look through");
+        parts << QCoreApplication::translate("orvelle::LibraryPick", "stopped early, the folder was too big to look through");
     return parts.join(QStringLiteral(" \u00b7 "));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Logging.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -368,7 +369,7 @@ LibraryScan LibraryScanner::scan(const QString& root, const CatalogIndex& catalo
         course.id = group.key;
         course.title = groupItem && !groupItem->title.isEmpty() ? groupItem->title
                        : !group.meta.title.isEmpty()            ? group.meta.title
-                                                                : QStringLiteral("Untitled course");
+                                                                : QCoreApplication::translate("orvelle::LibraryScanner", "Untitled course");
         course.role = groupItem ? groupItem->role : group.meta.role;
         course.category = groupItem ? groupItem->category : QString();
         course.date = groupItem && groupItem->date ? groupItem->date : group.meta.date;

@@ -46,38 +46,37 @@ bool LibraryStore::waitForFolderWork(int msecs)
 
 QString LibraryStore::busyOpeningText()
 {
-    return QStringLiteral("Still opening the last folder \u2014 try again in a moment.");
+    return tr("Still opening the last folder \u2014 try again in a moment.");
 }
 QString LibraryStore::busyMovingText()
 {
-    return QStringLiteral("Still moving the library to the last folder \u2014 try again in a moment.");
+    return tr("Still moving the library to the last folder \u2014 try again in a moment.");
 }
 QString LibraryStore::cannotRememberText()
 {
-    return QStringLiteral("That folder could not be remembered. Copy it into the app's own folder instead: ") +
-           PlatformWords::ownFolderPlace() + QLatin1Char('.');
+    return tr("That folder could not be remembered. Copy it into the app's own folder instead: %1.").arg(PlatformWords::ownFolderPlace());
 }
 QString LibraryStore::waitingText(qsizetype n)
 {
-    return QStringLiteral("%1 library folders are waiting \u2014 choose one.").arg(n);
+    return tr("%1 library folders are waiting \u2014 choose one.").arg(n);
 }
 QString LibraryStore::emptyOwnFolderText()
 {
-    return QStringLiteral("Nothing here yet. A lesson fetched in Discover lands in this folder, and one copied into "
-                          "it from Files is read in place.");
+    return tr("Nothing here yet. A lesson fetched in Discover lands in this folder, and one copied into "
+              "it from Files is read in place.");
 }
 QString LibraryStore::emptyFolderText()
 {
-    return QStringLiteral("No lessons found. Point the app at the folder that holds Courses, Videos and Commentaries.");
+    return tr("No lessons found. Point the app at the folder that holds Courses, Videos and Commentaries.");
 }
 QString LibraryStore::stoppedText()
 {
-    return QStringLiteral("Left the library where it was.");
+    return tr("Left the library where it was.");
 }
 
 QString LibraryStore::unavailableText(const QString& folder)
 {
-    return QStringLiteral("%1 is not available \u2014 connect the drive, or choose another folder.").arg(folder);
+    return tr("%1 is not available \u2014 connect the drive, or choose another folder.").arg(folder);
 }
 std::optional<LibraryStore::PendingMove> LibraryStore::pendingMove() const
 {

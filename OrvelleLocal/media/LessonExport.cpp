@@ -87,7 +87,7 @@ void LessonExport::raise(const QStringList& files, const QStringList& temporary)
     });
     if (!shown) {
         discard(temporary);
-        setFailure(QStringLiteral("There was no screen to share from."));
+        setFailure(tr("There was no screen to share from."));
         emit finished();
     }
 }
@@ -98,7 +98,7 @@ void LessonExport::share(const QList<Lesson>& lessons, bool converting)
         return;
     const LessonExportPlan::Batch batch = LessonExportPlan::batch(lessons);
     if (batch.lessons.isEmpty()) {
-        setFailure(QStringLiteral("There is nothing on %1 to share.").arg(PlatformWords::thisDevice()));
+        setFailure(tr("There is nothing on %1 to share.").arg(PlatformWords::thisDevice()));
         emit finished();
         return;
     }
@@ -111,7 +111,7 @@ void LessonExport::share(const QList<Lesson>& lessons, bool converting)
     }
     pruneStale(exports, QDateTime::currentDateTimeUtc());
     if (!QDir().mkpath(exports)) {
-        setFailure(QStringLiteral("The export folder could not be made."));
+        setFailure(tr("The export folder could not be made."));
         emit finished();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "planning/DownloadPlan.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace orvelle {
@@ -55,7 +56,7 @@ QString LessonExportPlan::unique(const QString& path, const QStringList& taken)
 QString LessonExportPlan::stage(qsizetype done, qsizetype count)
 {
     if (count <= 1)
-        return QStringLiteral("Repackaging to MP4");
+        return QCoreApplication::translate("orvelle::LessonExportPlan", "Repackaging to MP4");
     return QStringLiteral("Repackaging %1 of %2").arg(std::min(done + 1, count)).arg(count);
 }
 

@@ -1,5 +1,7 @@
 #include "TSDemuxer.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,7 +48,7 @@ template <typename Visit> void nalUnits(const unsigned char* data, std::size_t n
 
 QString TSDemuxer::message(Failure)
 {
-    return QStringLiteral("That file could not be read.");
+    return QCoreApplication::translate("orvelle::TSDemuxer", "That file could not be read.");
 }
 
 qint64 TSDemuxer::stamp(const unsigned char* b)

@@ -3,6 +3,7 @@
 #include "platform/Mp4Writer.h"
 #include "TSStreamProbe.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -123,15 +124,15 @@ QString TSRemux::Failure::message() const
 {
     switch (kind) {
     case Kind::Writer:
-        return QStringLiteral("The MP4 could not be written: ") + detail;
+        return QCoreApplication::translate("orvelle::TSRemux", "The MP4 could not be written: %1").arg(detail);
     case Kind::NoVideo:
-        return QStringLiteral("That file does not hold a video track this app can read.");
+        return QCoreApplication::translate("orvelle::TSRemux", "That file does not hold a video track this app can read.");
     case Kind::UnusableVideo:
-        return QStringLiteral("The lesson's video cannot be repackaged.");
+        return QCoreApplication::translate("orvelle::TSRemux", "The lesson's video cannot be repackaged.");
     case Kind::UnusableAudio:
-        return QStringLiteral("The lesson's sound cannot be repackaged.");
+        return QCoreApplication::translate("orvelle::TSRemux", "The lesson's sound cannot be repackaged.");
     case Kind::Cancelled:
-        return QStringLiteral("The export was stopped.");
+        return QCoreApplication::translate("orvelle::TSRemux", "The export was stopped.");
     }
     return {};
 }

@@ -114,7 +114,7 @@ private:
         const auto answer = host.call(r, !stopping, &problem);
         const qint64 id = answer ? answer->value(QLatin1String("id")).toInteger() : 0;
         if (id < 1)
-            return failed(card, answer ? QStringLiteral("the card host refused the card") : problem);
+            return failed(card, answer ? QCoreApplication::translate("orvelle::CardHostLink", "the card host refused the card") : problem);
         card.hostId = Id(id);
         reached();
     }

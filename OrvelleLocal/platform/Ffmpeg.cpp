@@ -1,5 +1,7 @@
 #include "Ffmpeg.h"
 
+#include <QCoreApplication>
+
 extern "C" {
 #include <libavcodec/version_major.h>
 #include <libavformat/version_major.h>
@@ -33,7 +35,7 @@ Loaded loadAll()
                           {ORVELLE_FFMPEG_FUNCTIONS(ORVELLE_FFMPEG_SYMBOL)});
 #undef ORVELLE_FFMPEG_SYMBOL
     loaded.ok = !failed;
-    loaded.error = failed ? QStringLiteral("FFmpeg is not usable: %1.").arg(*failed) : QString();
+    loaded.error = failed ? QCoreApplication::translate("orvelle::Ffmpeg", "FFmpeg is not usable: %1.").arg(*failed) : QString();
     return loaded;
 }
 

@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "UniqueFd.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -123,13 +124,13 @@ std::optional<QString> FileTrash::restore(const QString& trashed, const QString&
     // Only a file of a Trash's files folder, whose record sits beside it in info/.
     const QDir files = there.dir();
     if (files.dirName() != QLatin1String("files"))
-        return QStringLiteral("That file is not in a Trash");
+        return QCoreApplication::translate("orvelle::FileTrash", "That file is not in a Trash");
     if (!there.exists())
-        return QStringLiteral("It is no longer in the Trash");
+        return QCoreApplication::translate("orvelle::FileTrash", "It is no longer in the Trash");
     if (QFileInfo::exists(original) || QFileInfo(original).isSymLink())
-        return QStringLiteral("Another file has taken its place");
+        return QCoreApplication::translate("orvelle::FileTrash", "Another file has taken its place");
     if (!QDir().mkpath(QFileInfo(original).absolutePath()))
-        return QStringLiteral("Its folder could not be made again");
+        return QCoreApplication::translate("orvelle::FileTrash", "Its folder could not be made again");
     // Never over a file that appeared meanwhile: no replacing, or a hard link where the file
     // system cannot rename that way.
     const QByteArray from = QFile::encodeName(trashed), to = QFile::encodeName(original);

@@ -45,7 +45,8 @@ bool HostActivityService::connectToHost(bool start, QString* why) const
         return true;
     if (socketPath.isEmpty()) {
         if (why)
-            *why = QStringLiteral("there is no runtime folder for the card host (XDG_RUNTIME_DIR is not set)");
+            *why = QCoreApplication::translate("orvelle::HostActivityService",
+                                               "there is no runtime folder for the card host (XDG_RUNTIME_DIR is not set)");
         return false;
     }
     bool foreign = false;
@@ -67,12 +68,12 @@ bool HostActivityService::connectToHost(bool start, QString* why) const
         return true;
     if (foreign) {
         if (why)
-            *why = QStringLiteral("the card host's socket is another user's");
+            *why = QCoreApplication::translate("orvelle::HostActivityService", "the card host's socket is another user's");
         return false;
     }
     if (!start) {
         if (why)
-            *why = QStringLiteral("the card host is not running");
+            *why = QCoreApplication::translate("orvelle::HostActivityService", "the card host is not running");
         return false;
     }
     // Detached, with no tie to the app's terminal or pipes: it may outlive the app.
@@ -84,7 +85,7 @@ bool HostActivityService::connectToHost(bool start, QString* why) const
     host.setStandardErrorFile(QProcess::nullDevice());
     if (!host.startDetached()) {
         if (why)
-            *why = QStringLiteral("the card host %1 could not be started").arg(hostProgram);
+            *why = QCoreApplication::translate("orvelle::HostActivityService", "the card host %1 could not be started").arg(hostProgram);
         return false;
     }
     QElapsedTimer waited;
@@ -95,7 +96,7 @@ bool HostActivityService::connectToHost(bool start, QString* why) const
         QThread::msleep(10);
     }
     if (why)
-        *why = QStringLiteral("the card host did not answer");
+        *why = QCoreApplication::translate("orvelle::HostActivityService", "the card host did not answer");
     return false;
 }
 
@@ -133,7 +134,7 @@ std::optional<QJsonObject> HostActivityService::call(const CardRequest& request,
         socket.reset();
     }
     if (why)
-        *why = QStringLiteral("the card host did not answer");
+        *why = QCoreApplication::translate("orvelle::HostActivityService", "the card host did not answer");
     return std::nullopt;
 }
 
@@ -195,7 +196,7 @@ std::variant<ActivityService::Id, QString> HostActivityService::request(const QB
         return why;
     const qint64 id = answer->value(QLatin1String("id")).toInteger();
     if (id < 1)
-        return QStringLiteral("the card host refused the card");
+        return QCoreApplication::translate("orvelle::HostActivityService", "the card host refused the card");
     return Id(id);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace orvelle {
@@ -9,13 +10,16 @@ namespace orvelle {
 struct PlatformWords
 {
     // The device inside a sentence: "lessons on this computer", "leaves this computer".
-    static QString thisDevice() { return QStringLiteral("this computer"); }
+    static QString thisDevice() { return QCoreApplication::translate("orvelle::PlatformWords", "this computer"); }
     // The app's own library folder as the file manager shows it.
-    static QString ownFolder() { return QStringLiteral("Videos \u203a Orvelle Local"); }
+    static QString ownFolder() { return QCoreApplication::translate("orvelle::PlatformWords", "Videos \u203a Orvelle Local"); }
     // A folder of a drive that syncs with the network (a cloud drive, a network share).
-    static QString cloudDrive() { return QStringLiteral("Synced drive"); }
+    static QString cloudDrive() { return QCoreApplication::translate("orvelle::PlatformWords", "Synced drive"); }
     // Where the own folder is, after its name: "Videos › Orvelle Local in your home folder".
-    static QString ownFolderPlace() { return ownFolder() + QStringLiteral(" in your home folder"); }
+    static QString ownFolderPlace()
+    {
+        return QCoreApplication::translate("orvelle::PlatformWords", "%1 in your home folder").arg(ownFolder());
+    }
     // The running system's name, where diagnostics name it.
     static QString systemName();
 

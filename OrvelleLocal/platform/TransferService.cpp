@@ -256,7 +256,8 @@ void TransferService::engine()
             tableDirty = true;
         }
         const bool cancelled = t->cancelled;
-        const QString error = t->unstorable && !cancelled        ? QStringLiteral("The download could not be stored.")
+        const QString error = t->unstorable && !cancelled
+                                  ? QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError", "The download could not be stored."))
                               : code == CURLE_OK                 ? QString()
                               : code == CURLE_OPERATION_TIMEDOUT ? timedOut()
                                                                  : QString::fromUtf8(cu().curl_easy_strerror(code)) + QLatin1Char('.');

@@ -59,7 +59,7 @@ public:
     // in a file.
     static constexpr qsizetype memoryLimit = 16 << 20;
     // The `error` of a transfer that received nothing for the request time-out.
-    static QString timedOut() { return QStringLiteral("The request timed out."); }
+    static QString timedOut() { return QString::fromUtf8(QT_TRANSLATE_NOOP("orvelle::DownloadError", "The request timed out.")); }
     static constexpr long requestTimeoutSeconds = 60;
 
     // `folder` holds the task table and the files being downloaded.

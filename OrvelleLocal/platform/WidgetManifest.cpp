@@ -19,7 +19,7 @@ WidgetManifest WidgetManifest::read(const QString& folder)
     libraries.removeIf([](const QString& name) { return !name.endsWith(QLatin1String(".so")); });
     QFile file(dir.filePath(QStringLiteral("manifest.json")));
     if (libraries.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        m.problem = QStringLiteral("no widget plug-in in %1").arg(folder);
+        m.problem = QCoreApplication::translate("orvelle::WidgetManifest", "no widget plug-in in %1").arg(folder);
         return m;
     }
     m.present = true;
@@ -31,14 +31,14 @@ WidgetManifest WidgetManifest::read(const QString& folder)
         m.version = o.value(QLatin1String("version")).toString();
     const QJsonObject files = o.value(QLatin1String("files")).toObject();
     if (!m.identifier || !m.version || files.isEmpty()) {
-        m.problem = QStringLiteral("the manifest is incomplete");
+        m.problem = QCoreApplication::translate("orvelle::WidgetManifest", "the manifest is incomplete");
         return m;
     }
     // Every file of the folder is listed and matches: a changed, added or missing file fails it.
     const QStringList onDisk = dir.entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : onDisk) {
         if (name != QLatin1String("manifest.json") && !files.contains(name)) {
-            m.problem = QStringLiteral("%1 is not in the manifest").arg(name);
+            m.problem = QCoreApplication::translate("orvelle::WidgetManifest", "%1 is not in the manifest").arg(name);
             return m;
         }
     }
@@ -47,7 +47,7 @@ WidgetManifest WidgetManifest::read(const QString& folder)
         QCryptographicHash sha(QCryptographicHash::Sha256);
         if (it.key().contains(QLatin1Char('/')) || !listed.open(QIODevice::ReadOnly) || !sha.addData(&listed) ||
             QString::fromLatin1(sha.result().toHex()) != it.value().toString().toLower()) {
-            m.problem = QStringLiteral("%1 does not match the manifest").arg(it.key());
+            m.problem = QCoreApplication::translate("orvelle::WidgetManifest", "%1 does not match the manifest").arg(it.key());
             return m;
         }
     }

@@ -47,37 +47,37 @@ CastControl::Fit CastControl::fit(const QString& file, const QStringList& sink)
 
 QString CastControl::playingOnText(const QString& name)
 {
-    return QStringLiteral("Playing on %1").arg(name);
+    return tr("Playing on %1").arg(name);
 }
 
 QString CastControl::goneText(const QString& name)
 {
-    return QStringLiteral("%1 went away; the lesson plays on this computer again.").arg(name);
+    return tr("%1 went away; the lesson plays on this computer again.").arg(name);
 }
 
 QString CastControl::refusedText(const QString& name)
 {
-    return QStringLiteral("%1 refused the lesson; it plays on this computer again.").arg(name);
+    return tr("%1 refused the lesson; it plays on this computer again.").arg(name);
 }
 
 QString CastControl::unreachableText(const QString& name)
 {
-    return QStringLiteral("%1 could not reach this computer (a firewall may block it); the lesson plays here again.").arg(name);
+    return tr("%1 could not reach this computer (a firewall may block it); the lesson plays here again.").arg(name);
 }
 
 QString CastControl::neitherText(const QString& name)
 {
-    return QStringLiteral("%1 plays neither MPEG-TS nor MP4 videos, so this lesson cannot play there.").arg(name);
+    return tr("%1 plays neither MPEG-TS nor MP4 videos, so this lesson cannot play there.").arg(name);
 }
 
 QString CastControl::needsMp4Text(const QString& name)
 {
-    return QStringLiteral("%1 cannot play this lesson's MPEG-TS file; an MP4 copy, made without re-encoding, would play there.").arg(name);
+    return tr("%1 cannot play this lesson's MPEG-TS file; an MP4 copy, made without re-encoding, would play there.").arg(name);
 }
 
 QString CastControl::copyFailedText()
 {
-    return QStringLiteral("The MP4 copy could not be made; the lesson plays on this computer.");
+    return tr("The MP4 copy could not be made; the lesson plays on this computer.");
 }
 
 CastControl::CastControl(Parts given, QObject* parent) : QObject(parent), parts(std::move(given))

@@ -50,11 +50,11 @@ public:
     static constexpr std::chrono::milliseconds recordEvery{5000};
     static constexpr std::chrono::milliseconds landingHold{2000};
     static constexpr double landingMargin = 0.5;
-    [[nodiscard]] static QString goneText() { return QStringLiteral("The lesson's file is no longer there."); }
+    [[nodiscard]] static QString goneText() { return tr("The lesson's file is no longer there."); }
     // What a lesson the player cannot play says: a sentence first, the player's own words below.
     [[nodiscard]] static QString unplayableText(const QString& reason)
     {
-        return QStringLiteral("This file is not a video the player can read.") +
+        return tr("This file is not a video the player can read.") +
                (reason.isEmpty() ? QString() : QStringLiteral("\nmpv: %1").arg(reason));
     }
 

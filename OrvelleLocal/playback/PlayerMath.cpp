@@ -1,5 +1,7 @@
 #include "PlayerMath.h"
 
+#include <QCoreApplication>
+
 #include <QStringList>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ std::optional<QString> PlayerQueueSummary::position(const QString& id, const QSt
     const qsizetype at = queue.indexOf(id);
     if (queue.size() < 2 || at < 0)
         return std::nullopt;
-    return QStringLiteral("%1 of %2").arg(at + 1).arg(queue.size());
+    return QCoreApplication::translate("orvelle::PlayerQueueSummary", "%1 of %2").arg(at + 1).arg(queue.size());
 }
 
 QString PlayerQueueSummary::detail(double seconds, std::optional<double> watched)
@@ -45,8 +47,8 @@ QString PlayerQueueSummary::detail(double seconds, std::optional<double> watched
     if (!watched || !std::isfinite(*watched) || *watched <= 0.005)
         return length;
     if (*watched >= 0.995)
-        return QStringLiteral("Watched \u00b7 ") + length;
-    return QStringLiteral("Watched %1% \u00b7 ").arg(std::lround(*watched * 100)) + length;
+        return QCoreApplication::translate("orvelle::PlayerQueueSummary", "Watched \u00b7 %1").arg(length);
+    return QCoreApplication::translate("orvelle::PlayerQueueSummary", "Watched %1% \u00b7 %2").arg(std::lround(*watched * 100)).arg(length);
 }
 
 QPointF PlayerZoom::clamped(QPointF offset, double scale, QSizeF size)

@@ -56,8 +56,8 @@ bool LibraryLocationViewModel::ownFolderCurrent() const
 
 QString LibraryLocationViewModel::ownFolderFooter()
 {
-    return QStringLiteral("Always there, and no permission needed: %1. A lesson downloaded here lands in it, and coming back to "
-                          "it moves the lessons collected elsewhere into it.")
+    return tr("Always there, and no permission needed: %1. A lesson downloaded here lands in it, and coming back to "
+              "it moves the lessons collected elsewhere into it.")
         .arg(PlatformWords::ownFolderPlace());
 }
 

@@ -166,7 +166,7 @@ void MpvPlayer::load(const QUrl& item, double seconds)
     emit timeChanged();
     if (!handle) {
         pendingLoad.reset();
-        emit failed(QStringLiteral("the player could not be started"));
+        emit failed(tr("the player could not be started"));
         return;
     }
     if (!options.video || rendering)

@@ -264,7 +264,7 @@ QList<MpvPlayer::AudioDevice> PlayerViewModel::offeredOutputs(const QList<MpvPla
         else if (d.name.startsWith(QLatin1String("alsa/")) && d.name.contains(QLatin1String("CARD=")))
             cards << d;
     }
-    return QList<MpvPlayer::AudioDevice>{{QStringLiteral("auto"), QStringLiteral("System default")}} + (server.isEmpty() ? cards : server);
+    return QList<MpvPlayer::AudioDevice>{{QStringLiteral("auto"), tr("System default")}} + (server.isEmpty() ? cards : server);
 }
 
 void PlayerViewModel::openOutputs()
@@ -301,9 +301,9 @@ QString PlayerViewModel::lookingText() const
 {
     switch (casts ? casts->looking() : CastControl::Looking::Idle) {
     case CastControl::Looking::Searching:
-        return QStringLiteral("Looking for TVs\u2026");
+        return tr("Looking for TVs\u2026");
     case CastControl::Looking::Silent:
-        return QStringLiteral("No TV or media player answered");
+        return tr("No TV or media player answered");
     default:
         return {};
     }
@@ -328,8 +328,7 @@ QString PlayerViewModel::castText() const
 {
     if (!casting())
         return {};
-    return casts->connecting() ? QStringLiteral("Connecting to %1\u2026").arg(casts->castName())
-                               : CastControl::playingOnText(casts->castName());
+    return casts->connecting() ? tr("Connecting to %1\u2026").arg(casts->castName()) : CastControl::playingOnText(casts->castName());
 }
 
 QString PlayerViewModel::still() const
@@ -477,8 +476,8 @@ QString PlayerViewModel::rateText() const
 QString PlayerViewModel::rateLabel() const
 {
     if (!playback || playback->rate() == 1.0)
-        return QStringLiteral("Playback speed, normal");
-    return QStringLiteral("Playback speed, %1 times").arg(QString::asprintf("%g", playback->rate()));
+        return tr("Playback speed, normal");
+    return tr("Playback speed, %1 times").arg(QString::asprintf("%g", playback->rate()));
 }
 
 QString PlayerViewModel::quality() const

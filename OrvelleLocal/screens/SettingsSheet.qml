@@ -306,6 +306,7 @@ Popup {
                             model: vm.journal
                             delegate: Label {
                                 required property string modelData
+                                objectName: "journalLine"
                                 text: modelData
                                 color: Theme.inkDim
                                 font.family: "DejaVu Sans Mono"
@@ -358,6 +359,7 @@ Popup {
                             model: vm.facts
                             delegate: Label {
                                 required property string modelData
+                                objectName: "journalLine"
                                 text: modelData
                                 color: Theme.inkDim
                                 font.family: "DejaVu Sans Mono"

@@ -5,15 +5,21 @@
 #include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
+#include "platform/PlatformWords.h"
+#include "platform/Translations.h"
 #include "playback/PlayerCoordinator.h"
 #include "screens/RootViewModel.h"
 #include "support/Wait.h"
 #include "video/MainWindow.h"
 
 #include <QAccessible>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -214,4 +220,159 @@ TEST(Accessibility, EveryControlIsNamedActsAndIsReadOnlyWhenShown)
     download->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(waitUntil([&] { return app.downloads()->tasks().size() > before; }, 5000))
         << "pressing " << download->text(QAccessible::Name).toStdString() << " queued nothing";
+}
+
+namespace {
+
+// The texts a screen reader reads now: names and descriptions of what is shown, with the object
+// each belongs to. The background journal's lines are left out: a log, kept in English for bug reports.
+void shownTexts(QAccessibleInterface* node, QList<std::pair<QString, QString>>& texts)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        bool journal = false;
+        for (const QObject* object = child->object(); object && !journal;) {
+            journal = object->objectName() == QLatin1String("journalLine");
+            object = object->parent();
+        }
+        if (journal)
+            continue;
+        for (const QAccessible::Text which : {QAccessible::Name, QAccessible::Description})
+            if (const QString text = child->text(which).trimmed(); !text.isEmpty())
+                texts.append({text, describe(child)});
+        shownTexts(child, texts);
+    }
+}
+
+// What is left of a text once its pseudo translations and the library's own words (titles,
+// roles, file names) are taken out: a word here is one the catalogue never saw.
+QString untranslatedPart(QString text, const QStringList& data)
+{
+    static const QRegularExpression pseudo(QStringLiteral("\\[[^\\[\\]]*~\\]"));
+    for (QString before; before != text;) {
+        before = text;
+        text.remove(pseudo);
+    }
+    for (const QString& each : data)
+        text.remove(each, Qt::CaseInsensitive);
+    // The player's own words below its sentence.
+    if (const qsizetype mpv = text.indexOf(QLatin1String("\nmpv: ")); mpv >= 0)
+        text.truncate(mpv);
+    // Identifiers (com.example.widget), unit symbols and key names are no words to translate; the
+    // app's name is a name.
+    static const QRegularExpression identifiers(QStringLiteral("\\S+\\.\\S+\\.\\S+|\\b[KMGTP]B\\b"));
+    text.remove(identifiers);
+    static const QRegularExpression keys(
+        QStringLiteral("\\b(Ctrl|Shift|Alt|Space|Esc|Escape|Enter|Return|Left|Right|Up|Down|Home|End|PgUp|PgDown|Page Up|Page Down|"
+                       "Tab|Del|Delete|Backspace|Menu|F\\d+|[A-Z])\\b|Orvelle Local|mpv"));
+    text.remove(keys);
+    static const QRegularExpression letter(QStringLiteral("\\p{L}{2,}"));
+    return letter.match(text).hasMatch() ? text.trimmed() : QString();
+}
+
+} // namespace
+
+// In the pseudo language every text of every screen is translated: a text the catalogue never saw
+// (a literal the code shows as it is, a sentence put together from English words) shows up here
+// with its letters unaccented.
+TEST(Accessibility, EveryTextShownComesFromTheCatalogue)
+{
+    ASSERT_EQ(Translations::install(QStringLiteral("pseudo")), QStringLiteral("pseudo"));
+    const auto english = qScopeGuard([] { Translations::install(QStringLiteral("en")); });
+    ASSERT_TRUE(Translations::holdsPseudo(QCoreApplication::translate("BrowseView", "Courses"))) << "the pseudo catalogue is loaded";
+
+    QTemporaryDir home;
+    const QString library = home.filePath(QStringLiteral("library"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(ORVELLE_FIXTURES "/library"), library}), 0);
+    OrvelleLocalApp app;
+    app.open(library);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = orvelle::testing::loadMainWindow(engine, app);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return app.store()->scan() && !app.store()->scanning(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 20000));
+    RootViewModel* root = window->findChild<RootViewModel*>();
+    ASSERT_TRUE(root);
+
+    // The library's and the catalogue's own words, longest first (a title may hold a shorter one).
+    QStringList data{QFileInfo(library).fileName(), library};
+    const LibraryScan& scan = *app.store()->scan();
+    auto addLessons = [&data](const QList<Lesson>& lessons) {
+        for (const Lesson& lesson : lessons)
+            data << lesson.title << lesson.role << QFileInfo(lesson.url).fileName();
+    };
+    for (const Course& course : scan.courses) {
+        data << course.title << course.role << course.category;
+        addLessons(course.lessons);
+    }
+    addLessons(scan.videos);
+    addLessons(scan.commentaries);
+    data << PlatformWords::systemName();
+    if (const auto& catalogue = app.catalogue()->catalog())
+        data << catalogue->season << catalogue->patch;
+    for (const CatalogItem& item : app.catalogue()->index().ordered())
+        data << item.title << item.role << item.category;
+    data.removeAll(QString());
+    data.removeDuplicates();
+    std::sort(data.begin(), data.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+
+    QStringList faults;
+    auto read = [&](const char* where) {
+        waitUntil(
+            [] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return false;
+            },
+            600);
+        QList<std::pair<QString, QString>> texts;
+        shownTexts(QAccessible::queryAccessibleInterface(window), texts);
+        for (const auto& [text, owner] : std::as_const(texts))
+            if (const QString left = untranslatedPart(text, data); !left.isEmpty())
+                faults << QStringLiteral("%1: \u201c%2\u201d (%3)").arg(QLatin1String(where), text, owner);
+        return texts.size();
+    };
+
+    for (const auto& [tab, label] : {std::pair{RootViewModel::Tab::Library, "library"}, std::pair{RootViewModel::Tab::Discover, "discover"},
+                                     std::pair{RootViewModel::Tab::Downloads, "downloads"}}) {
+        root->setTab(tab);
+        EXPECT_GT(read(label), 3) << label << " is read";
+    }
+    root->setTab(RootViewModel::Tab::Library);
+    ASSERT_FALSE(scan.courses.isEmpty());
+    auto* list = window->findChild<QQuickItem*>(QStringLiteral("browseList"));
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(list->parentItem(), "openCourse", Q_ARG(QString, scan.courses.first().id));
+    read("course page");
+    if (QObject* back = window->findChild<QObject*>(QStringLiteral("back")))
+        QMetaObject::invokeMethod(back, "clicked");
+    root->setSettings(true);
+    read("settings");
+    if (QObject* fold = window->findChild<QObject*>(QStringLiteral("troubleshooting")))
+        QMetaObject::invokeMethod(fold, "clicked");
+    read("settings, troubleshooting");
+    root->setSettings(false);
+    root->setPicking(true);
+    read("library folder sheet");
+    root->setPicking(false);
+    for (const auto& [entry, popup] : {std::pair{"menuShortcuts", "shortcutsSheet"}, std::pair{"menuAbout", "aboutDialog"}}) {
+        QObject* menuButton = window->findChild<QObject*>(QStringLiteral("appMenuButton"));
+        ASSERT_TRUE(menuButton);
+        QMetaObject::invokeMethod(menuButton, "clicked");
+        read("app menu");
+        if (QObject* menu = window->findChild<QObject*>(QStringLiteral("appMenu")))
+            QMetaObject::invokeMethod(menu, "close");
+        QObject* item = window->findChild<QObject*>(QLatin1String(entry));
+        ASSERT_TRUE(item) << entry;
+        QMetaObject::invokeMethod(item, "triggered");
+        read(popup);
+        if (QObject* shown = window->findChild<QObject*>(QLatin1String(popup)))
+            QMetaObject::invokeMethod(shown, "close");
+    }
+    ASSERT_FALSE(scan.videos.isEmpty());
+    app.player()->play(scan.videos.first(), scan.videos);
+    read("player");
+    app.player()->close();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts not from the catalogue:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
