@@ -359,7 +359,6 @@ Popup {
                             model: vm.facts
                             delegate: Label {
                                 required property string modelData
-                                objectName: "journalLine"
                                 text: modelData
                                 color: Theme.inkDim
                                 font.family: "DejaVu Sans Mono"

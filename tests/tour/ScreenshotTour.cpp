@@ -10,6 +10,7 @@
 #include "library/LibraryStore.h"
 #include "platform/CardFrame.h"
 #include "platform/HostActivityService.h"
+#include "platform/Translations.h"
 #include "platform/WaylandSeat.h"
 #include "playback/PlayerCoordinator.h"
 #include "playback/PlayerStage.h"
@@ -180,6 +181,8 @@ int main(int argc, char** argv)
     (void)orvelle::WaylandSeat::guardTextInput(); // as the app does
     QGuiApplication qapp(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("orvelle-local"));
+    // English unless ORVELLE_LANGUAGE names another language ("de", or "pseudo" for the longer words).
+    orvelle::Translations::install(qEnvironmentVariable("ORVELLE_LANGUAGE", QStringLiteral("en")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(out);
