@@ -120,7 +120,10 @@ bool writePseudo(const Catalogue& catalogue, const QString& path)
             if (!message.comment.isEmpty())
                 xml.writeTextElement(QStringLiteral("comment"), message.comment);
             xml.writeStartElement(QStringLiteral("translation"));
-            if (message.numerus) {
+            // A format for QLocale (its letters are fields, not words) stays as it is.
+            if (message.comment == QLatin1String("date format")) {
+                xml.writeCharacters(message.source);
+            } else if (message.numerus) {
                 xml.writeTextElement(QStringLiteral("numerusform"), Translations::pseudo(message.source));
                 xml.writeTextElement(QStringLiteral("numerusform"), Translations::pseudo(message.source));
             } else {

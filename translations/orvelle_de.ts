@@ -283,10 +283,6 @@
 <context>
     <name>Format</name>
     <message>
-        <source>MMM d, yyyy</source>
-        <translation>d. MMM yyyy</translation>
-    </message>
-    <message>
         <source>ADC</source>
         <translation>ADC</translation>
     </message>
@@ -317,6 +313,11 @@
     <message>
         <source>%1 videos</source>
         <translation>%1 Videos</translation>
+    </message>
+    <message>
+        <source>MMM d, yyyy</source>
+        <comment>date format</comment>
+        <translation>d.M.yyyy</translation>
     </message>
 </context>
 <context>
@@ -1029,24 +1030,12 @@
 <context>
     <name>orvelle::BrowseViewModel</name>
     <message>
-        <source>%1 lesson on </source>
-        <translation>%1 Lektion auf </translation>
-    </message>
-    <message>
-        <source>%1 lessons on </source>
-        <translation>%1 Lektionen auf </translation>
-    </message>
-    <message>
         <source>%1 course</source>
         <translation>%1 Kurs</translation>
     </message>
     <message>
         <source>%1 courses</source>
         <translation>%1 Kurse</translation>
-    </message>
-    <message>
-        <source> · catalogue </source>
-        <translation> · Katalog </translation>
     </message>
     <message>
         <source>%1 recording</source>
@@ -1095,6 +1084,18 @@
     <message>
         <source>%1 could not be deleted.</source>
         <translation>%1 konnten nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>%1 lesson on %2</source>
+        <translation>%1 Lektion auf %2</translation>
+    </message>
+    <message>
+        <source>%1 lessons on %2</source>
+        <translation>%1 Lektionen auf %2</translation>
+    </message>
+    <message>
+        <source> · catalogue %1</source>
+        <translation> · Katalog vom %1</translation>
     </message>
 </context>
 <context>
@@ -1189,6 +1190,22 @@
     <message>
         <source>under a minute</source>
         <translation>unter einer Minute</translation>
+    </message>
+    <message>
+        <source>~%1 min</source>
+        <translation>~%1 Min.</translation>
+    </message>
+    <message>
+        <source>~%1 hr</source>
+        <translation>~%1 Std.</translation>
+    </message>
+    <message>
+        <source>~%1 hr %2 min</source>
+        <translation>~%1 Std. %2 Min.</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>noch %1</translation>
     </message>
 </context>
 <context>
@@ -2150,13 +2167,13 @@ Ist hier eine Karte aktiv, aber in der Bildschirmecke nichts zu sehen, führe or
         <source>On disk</source>
         <translation>Auf dem Gerät</translation>
     </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>orvelle::SettingsViewModel</name>
-    <message>
-        <source>On </source>
-        <translation>Auf </translation>
-    </message>
     <message>
         <source>Moving</source>
         <translation>Wird verschoben</translation>
@@ -2184,6 +2201,10 @@ Ist hier eine Karte aktiv, aber in der Bildschirmecke nichts zu sehen, führe or
     <message>
         <source>Copied %1 lines to the clipboard.</source>
         <translation>%1 Zeilen in die Zwischenablage kopiert.</translation>
+    </message>
+    <message>
+        <source>On %1</source>
+        <translation>Auf %1</translation>
     </message>
 </context>
 <context>

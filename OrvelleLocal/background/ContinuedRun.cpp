@@ -54,7 +54,7 @@ QString ContinuedRun::subtitle() const
 {
     QStringList pieces{whatIsLeft()};
     if (const auto seconds = secondsLeft())
-        pieces << duration(*seconds) + QStringLiteral(" left");
+        pieces << timeLeft(*seconds);
     if (!currentTitle.isEmpty() && currentCourse && !currentCourse->isEmpty())
         pieces << *currentCourse;
     return pieces.join(QStringLiteral(" \u00b7 "));
@@ -113,9 +113,15 @@ QString ContinuedRun::duration(double seconds)
         return QCoreApplication::translate("orvelle::ContinuedRun", "under a minute");
     const qint64 minutes = qint64(std::llround(seconds / 60.0));
     if (minutes < 60)
-        return QStringLiteral("~%1 min").arg(minutes);
+        return QCoreApplication::translate("orvelle::ContinuedRun", "~%1 min").arg(minutes);
     const qint64 hours = minutes / 60, rest = minutes % 60;
-    return rest == 0 ? QStringLiteral("~%1 hr").arg(hours) : QStringLiteral("~%1 hr %2 min").arg(hours).arg(rest);
+    return rest == 0 ? QCoreApplication::translate("orvelle::ContinuedRun", "~%1 hr").arg(hours)
+                     : QCoreApplication::translate("orvelle::ContinuedRun", "~%1 hr %2 min").arg(hours).arg(rest);
+}
+
+QString ContinuedRun::timeLeft(double seconds)
+{
+    return QCoreApplication::translate("orvelle::ContinuedRun", "%1 left").arg(duration(seconds));
 }
 
 } // namespace orvelle

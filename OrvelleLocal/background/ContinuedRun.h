@@ -57,6 +57,8 @@ struct ContinuedRun
     void observe(const QList<Lesson>& lessons, double bytesPerSecond);
     // "under a minute", "~12 min", "~1 hr 5 min", "~2 hr".
     [[nodiscard]] static QString duration(double seconds);
+    // "~5 min left", in the user's words.
+    [[nodiscard]] static QString timeLeft(double seconds);
 };
 
 } // namespace orvelle

@@ -58,7 +58,7 @@ QString progressLine(const DownloadManager& manager)
         ContinuedRun run;
         run.observe(DownloadTask::forContinuedRun(manager.tasks()), manager.bytesPerSecond());
         if (const auto left = run.secondsLeft())
-            line += QStringLiteral("  ") + ContinuedRun::duration(*left) + QStringLiteral(" left");
+            line += QStringLiteral("  ") + ContinuedRun::timeLeft(*left);
     }
     return line;
 }

@@ -310,8 +310,7 @@ void DownloadManager::refreshSummary()
     published = QueueSummary::of(list);
     if (published) {
         const auto left = continuedRun.secondsLeft();
-        published->timeLeft =
-            published->paused || !left ? std::nullopt : std::optional<QString>(ContinuedRun::duration(*left) + QStringLiteral(" left"));
+        published->timeLeft = published->paused || !left ? std::nullopt : std::optional<QString>(ContinuedRun::timeLeft(*left));
     }
     emit summaryChanged();
 }

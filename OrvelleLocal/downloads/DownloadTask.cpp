@@ -1,4 +1,5 @@
 #include "DownloadTask.h"
+#include "background/DownloadError.h"
 #include "platform/JsonValues.h"
 
 #include "platform/JSONFile.h"
@@ -290,7 +291,8 @@ RowState CatalogState::of(const QString& uuid, const std::function<std::optional
         case DownloadState::Ready:
             return {RowState::Case::OnDisk, 0, {}};
         case DownloadState::Failed:
-            return {RowState::Case::Failed, 0, task->error.value_or(QStringLiteral("Failed"))};
+            return {RowState::Case::Failed, 0,
+                    task->error ? DownloadError::shown(*task->error) : QCoreApplication::translate("orvelle::RowState", "Failed")};
         case DownloadState::Queued:
         case DownloadState::Paused:
             return {RowState::Case::Queued, 0, {}};

@@ -75,6 +75,7 @@ QString Translations::install(const QString& language)
     if (found.isEmpty()) {
         replace(0, nullptr);
         replace(1, nullptr);
+        QLocale::setDefault(QLocale::system());
         return {};
     }
     auto own = std::make_unique<QTranslator>();
@@ -89,6 +90,10 @@ QString Translations::install(const QString& language)
         replace(1, std::move(qt));
     else
         replace(1, nullptr);
+    // Numbers and dates as the language writes them: the system's own way where it speaks it
+    // (de_AT, de_CH), else the language's.
+    if (found != QLatin1String("pseudo"))
+        QLocale::setDefault(QLocale::system().language() == QLocale(found).language() ? QLocale::system() : QLocale(found));
     qCInfo(lcApp) << "words in" << found;
     return found;
 }

@@ -178,7 +178,7 @@ void BrowseViewModel::layOut()
 QString BrowseViewModel::summary() const
 {
     const qint64 n = scan() ? scan()->lessonCount() : 0;
-    return Format::count(n, tr("%1 lesson on ") + PlatformWords::thisDevice(), tr("%1 lessons on ") + PlatformWords::thisDevice());
+    return Format::count(n, tr("%1 lesson on %2"), tr("%1 lessons on %2")).arg(PlatformWords::thisDevice());
 }
 
 QString BrowseViewModel::summaryDetail() const
@@ -189,7 +189,7 @@ QString BrowseViewModel::summaryDetail() const
     QString text = Format::size(current->totalBytes) + QStringLiteral(" \u00b7 ") +
                    Format::count(current->courses.size(), tr("%1 course"), tr("%1 courses"));
     if (const auto date = Format::date(current->catalogDate))
-        text += tr(" \u00b7 catalogue ") + *date;
+        text += tr(" \u00b7 catalogue %1").arg(*date);
     return text;
 }
 

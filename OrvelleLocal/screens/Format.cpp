@@ -13,7 +13,7 @@ std::optional<QString> Format::date(const std::optional<QDateTime>& date)
 {
     if (!date)
         return std::nullopt;
-    return QLocale().toString(date->toLocalTime().date(), QCoreApplication::translate("Format", "MMM d, yyyy"));
+    return QLocale().toString(date->toLocalTime().date(), QCoreApplication::translate("Format", "MMM d, yyyy", "date format"));
 }
 
 QString Format::roleLabel(const QString& role)

@@ -8,6 +8,14 @@ Menu {
     id: outputMenu
     objectName: "outputMenu"
     required property PlayerViewModel vm
+    // As wide as its widest item (a long sound card's name, longer words), within the window.
+    width: {
+        let widest = 200
+        for (let i = 0; i < count; ++i)
+            widest = Math.max(widest, itemAt(i) ? itemAt(i).implicitWidth : 0)
+        const room = parent && parent.Window.window ? parent.Window.window.width - 16 : widest
+        return Math.min(widest + leftPadding + rightPadding, room)
+    }
     function indexOf(item) {
         for (let i = 0; i < count; ++i)
             if (itemAt(i) === item)

@@ -79,7 +79,7 @@ QString SettingsViewModel::filesLocation() const
 
 QString SettingsViewModel::source() const
 {
-    return shell && shell->store()->isCloudRoot() ? PlatformWords::cloudDrive() : tr("On ") + PlatformWords::thisDevice();
+    return shell && shell->store()->isCloudRoot() ? PlatformWords::cloudDrive() : tr("On %1").arg(PlatformWords::thisDevice());
 }
 
 QString SettingsViewModel::statusLabel() const

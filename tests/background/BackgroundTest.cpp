@@ -2,7 +2,10 @@
 #include "background/BackgroundSegment.h"
 #include "background/DownloadError.h"
 #include "platform/JSONFile.h"
+#include "platform/Translations.h"
 #include "support/TempDir.h"
+
+#include <QScopeGuard>
 
 #include <thread>
 
@@ -117,6 +120,34 @@ TEST(DownloadError, Texts)
     EXPECT_EQ((DownloadError{K::Segment, 2, -1}.description()), QStringLiteral("Part 2 failed (HTTP -1)."));
     EXPECT_EQ((DownloadError{K::EmptySegment, 9, 0}.description()), QStringLiteral("Part 9 came back empty."));
     EXPECT_EQ((DownloadError{K::Storage, 0, 0}.description()), QStringLiteral("Not enough space to save this lesson."));
+}
+
+// The queue file keeps a failed lesson's reason in English; a German user reads it in German,
+// numbers in place, while a reason the catalogue does not know (curl's words) stays as it is.
+TEST(DownloadError, AStoredReasonIsShownInTheUsersLanguage)
+{
+    ASSERT_EQ(Translations::install(QStringLiteral("de")), QStringLiteral("de"));
+    const auto english = qScopeGuard([] { Translations::install(QStringLiteral("en")); });
+    const struct
+    {
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("Stopped responding \u2014 no progress for 240 s."),
+         QStringLiteral("Reagiert nicht mehr \u2013 seit 240 s kein Fortschritt.")},
+        {DownloadError{DownloadError::Kind::EmptySegment, 17, 0}.description(), QStringLiteral("Teil 17 kam leer zurück.")},
+        {DownloadError{DownloadError::Kind::Storage, 0, 0}.description(),
+         QStringLiteral("Nicht genug Speicherplatz, um diese Lektion zu speichern.")},
+        {DownloadError{DownloadError::Kind::Segment, 3, 503}.description(),
+         QStringLiteral("Der Download ist bei Teil 3 stehen geblieben: Der Server hat mit einem Fehler geantwortet (HTTP 503). Versuche es "
+                        "später erneut.")},
+        {QStringLiteral("Couldn't resolve host name."), QStringLiteral("Couldn't resolve host name.")},
+    };
+    for (const auto& [stored, shown] : cases)
+        EXPECT_EQ(DownloadError::plain(stored), shown) << stored.toStdString();
+    Translations::install(QStringLiteral("en"));
+    EXPECT_EQ(DownloadError::plain(QStringLiteral("Part 17 came back empty.")), QStringLiteral("Part 17 came back empty."))
+        << "English as stored";
 }
 
 } // namespace

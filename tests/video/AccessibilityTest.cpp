@@ -263,6 +263,9 @@ QString untranslatedPart(QString text, const QStringList& data)
     // Identifiers (com.example.widget), unit symbols and key names are no words to translate; the
     // app's name is a name.
     static const QRegularExpression identifiers(QStringLiteral("\\S+\\.\\S+\\.\\S+|\\b[KMGTP]B\\b"));
+    // Dates are written by the locale, in a format from the catalogue.
+    static const QRegularExpression dates(QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{1,2}, \\d{4}\\b"));
+    text.remove(dates);
     text.remove(identifiers);
     static const QRegularExpression keys(
         QStringLiteral("\\b(Ctrl|Shift|Alt|Space|Esc|Escape|Enter|Return|Left|Right|Up|Down|Home|End|PgUp|PgDown|Page Up|Page Down|"
