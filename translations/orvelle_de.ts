@@ -554,66 +554,7 @@
     </message>
 </context>
 <context>
-    <name>PlayerHud</name>
-    <message>
-        <source>Muted</source>
-        <translation>Stumm</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerPage</name>
-    <message>
-        <source>Playing in the mini player</source>
-        <translation>Läuft im Mini-Player</translation>
-    </message>
-    <message>
-        <source>Show it here</source>
-        <translation>Hier zeigen</translation>
-    </message>
-    <message>
-        <source>Opening…</source>
-        <translation>Wird geöffnet …</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Fit the whole video</source>
-        <translation>Ganzes Video einpassen</translation>
-    </message>
-    <message>
-        <source>Fill the screen</source>
-        <translation>Bildschirm füllen</translation>
-    </message>
-    <message>
-        <source>Audio and video output</source>
-        <translation>Audio- und Videoausgabe</translation>
-    </message>
-    <message>
-        <source>Picture in picture</source>
-        <translation>Bild im Bild</translation>
-    </message>
-    <message>
-        <source>Leave full screen</source>
-        <translation>Vollbild verlassen</translation>
-    </message>
-    <message>
-        <source>Full screen</source>
-        <translation>Vollbild</translation>
-    </message>
-    <message>
-        <source>Previous lesson</source>
-        <translation>Vorherige Lektion</translation>
-    </message>
-    <message>
-        <source>Next lesson</source>
-        <translation>Nächste Lektion</translation>
-    </message>
-    <message>
-        <source>Queue</source>
-        <translation>Warteschlange</translation>
-    </message>
+    <name>PlayerBar</name>
     <message>
         <source>Back 10 seconds</source>
         <translation>10 Sekunden zurück</translation>
@@ -646,13 +587,77 @@
         <source>Position</source>
         <translation>Position</translation>
     </message>
+</context>
+<context>
+    <name>PlayerExtras</name>
     <message>
-        <source>Mark as unwatched</source>
-        <translation>Als ungesehen markieren</translation>
+        <source>Previous lesson</source>
+        <translation>Vorherige Lektion</translation>
     </message>
     <message>
-        <source>Mark as watched</source>
-        <translation>Als gesehen markieren</translation>
+        <source>Next lesson</source>
+        <translation>Nächste Lektion</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>Warteschlange</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerHeader</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Fit the whole video</source>
+        <translation>Ganzes Video einpassen</translation>
+    </message>
+    <message>
+        <source>Fill the screen</source>
+        <translation>Bildschirm füllen</translation>
+    </message>
+    <message>
+        <source>Audio and video output</source>
+        <translation>Audio- und Videoausgabe</translation>
+    </message>
+    <message>
+        <source>Picture in picture</source>
+        <translation>Bild im Bild</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>Vollbild verlassen</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerHud</name>
+    <message>
+        <source>Muted</source>
+        <translation>Stumm</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>Playing in the mini player</source>
+        <translation>Läuft im Mini-Player</translation>
+    </message>
+    <message>
+        <source>Show it here</source>
+        <translation>Hier zeigen</translation>
+    </message>
+    <message>
+        <source>Opening…</source>
+        <translation>Wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -684,6 +689,21 @@
     <message>
         <source>Reset to default</source>
         <translation>Auf Standard zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>QueueDrawer</name>
+    <message>
+        <source>Queue</source>
+        <translation>Warteschlange</translation>
+    </message>
+    <message>
+        <source>Mark as unwatched</source>
+        <translation>Als ungesehen markieren</translation>
+    </message>
+    <message>
+        <source>Mark as watched</source>
+        <translation>Als gesehen markieren</translation>
     </message>
 </context>
 <context>
