@@ -49,24 +49,20 @@ std::optional<QString> ownFolder(const QString& folder)
     const QByteArray parent = QFile::encodeName(info.path()), name = QFile::encodeName(info.fileName());
     const QString notOwn = QStringLiteral("the folder %1 is not the user's own").arg(folder);
     (void)::mkdir(parent.constData(), 0700); // a runtime folder that is not there yet
-    const int up = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (up < 0)
+    const UniqueFd up(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!up)
         return QStringLiteral("the folder %1 cannot be opened: %2").arg(info.path(), QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st
     {
     };
-    if (::fstat(up, &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        ::close(up);
+    if (::fstat(up.get(), &st) != 0 || st.st_uid != ::getuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return QStringLiteral("the folder %1 is not the user's own").arg(info.path());
-    }
-    (void)::mkdirat(up, name.constData(), 0700);
-    const int fd = ::openat(up, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(up);
-    if (fd < 0)
+    (void)::mkdirat(up.get(), name.constData(), 0700);
+    const UniqueFd fd(::openat(up.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
         return notOwn;
-    const bool own =
-        ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
-    ::close(fd);
+    const bool own = ::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+                     ((st.st_mode & 077) == 0 || ::fchmod(fd.get(), 0700) == 0);
     return own ? std::nullopt : std::optional(notOwn);
 }
 
@@ -79,20 +75,6 @@ bool sameUser(int fd)
 }
 
 } // namespace
-
-CardHost::Connection::Connection(Connection&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), readable(std::move(other.readable)), writable(std::move(other.writable)), in(std::move(other.in)),
-      out(std::move(other.out)), halfSent(std::exchange(other.halfSent, std::nullopt))
-{
-}
-
-CardHost::Connection::~Connection()
-{
-    readable.reset();
-    writable.reset();
-    if (fd >= 0)
-        ::close(fd);
-}
 
 CardHost::CardHost(QString socketPath, const Clock& clock, Scheduler& scheduler, QObject* parent)
     : QObject(parent), socketPath(std::move(socketPath)), clock(clock), scheduler(scheduler), cards(clock)
@@ -108,9 +90,9 @@ CardHost::~CardHost()
     connections.clear();
     if (acceptTask)
         scheduler.cancel(*acceptTask);
-    if (server >= 0) {
+    if (server) {
         incoming.reset();
-        ::close(server);
+        server.reset();
         ::unlink(QFile::encodeName(socketPath).constData());
     }
     if (sweepTask)
@@ -141,24 +123,20 @@ bool CardHost::listen(QString* why)
         return fail(QStringLiteral("the socket path %1 is too long").arg(socketPath));
     // A live host answers on the socket: one per user. (A host too busy to accept at once is
     // alive too.)
-    const int probe = unixSocket();
+    const UniqueFd probe(unixSocket());
     const bool answered =
-        probe >= 0 && (::connect(probe, reinterpret_cast<const sockaddr*>(&*where), sizeof *where) == 0 || errno == EAGAIN);
-    if (probe >= 0)
-        ::close(probe);
+        probe && (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&*where), sizeof *where) == 0 || errno == EAGAIN);
     if (answered)
         return fail(QStringLiteral("another card host is running"));
     ::unlink(where->sun_path); // a socket file a host that ended left
-    const int fd = unixSocket();
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&*where), sizeof *where) != 0 || ::chmod(where->sun_path, 0600) != 0 ||
-        ::listen(fd, 16) != 0) {
+    UniqueFd fd(unixSocket());
+    if (!fd || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*where), sizeof *where) != 0 || ::chmod(where->sun_path, 0600) != 0 ||
+        ::listen(fd.get(), 16) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
         return fail(QStringLiteral("the socket %1 cannot be made: %2").arg(socketPath, reason));
     }
-    server = fd;
-    incoming = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    server = std::move(fd);
+    incoming = std::make_unique<QSocketNotifier>(server.get(), QSocketNotifier::Read);
     connect(incoming.get(), &QSocketNotifier::activated, this, &CardHost::accept);
     linger(lingerAtStart);
     return true;
@@ -167,8 +145,8 @@ bool CardHost::listen(QString* why)
 void CardHost::accept()
 {
     for (;;) {
-        const int fd = ::accept4(server, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd fd(::accept4(server.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 // Out of descriptors: the waiting connection would wake this at once, again and
                 // again; accepting rests a while instead.
@@ -182,15 +160,13 @@ void CardHost::accept()
             return; // none waiting
         }
         // Another user's program (the socket's folder should keep it out) or one too many: closed.
-        if (!sameUser(fd) || connections.size() >= connectionLimit) {
-            ::close(fd);
+        if (!sameUser(fd.get()) || connections.size() >= connectionLimit)
             continue;
-        }
         const quint64 id = nextConnection++;
         Connection& c = connections[id];
-        c.fd = fd;
-        c.readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        c.writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+        c.fd = std::move(fd);
+        c.readable = std::make_unique<QSocketNotifier>(c.fd.get(), QSocketNotifier::Read);
+        c.writable = std::make_unique<QSocketNotifier>(c.fd.get(), QSocketNotifier::Write);
         c.writable->setEnabled(false);
         connect(c.readable.get(), &QSocketNotifier::activated, this, [this, id] { read(id); });
         connect(c.writable.get(), &QSocketNotifier::activated, this, [this, id] { flush(id); });
@@ -207,7 +183,7 @@ void CardHost::read(quint64 id)
     char chunk[16384];
     bool closedByPeer = false;
     while (c.in.size() <= pendingLimit) {
-        const ssize_t got = ::read(c.fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(c.fd.get(), chunk, sizeof chunk);
         if (got > 0)
             c.in.append(chunk, got);
         else if (got < 0 && errno == EINTR)
@@ -258,7 +234,7 @@ void CardHost::flush(quint64 id)
         return;
     Connection& c = it->second;
     while (!c.out.isEmpty()) {
-        const ssize_t sent = ::send(c.fd, c.out.constData(), size_t(c.out.size()), MSG_NOSIGNAL);
+        const ssize_t sent = ::send(c.fd.get(), c.out.constData(), size_t(c.out.size()), MSG_NOSIGNAL);
         if (sent > 0) {
             c.out.remove(0, sent);
         } else if (errno == EAGAIN) {

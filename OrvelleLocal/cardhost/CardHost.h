@@ -3,6 +3,7 @@
 #include "platform/ActivityRecords.h"
 #include "platform/CardFrame.h"
 #include "platform/Scheduler.h"
+#include "platform/UniqueFd.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -67,14 +68,10 @@ private:
     // answers the socket has not taken yet.
     struct Connection
     {
-        int fd = -1;
+        UniqueFd fd; // closed after its notifiers, which are declared after it
         std::unique_ptr<QSocketNotifier> readable, writable;
         QByteArray in, out;
         std::optional<Scheduler::TaskId> halfSent; // drops it unless the frame in `in` ends in time
-        Connection() = default;
-        Connection(Connection&& other) noexcept;
-        Connection& operator=(Connection&&) = delete;
-        ~Connection();
     };
     void accept();
     void read(quint64 id);
@@ -87,7 +84,7 @@ private:
     const Clock& clock;
     Scheduler& scheduler;
     ActivityRecords cards;
-    int server = -1;
+    UniqueFd server;
     std::unique_ptr<QSocketNotifier> incoming;
     QJsonObject widgetFacts;
     bool front = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Logging.h"
 #include "platform/SocketIo.h"
+#include "platform/UniqueFd.h"
 #include "TransportStream.h"
 
 #include <QDir>
@@ -39,24 +40,6 @@ QString makeSecret()
 QByteArray number(qint64 n)
 {
     return QByteArray::number(n);
-}
-
-// A listening socket on `address` (its port filled in), or -1 with errno set.
-int listenOn(sockaddr_in& address, int backlog)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, backlog) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
 }
 
 } // namespace
@@ -118,21 +101,21 @@ std::optional<quint16> LessonServer::port() const
 bool LessonServer::open()
 {
     std::lock_guard guard(lock);
-    if (listener >= 0 || broken)
+    if (listener || broken)
         return !broken;
     // A client that hangs up mid-body must not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int fd = listenOn(address, 64);
-    if (fd < 0) {
+    listener = SocketIo::listenOn(address, 64);
+    if (!listener) {
         const int error = errno;
         qCWarning(lcMedia) << "lesson server: no port:" << strerror(error);
         broken = true;
         return false;
     }
-    listener = fd;
+    const int fd = listener.get();
     boundPort = ntohs(address.sin_port);
     acceptor = std::thread([this, fd] { acceptLoop(fd, Side::Loopback); });
     return true;
@@ -143,7 +126,7 @@ bool LessonServer::openCast(const QString& address)
     std::unique_lock guard(lock);
     if (stopping)
         return false;
-    if (cast.listener >= 0 && cast.address == address)
+    if (cast.listener && cast.address == address)
         return true;
     closeCastLocked(guard);
     std::signal(SIGPIPE, SIG_IGN);
@@ -151,13 +134,13 @@ bool LessonServer::openCast(const QString& address)
     bound.sin_family = AF_INET;
     if (::inet_pton(AF_INET, address.toLatin1().constData(), &bound.sin_addr) != 1)
         return false;
-    const int fd = listenOn(bound, 16);
-    if (fd < 0) {
+    cast.listener = SocketIo::listenOn(bound, 16);
+    if (!cast.listener) {
         const int error = errno;
         qCWarning(lcMedia) << "lesson server: cannot listen for the cast on" << address << strerror(error);
         return false;
     }
-    cast.listener = fd;
+    const int fd = cast.listener.get();
     cast.address = address;
     cast.port = ntohs(bound.sin_port);
     cast.requests = 0;
@@ -188,7 +171,7 @@ std::optional<QString> LessonServer::castUrl(const QString& file)
     const QString standard = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
     const QString name = token(standard);
     std::lock_guard guard(lock);
-    if (cast.listener < 0)
+    if (!cast.listener)
         return std::nullopt;
     cast.files[name] = standard;
     return QStringLiteral("http://%1:%2/%3/cast/%4/%5").arg(cast.address).arg(cast.port).arg(key, name, castKind(standard).first);
@@ -202,12 +185,12 @@ void LessonServer::closeCast()
 
 void LessonServer::closeCastLocked(std::unique_lock<std::mutex>& guard)
 {
-    if (cast.listener < 0)
+    if (!cast.listener)
         return;
-    const int fd = std::exchange(cast.listener, -1); // its acceptor ends once it sees this
+    const UniqueFd fd = std::move(cast.listener); // its acceptor ends once it sees this
     cast.files.clear();
     idle.notify_all();
-    ::shutdown(fd, SHUT_RDWR);
+    ::shutdown(fd.get(), SHUT_RDWR);
     for (const int c : cast.connections)
         ::shutdown(c, SHUT_RDWR);
     std::thread ending = std::move(cast.acceptor);
@@ -216,7 +199,6 @@ void LessonServer::closeCastLocked(std::unique_lock<std::mutex>& guard)
         ending.join();
     guard.lock();
     idle.wait(guard, [this] { return cast.connections.empty(); });
-    ::close(fd);
     qCInfo(lcMedia) << "lesson server: the cast listener on" << cast.address << "closed";
     cast.address.clear();
 }
@@ -224,7 +206,7 @@ void LessonServer::closeCastLocked(std::unique_lock<std::mutex>& guard)
 std::optional<QString> LessonServer::castAddress() const
 {
     std::lock_guard guard(lock);
-    return cast.listener >= 0 ? std::optional<QString>(cast.address) : std::nullopt;
+    return cast.listener ? std::optional<QString>(cast.address) : std::nullopt;
 }
 
 int LessonServer::castRequests() const
@@ -243,8 +225,8 @@ void LessonServer::stop()
     broken = true;
     idle.notify_all(); // an acceptor waiting for a free place
     scanner.request_stop();
-    if (listener >= 0)
-        ::shutdown(listener, SHUT_RDWR);
+    if (listener)
+        ::shutdown(listener.get(), SHUT_RDWR);
     for (const int fd : connections)
         ::shutdown(fd, SHUT_RDWR);
     guard.unlock();
@@ -252,9 +234,7 @@ void LessonServer::stop()
         acceptor.join();
     guard.lock();
     idle.wait(guard, [this] { return connections.empty(); });
-    if (listener >= 0)
-        ::close(listener);
-    listener = -1;
+    listener.reset();
     guard.unlock();
     // The scan still running reads a file this object may be asked about: it ends first.
     if (scanner.joinable())
@@ -268,18 +248,18 @@ void LessonServer::acceptLoop(int listening, Side side)
         {
             // At the cap, new connections wait in the listen queue until one ends.
             std::unique_lock guard(lock);
-            const auto closed = [&] { return stopping || (side == Side::Cast && cast.listener != listening); };
+            const auto closed = [&] { return stopping || (side == Side::Cast && cast.listener.get() != listening); };
             idle.wait(guard, [&] { return closed() || connections.size() < limits.connections; });
             if (closed())
                 return;
         }
-        const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
+        UniqueFd accepted(::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC));
+        if (!accepted) {
             const int error = errno; // before anything else can overwrite it
             if (error == EINTR || error == ECONNABORTED)
                 continue;
             std::unique_lock guard(lock);
-            if (stopping || (side == Side::Cast && cast.listener != listening))
+            if (stopping || (side == Side::Cast && cast.listener.get() != listening))
                 return;
             // Out of descriptors or buffers is passing: the listener waits for some to be freed and
             // goes on (the connection stays queued), instead of ending for the life of the process.
@@ -297,10 +277,10 @@ void LessonServer::acceptLoop(int listening, Side side)
         }
         starved = false;
         std::lock_guard guard(lock);
-        if (stopping || (side == Side::Cast && cast.listener != listening)) {
-            ::close(fd);
+        if (stopping || (side == Side::Cast && cast.listener.get() != listening))
             return;
-        }
+        // The connection's thread owns the descriptor; the sets name it for stop() and closeCast().
+        const int fd = accepted.release();
         connections.insert(fd);
         if (side == Side::Cast)
             cast.connections.insert(fd);
@@ -552,43 +532,43 @@ LessonServer::Response LessonServer::respond(const QByteArray& head, Side side)
 
 void LessonServer::serve(int fd, Side side)
 {
+    UniqueFd connection(fd);
     timeval timeout{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 
     if (const auto requestHead = SocketIo::readHead(fd, headLimit, limits.head)) {
         Response r = respond(*requestHead, side);
-        int file = -1;
+        UniqueFd file;
         if (r.sendBody && !r.file.isEmpty()) {
-            file = ::open(QFile::encodeName(r.file).constData(), O_RDONLY | O_CLOEXEC);
-            if (file < 0)
+            file.reset(::open(QFile::encodeName(r.file).constData(), O_RDONLY | O_CLOEXEC));
+            if (!file)
                 r = Response{"500 Internal Server Error", "text/plain", 0, {}, {}, {}, 0, false};
         }
         const QByteArray head = r.head();
         // The head waits for the body's first bytes, so both leave in the same segments.
-        const bool bodyFollows = r.sendBody && (file >= 0 || !r.text.isEmpty());
+        const bool bodyFollows = r.sendBody && (file || !r.text.isEmpty());
         bool ok = SocketIo::sendAll(fd, head.constData(), std::size_t(head.size()), bodyFollows);
         if (ok && r.sendBody && !r.text.isEmpty())
             ok = SocketIo::sendAll(fd, r.text.constData(), std::size_t(r.text.size()));
         off_t offset = off_t(r.fileStart);
         qint64 remaining = r.length;
         // Streamed by the kernel in bounded pieces; the file is never read whole.
-        while (ok && file >= 0 && remaining > 0) {
-            const ssize_t sent = ::sendfile(fd, file, &offset, std::size_t(std::min(remaining, bodyChunk)));
+        while (ok && file && remaining > 0) {
+            const ssize_t sent = ::sendfile(fd, file.get(), &offset, std::size_t(std::min(remaining, bodyChunk)));
             if (sent < 0 && errno == EINTR)
                 continue;
             if (sent <= 0)
                 break;
             remaining -= sent;
         }
-        if (file >= 0)
-            ::close(file);
+        file.reset();
         ::shutdown(fd, SHUT_WR);
     }
     // Leave the set before the number can be reused, so stop() never shuts down a stranger's socket.
     std::lock_guard guard(lock);
     connections.erase(fd);
     cast.connections.erase(fd);
-    ::close(fd);
+    connection.reset();
     idle.notify_all();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LessonSegments.h"
+#include "platform/UniqueFd.h"
 
 #include <QByteArray>
 #include <QList>
@@ -144,7 +145,7 @@ private:
     const QString key;
     const Limits limits;
     mutable std::mutex lock;
-    int listener = -1;
+    UniqueFd listener;
     std::optional<quint16> boundPort;
     bool broken = false;
     bool stopping = false;
@@ -160,7 +161,7 @@ private:
     std::set<int> connections;
     struct Cast
     {
-        int listener = -1;
+        UniqueFd listener;
         QString address;
         quint16 port = 0;
         std::thread acceptor;

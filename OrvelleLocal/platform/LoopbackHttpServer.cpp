@@ -1,6 +1,7 @@
 #include "LoopbackHttpServer.h"
 
 #include "SocketIo.h"
+#include "UniqueFd.h"
 
 #include <QUrl>
 
@@ -20,7 +21,7 @@ namespace orvelle {
 struct LoopbackHttpServer::State
 {
     Handler handler;
-    int listener = -1;
+    UniqueFd listener;
     quint16 port = 0;
     std::thread acceptor;
     std::mutex lock;
@@ -61,6 +62,7 @@ QByteArray reason(int status)
 
 void serve(const std::shared_ptr<LoopbackHttpServer::State>& state, int fd)
 {
+    UniqueFd connection(fd);
     timeval timeout{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     if (const auto requestHead = SocketIo::readHead(fd, 65536)) {
@@ -124,7 +126,7 @@ void serve(const std::shared_ptr<LoopbackHttpServer::State>& state, int fd)
     }
     std::lock_guard guard(state->lock);
     state->connections.erase(fd);
-    ::close(fd);
+    connection.reset();
     state->idle.notify_all();
 }
 
@@ -142,26 +144,18 @@ QByteArray LoopbackHttpServer::Request::header(const QByteArray& name) const
 LoopbackHttpServer::LoopbackHttpServer(Handler handler, quint16 port) : state(std::make_shared<State>())
 {
     state->handler = std::move(handler);
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    const int yes = 1;
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+    state->listener = SocketIo::listenOn(address, 64);
+    if (!state->listener)
         return;
-    }
-    state->listener = fd;
     state->port = ntohs(address.sin_port);
     state->acceptor = std::thread([s = state] {
         for (;;) {
-            const int c = ::accept4(s->listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0) {
+            UniqueFd accepted(::accept4(s->listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (!accepted) {
                 const int error = errno;
                 if (error == EINTR || error == ECONNABORTED)
                     continue;
@@ -175,10 +169,10 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler, quint16 port) : state(st
                 return;
             }
             std::lock_guard guard(s->lock);
-            if (s->stopping) {
-                ::close(c);
+            if (s->stopping)
                 return;
-            }
+            // The connection's thread owns the descriptor; the set names it for stop().
+            const int c = accepted.release();
             s->connections.insert(c);
             std::thread([s, c] { serve(s, c); }).detach();
         }
@@ -203,11 +197,11 @@ QString LoopbackHttpServer::base() const
 void LoopbackHttpServer::stop()
 {
     std::unique_lock guard(state->lock);
-    if (state->stopping || state->listener < 0)
+    if (state->stopping || !state->listener)
         return;
     state->stopping = true;
     state->idle.notify_all(); // an acceptor resting for descriptors
-    ::shutdown(state->listener, SHUT_RDWR);
+    ::shutdown(state->listener.get(), SHUT_RDWR);
     for (const int fd : state->connections)
         ::shutdown(fd, SHUT_RDWR);
     guard.unlock();
@@ -215,7 +209,7 @@ void LoopbackHttpServer::stop()
     guard.lock();
     // Handlers may still be running (a slow test answer); they end when their peer is gone.
     state->idle.wait(guard, [this] { return state->connections.empty(); });
-    ::close(state->listener);
+    state->listener.reset();
 }
 
 } // namespace orvelle

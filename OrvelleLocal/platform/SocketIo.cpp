@@ -1,11 +1,27 @@
 #include "SocketIo.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 
 namespace orvelle {
+
+UniqueFd SocketIo::listenOn(sockaddr_in& address, int backlog)
+{
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int yes = 1;
+    socklen_t length = sizeof address;
+    if (!fd || ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) != 0 ||
+        ::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd.get(), backlog) != 0 ||
+        ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        const int error = errno;
+        fd.reset();
+        errno = error;
+    }
+    return fd;
+}
 
 std::optional<QByteArray> SocketIo::readHead(int fd, std::size_t limit, std::chrono::milliseconds within)
 {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <QByteArray>
 
 #include <chrono>
 #include <cstddef>
 #include <optional>
+
+struct sockaddr_in;
 
 namespace orvelle {
 
@@ -16,6 +20,9 @@ struct SocketIo
     // the whole head must arrive in that time (a peer that trickles it cannot hold the connection).
     [[nodiscard]] static std::optional<QByteArray> readHead(int fd, std::size_t limit,
                                                             std::chrono::milliseconds within = std::chrono::milliseconds::zero());
+    // A listening TCP socket on `address`, its port filled in (0 asks the system for one); none,
+    // with errno set, when it cannot be made.
+    [[nodiscard]] static UniqueFd listenOn(sockaddr_in& address, int backlog);
     // Sends every byte (MSG_MORE when more follows at once); false when the peer is gone.
     static bool sendAll(int fd, const char* data, std::size_t n, bool more = false);
 };
