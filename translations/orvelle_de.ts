@@ -422,6 +422,10 @@
         <source>In the player</source>
         <translation>Im Player</translation>
     </message>
+    <message>
+        <source>Ctrl</source>
+        <translation>Strg</translation>
+    </message>
 </context>
 <context>
     <name>LessonListModel</name>

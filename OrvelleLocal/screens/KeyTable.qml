@@ -25,6 +25,11 @@ QtObject {
         { action: "queue", keys: [Qt.Key_Q], shown: "Q", does: qsTr("Show or hide the queue") },
         { action: "back", keys: [Qt.Key_Escape], shown: "Esc", does: qsTr("Leave full screen, then close the player") }
     ]
+    // A key sequence as the user's keyboard names it ("Strg+F" in German); the bound sequences
+    // themselves stay as Qt reads them.
+    function shown(sequence) {
+        return sequence.replace(/\bCtrl\b/g, qsTr("Ctrl"))
+    }
     // The player's action for a key pressed with `modifiers`, or "" when it has none.
     function playerAction(key, modifiers) {
         const shifted = (modifiers & Qt.ShiftModifier) !== 0
@@ -42,15 +47,15 @@ QtObject {
         {
             title: qsTr("Everywhere"),
             keys: [
-                { keys: settings, does: qsTr("Settings") },
-                { keys: shortcuts, does: qsTr("Keyboard shortcuts") },
-                { keys: search, does: qsTr("Search the library or the catalogue") },
-                { keys: tabs[0], does: qsTr("Library") },
-                { keys: tabs[1], does: qsTr("Discover") },
-                { keys: tabs[2], does: qsTr("Downloads") },
+                { keys: shown(settings), does: qsTr("Settings") },
+                { keys: shown(shortcuts), does: qsTr("Keyboard shortcuts") },
+                { keys: shown(search), does: qsTr("Search the library or the catalogue") },
+                { keys: shown(tabs[0]), does: qsTr("Library") },
+                { keys: shown(tabs[1]), does: qsTr("Discover") },
+                { keys: shown(tabs[2]), does: qsTr("Downloads") },
                 { keys: "F5", does: qsTr("Read the folder or the catalogue again") },
                 { keys: "Esc", does: qsTr("Back, or close a sheet") },
-                { keys: quit, does: qsTr("Quit") }
+                { keys: shown(quit), does: qsTr("Quit") }
             ]
         },
         {

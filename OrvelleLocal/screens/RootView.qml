@@ -227,7 +227,7 @@ FocusScope {
                 trailing: IconButton {
                     objectName: "settingsButton"
                     iconName: "sliders"
-                    label: qsTr("Library settings (%1)").arg(KeyTable.settings)
+                    label: qsTr("Library settings (%1)").arg(KeyTable.shown(KeyTable.settings))
                     onClicked: root.settings = true
                 }
                 searchVisible: root.content === RootViewModel.Browser
@@ -340,13 +340,13 @@ FocusScope {
         ShortcutItem {
             objectName: "menuSettings"
             text: qsTr("Settings…")
-            keys: KeyTable.settings
+            keys: KeyTable.shown(KeyTable.settings)
             onTriggered: root.settings = true
         }
         ShortcutItem {
             objectName: "menuShortcuts"
             text: qsTr("Keyboard shortcuts")
-            keys: KeyTable.shortcuts
+            keys: KeyTable.shown(KeyTable.shortcuts)
             onTriggered: shortcutsLoader.active = true
         }
         ShortcutItem {
@@ -363,7 +363,7 @@ FocusScope {
         ShortcutItem {
             objectName: "menuQuit"
             text: qsTr("Quit")
-            keys: KeyTable.quit
+            keys: KeyTable.shown(KeyTable.quit)
             onTriggered: Qt.quit()
         }
     }

@@ -30,9 +30,9 @@ Rectangle {
 
         Repeater {
             model: [
-                { tab: RootViewModel.Library, label: qsTr("Library"), icon: "books", keys: KeyTable.tabs[0] },
-                { tab: RootViewModel.Discover, label: qsTr("Discover"), icon: "sparkles", keys: KeyTable.tabs[1] },
-                { tab: RootViewModel.Downloads, label: qsTr("Downloads"), icon: "download", keys: KeyTable.tabs[2] }
+                { tab: RootViewModel.Library, label: qsTr("Library"), icon: "books", keys: KeyTable.shown(KeyTable.tabs[0]) },
+                { tab: RootViewModel.Discover, label: qsTr("Discover"), icon: "sparkles", keys: KeyTable.shown(KeyTable.tabs[1]) },
+                { tab: RootViewModel.Downloads, label: qsTr("Downloads"), icon: "download", keys: KeyTable.shown(KeyTable.tabs[2]) }
             ]
             delegate: TabButton {
                 id: tabButton

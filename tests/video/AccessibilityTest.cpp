@@ -105,19 +105,33 @@ QAccessibleInterface* named(const QList<QAccessibleInterface*>& controls, const 
     return nullptr;
 }
 
+// The app's window on a copy of the fixture library, once the library is read.
+struct FixtureWindow
+{
+    QTemporaryDir home;
+    const QString library = home.filePath(QStringLiteral("library"));
+    OrvelleLocalApp app;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+    [[nodiscard]] bool open()
+    {
+        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(ORVELLE_FIXTURES "/library"), library}) != 0)
+            return false;
+        app.open(library);
+        window = orvelle::testing::loadMainWindow(engine, app);
+        return window && waitUntil([&] { return app.store()->scan() && !app.store()->scanning(); }, 20000);
+    }
+};
+
 } // namespace
 
 TEST(Accessibility, EveryControlIsNamedActsAndIsReadOnlyWhenShown)
 {
-    QTemporaryDir home;
-    const QString library = home.filePath(QStringLiteral("library"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(ORVELLE_FIXTURES "/library"), library}), 0);
-    OrvelleLocalApp app;
-    app.open(library);
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = orvelle::testing::loadMainWindow(engine, app);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(waitUntil([&] { return app.store()->scan() && !app.store()->scanning(); }, 20000));
+    FixtureWindow fixture;
+    ASSERT_TRUE(fixture.open());
+    OrvelleLocalApp& app = fixture.app;
+    QQuickWindow* window = fixture.window;
     RootViewModel* root = window->findChild<RootViewModel*>();
     ASSERT_TRUE(root);
 
@@ -286,15 +300,11 @@ TEST(Accessibility, EveryTextShownComesFromTheCatalogue)
     const auto english = qScopeGuard([] { Translations::install(QStringLiteral("en")); });
     ASSERT_TRUE(Translations::holdsPseudo(QCoreApplication::translate("BrowseView", "Courses"))) << "the pseudo catalogue is loaded";
 
-    QTemporaryDir home;
-    const QString library = home.filePath(QStringLiteral("library"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QStringLiteral(ORVELLE_FIXTURES "/library"), library}), 0);
-    OrvelleLocalApp app;
-    app.open(library);
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = orvelle::testing::loadMainWindow(engine, app);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(waitUntil([&] { return app.store()->scan() && !app.store()->scanning(); }, 20000));
+    FixtureWindow fixture;
+    ASSERT_TRUE(fixture.open());
+    OrvelleLocalApp& app = fixture.app;
+    QQuickWindow* window = fixture.window;
+    const QString& library = fixture.library;
     ASSERT_TRUE(waitUntil([&] { return !app.catalogue()->index().isEmpty(); }, 20000));
     RootViewModel* root = window->findChild<RootViewModel*>();
     ASSERT_TRUE(root);
