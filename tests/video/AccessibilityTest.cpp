@@ -2,12 +2,16 @@
 // on every tab each control has a name and an action, nothing off screen is read, and actions do
 // what a click does.
 #include "app/OrvelleLocalApp.h"
+#include "app/ShareDialog.h"
 #include "catalogue/CatalogueStore.h"
 #include "downloads/DownloadManager.h"
 #include "library/LibraryStore.h"
 #include "platform/PlatformWords.h"
 #include "platform/Translations.h"
 #include "playback/PlayerCoordinator.h"
+#include "playback/ProgressStore.h"
+#include "screens/BrowseViewModel.h"
+#include "screens/DiscoverViewModel.h"
 #include "screens/RootViewModel.h"
 #include "support/Wait.h"
 #include "video/MainWindow.h"
@@ -352,8 +356,26 @@ TEST(Accessibility, EveryTextShownComesFromTheCatalogue)
         root->setTab(tab);
         EXPECT_GT(read(label), 3) << label << " is read";
     }
+    // A course queued from Discover: the Downloads rows and their buttons in the states they reach.
+    auto* discover = window->findChild<DiscoverViewModel*>();
+    ASSERT_TRUE(discover);
+    for (const CatalogItem& item : app.catalogue()->index().ordered())
+        if (item.kind == QLatin1String("course"))
+            discover->queueCourse(item.id);
+    ASSERT_TRUE(app.downloads());
+    EXPECT_FALSE(app.downloads()->tasks().isEmpty()) << "the demo site's courses are queued";
+    root->setTab(RootViewModel::Tab::Downloads);
+    read("downloads, running");
     root->setTab(RootViewModel::Tab::Library);
     ASSERT_FALSE(scan.courses.isEmpty());
+    auto* browse = window->findChild<BrowseViewModel*>();
+    ASSERT_TRUE(browse);
+    browse->exportCourse(scan.courses.first().id);
+    read("export dialog");
+    browse->finishExport(false, false);
+    browse->deleteCourse(scan.courses.first().id);
+    read("delete dialog");
+    browse->finishDelete(false);
     auto* list = window->findChild<QQuickItem*>(QStringLiteral("browseList"));
     ASSERT_TRUE(list);
     QMetaObject::invokeMethod(list->parentItem(), "openCourse", Q_ARG(QString, scan.courses.first().id));
