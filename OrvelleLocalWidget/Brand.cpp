@@ -23,14 +23,14 @@ QString bytesPhrase(const State& state)
 {
     if (state.bytesDone <= 0)
         return {};
-    // As the app writes sizes: decimal megabytes, gigabytes from a thousand of them.
+    // As the app writes sizes: decimal megabytes, gigabytes from a thousand of them, in the locale's digits.
     const double megabytes = double(state.bytesDone) / 1e6;
     QString bytes;
     if (megabytes >= 1000) {
         const double gigabytes = megabytes / 1000;
-        bytes = QStringLiteral("%1 GB").arg(gigabytes, 0, 'f', gigabytes >= 100 ? 0 : 1);
+        bytes = QStringLiteral("%L1 GB").arg(gigabytes, 0, 'f', gigabytes >= 100 ? 0 : 1);
     } else {
-        bytes = QStringLiteral("%1 MB").arg(megabytes, 0, 'f', megabytes >= 100 ? 0 : megabytes >= 1 ? 1 : 2);
+        bytes = QStringLiteral("%L1 MB").arg(megabytes, 0, 'f', megabytes >= 100 ? 0 : megabytes >= 1 ? 1 : 2);
     }
     return QStringLiteral(" \u00b7 ") + bytes;
 }

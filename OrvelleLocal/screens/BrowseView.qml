@@ -356,7 +356,7 @@ Item {
     }
 
     // One menu for every video and commentary row, aimed at the row that asks.
-    Menu {
+    FitMenu {
         id: lessonMenu
         objectName: "lessonMenu"
         property LessonListModel rows: null
@@ -377,7 +377,7 @@ Item {
     }
 
     // One menu for every course card, filled for the card that asks.
-    Menu {
+    FitMenu {
         id: courseMenu
         property string courseId
         property var actions: ({})

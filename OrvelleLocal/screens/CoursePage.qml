@@ -173,7 +173,7 @@ FocusScope {
     }
 
     // One menu for every lesson row, aimed at the row that asks.
-    Menu {
+    FitMenu {
         id: lessonMenu
         objectName: "courseLessonMenu"
         property int row: -1

@@ -4,18 +4,10 @@ import OrvelleLocal.Screens
 
 // The player's output menu: this computer's sound outputs, then the TVs and media players found
 // on the network as they answer. Choosing an output of this computer takes a cast lesson back.
-Menu {
+FitMenu {
     id: outputMenu
     objectName: "outputMenu"
     required property PlayerViewModel vm
-    // As wide as its widest item (a long sound card's name, longer words), within the window.
-    width: {
-        let widest = 200
-        for (let i = 0; i < count; ++i)
-            widest = Math.max(widest, itemAt(i) ? itemAt(i).implicitWidth : 0)
-        const room = parent && parent.Window.window ? parent.Window.window.width - 16 : widest
-        return Math.min(widest + leftPadding + rightPadding, room)
-    }
     function indexOf(item) {
         for (let i = 0; i < count; ++i)
             if (itemAt(i) === item)

@@ -142,7 +142,7 @@ Rectangle {
     }
 
     // A queue row's menu (right click or the Menu key).
-    Menu {
+    FitMenu {
         id: queueMenu
         objectName: "queueMenu"
         property string lessonId

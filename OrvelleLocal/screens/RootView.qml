@@ -333,10 +333,10 @@ FocusScope {
             }
         }
     }
-    Menu {
+    FitMenu {
         id: appMenu
         objectName: "appMenu"
-        width: 280
+        minimumWidth: 280
         ShortcutItem {
             objectName: "menuSettings"
             text: qsTr("Settings…")

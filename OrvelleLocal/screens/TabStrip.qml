@@ -13,6 +13,14 @@ Rectangle {
     signal menuRequested(Item button)
     implicitHeight: 48
     color: Theme.bg
+    // The room the tabs have beside the menu button, and whether they need more than that.
+    readonly property real room: width - 24 - 3 * 4 - menuButton.implicitWidth - 8
+    readonly property bool crowded: {
+        let natural = 0
+        for (let i = 0; i < tabs.count; ++i)
+            natural += tabs.itemAt(i) ? tabs.itemAt(i).implicitWidth : 0
+        return natural > room
+    }
 
     Rectangle {
         anchors.left: parent.left
@@ -29,6 +37,7 @@ Rectangle {
         spacing: 4
 
         Repeater {
+            id: tabs
             model: [
                 { tab: RootViewModel.Library, label: qsTr("Library"), icon: "books", keys: KeyTable.shown(KeyTable.tabs[0]) },
                 { tab: RootViewModel.Discover, label: qsTr("Discover"), icon: "sparkles", keys: KeyTable.shown(KeyTable.tabs[1]) },
@@ -49,6 +58,9 @@ Rectangle {
                 implicitHeight: 36
                 leftPadding: 12
                 rightPadding: 12
+                // In a window too narrow for the three, each gets a third of the room and its name
+                // is cut short (the tooltip and the accessible name keep it whole).
+                Layout.maximumWidth: strip.crowded ? Math.max(48, strip.room / 3) : Number.POSITIVE_INFINITY
                 onClicked: strip.model.tab = modelData.tab
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("%1 (%2)").arg(modelData.label).arg(modelData.keys)
@@ -64,6 +76,8 @@ Rectangle {
                     }
                     TextLabel {
                         Accessible.ignored: true // the tab's name says it
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
                         text: tabButton.modelData.label
                         color: tabButton.selected ? Theme.ink : Theme.inkDim
                         font.pixelSize: Theme.body
