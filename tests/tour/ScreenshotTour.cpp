@@ -3,6 +3,7 @@
 #include "app/DeleteUndo.h"
 #include "app/OrvelleLocalApp.h"
 #include "app/ShareDialog.h"
+#include "background/ContinuedRun.h"
 #include "card/DownloadActivityAttributes.h"
 #include "catalogue/CatalogueStore.h"
 #include "catalogue/DemoSite.h"
@@ -605,11 +606,11 @@ int main(int argc, char** argv)
     {
         // The download card on the light desktop.
         orvelle::HostActivityService host(orvelle::HostActivityService::defaultProgram(), orvelle::HostActivityService::defaultSocket());
-        const auto made = host.request(
-            "{}", {orvelle::DownloadActivityAttributes::ContentState{2, 9, 40, 31'000'000, QStringLiteral("Freezing Under Tower"),
-                                                                     QStringLiteral("Wave Control"), false, QStringLiteral("2 min left")}
-                       .encode(),
-                   std::nullopt, 0});
+        const auto made = host.request("{}", {orvelle::DownloadActivityAttributes::ContentState{
+                                                  2, 9, 40, 31'000'000, QStringLiteral("Freezing Under Tower"),
+                                                  QStringLiteral("Wave Control"), false, orvelle::ContinuedRun::timeLeft(120)}
+                                                  .encode(),
+                                              std::nullopt, 0});
         tour.shootCard(QStringLiteral("43b-light-card"),
                        [](const QJsonObject& card) { return card.value(QLatin1String("light")).toBool(); });
         if (const auto* id = std::get_if<orvelle::ActivityService::Id>(&made))
