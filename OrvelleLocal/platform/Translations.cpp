@@ -101,7 +101,7 @@ QString Translations::install(const QString& language)
 QString Translations::pseudo(QStringView text)
 {
     QString out = QStringLiteral("[");
-    qsizetype letters = 0;
+    qsizetype shown = 0; // what the reader sees of it: not its placeholders, tags or entities
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         // A placeholder, a tag or an entity is copied whole: it must still work.
@@ -128,11 +128,10 @@ QString Translations::pseudo(QStringView text)
             i = end - 1;
             continue;
         }
-        if (c.isLetter())
-            ++letters;
+        ++shown;
         out += accented(c);
     }
-    const qsizetype padding = std::max<qsizetype>(2, (letters * 2 + 4) / 5);
+    const qsizetype padding = std::max<qsizetype>(2, (shown * 2 + 4) / 5);
     return out + QLatin1Char(' ') + QString(padding, QLatin1Char('~')) + QLatin1Char(']');
 }
 
