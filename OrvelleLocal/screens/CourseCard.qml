@@ -101,6 +101,9 @@ Item {
             text: card.course.lessonsLine || ""
             color: Theme.inkFaint
             font.pixelSize: Theme.small
+            // Longer words take a second line before anything is cut.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             x: 10
             width: parent.width - 20
