@@ -347,9 +347,15 @@ void PlaybackSession::beginHold()
 {
     if (!attached || playhead.choosing)
         return;
-    if (!resumeRate)
-        resumeRate = isPlaying ? out->rate() : 0.0;
+    const double before = out->rate();
     out->setRate(2.0);
+    // A player with one speed (a TV that offers no others) is not held: only the 2x shown would change.
+    if (out->rate() != 2.0) {
+        out->setRate(before);
+        return;
+    }
+    if (!resumeRate)
+        resumeRate = isPlaying ? before : 0.0;
     out->play();
     setPlaying(true, waiting());
     emit nowPlayingChanged();

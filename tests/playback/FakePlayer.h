@@ -32,7 +32,9 @@ public:
     }
     void play() override { setPaused(false); }
     void pause() override { setPaused(true); }
-    void setRate(double rate) override { speed = rate; }
+    // A player with one speed (a TV that offers no others) keeps it whatever it is asked.
+    std::optional<double> onlyRate;
+    void setRate(double rate) override { speed = onlyRate.value_or(rate); }
     [[nodiscard]] double rate() const override { return speed; }
     void seek(double seconds) override { seeks << seconds; }
     void seekNear(double seconds) override { nearSeeks << seconds; }

@@ -136,6 +136,21 @@ TEST_F(PlaybackSessionTest, HoldToSpeedReturnsToWhatWasPlaying)
     EXPECT_TRUE(player.paused);
 }
 
+// A player that plays at one speed only is not held: nothing says 2x while it plays on at 1x.
+TEST_F(PlaybackSessionTest, APlayerWithOneSpeedIsNotHeld)
+{
+    start();
+    player.onlyRate = 1.0;
+    session.togglePlay();
+    session.beginHold();
+    EXPECT_FALSE(session.holding());
+    EXPECT_EQ(session.shownRate(), 1.0);
+    EXPECT_EQ(player.speed, 1.0);
+    EXPECT_FALSE(session.playing()) << "a refused hold does not start the lesson";
+    session.endHold();
+    EXPECT_EQ(player.speed, 1.0);
+}
+
 // A seek shows its target at once; a player that reports the old time for up to 2 s does not make
 // the playhead jump back; then the player's time counts again.
 TEST_F(PlaybackSessionTest, SeeksLandWithoutThePlayheadJumpingBack)
