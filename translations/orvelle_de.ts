@@ -2039,6 +2039,17 @@ Ist hier eine Karte aktiv, aber in der Bildschirmecke nichts zu sehen, führe or
     </message>
 </context>
 <context>
+    <name>orvelle::PlayerHud</name>
+    <message>
+        <source>%1s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+</context>
+<context>
     <name>orvelle::PlayerQueueSummary</name>
     <message>
         <source>Watched · %1</source>

@@ -35,11 +35,12 @@ QString PlayerHud::label() const
 {
     switch (kind) {
     case Kind::Skip:
-        return (value >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + QString::number(std::lround(std::abs(value))) +
-               QStringLiteral("s");
+        // Seconds and percents as the language writes them ("+10 s", "80 %" in German).
+        return QCoreApplication::translate("orvelle::PlayerHud", "%1s")
+            .arg((value >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + QString::number(std::lround(std::abs(value))));
     case Kind::Brightness:
     case Kind::Volume:
-        return QString::number(std::lround(value * 100)) + QStringLiteral("%");
+        return QCoreApplication::translate("orvelle::PlayerHud", "%1%").arg(std::lround(value * 100));
     case Kind::Time:
         return PlayerMath::clock(value);
     case Kind::Mute:
