@@ -10,7 +10,7 @@ namespace orvelle::widget::Brand {
 QString percent(double fraction)
 {
     const double v = std::isnan(fraction) || fraction < 0 ? 0 : std::round(std::min(fraction, 1.0) * 100);
-    return QStringLiteral("%1%").arg(qint64(v));
+    return QCoreApplication::translate("orvelle::widget::Brand", "%1%").arg(qint64(v));
 }
 
 QString lessonsPhrase(const State& state)

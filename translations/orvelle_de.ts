@@ -1527,6 +1527,10 @@
         <source>%1 lessons</source>
         <translation>%1 Lektionen</translation>
     </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>orvelle::Ffmpeg</name>
@@ -2206,6 +2210,10 @@ Ist hier eine Karte aktiv, aber in der Bildschirmecke nichts zu sehen, führe or
         <source>Failed</source>
         <translation>Fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>orvelle::SettingsViewModel</name>
@@ -2350,6 +2358,10 @@ Ist hier eine Karte aktiv, aber in der Bildschirmecke nichts zu sehen, führe or
     <message>
         <source>Paused</source>
         <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>

@@ -262,7 +262,7 @@ QString RowState::label() const
 {
     switch (kind) {
     case Case::Downloading:
-        return QString::number(qint64(std::trunc(fraction * 100))) + QLatin1Char('%');
+        return QCoreApplication::translate("orvelle::RowState", "%1%").arg(qint64(std::trunc(fraction * 100)));
     case Case::Failed:
         return QCoreApplication::translate("orvelle::RowState", "Retry");
     case Case::Remote:

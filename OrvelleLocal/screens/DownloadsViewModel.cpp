@@ -30,7 +30,7 @@ QString DownloadRow::status() const
     case DownloadState::Paused:
         return tr("Paused");
     case DownloadState::Downloading:
-        return QString::number(qint64(std::trunc(task.fraction() * 100))) + QLatin1Char('%');
+        return tr("%1%").arg(qint64(std::trunc(task.fraction() * 100)));
     case DownloadState::Remuxing:
         return tr("Finishing");
     case DownloadState::Ready:
