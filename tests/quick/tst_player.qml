@@ -134,9 +134,10 @@ Item {
             mouseClick(findNamed(page, "rate"))
             compare(session.rate, 1.25)
             verify(page.activeFocus, "the page has the keys")
+            const wasPlaying = session.playing // the short clip may have ended on a slow machine
             keyClick(Qt.Key_Space)
             compare(session.rate, 1.25, "Space did not click the speed again")
-            tryVerify(() => !session.playing, 3000, "Space paused")
+            tryVerify(() => session.playing !== wasPlaying, 3000, "Space played or paused")
             mouseClick(findNamed(page, "playerFit"))
             verify(page.activeFocus)
             keyClick(Qt.Key_BracketRight)
@@ -161,8 +162,11 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => !menu.visible, 3000, "Escape closed the menu")
             verify(page.activeFocus, "the page has the keys back")
+            // The clip is short: on a slow machine it may have ended by now, so Space is checked
+            // for what it does, playing or pausing.
+            const wasPlaying = session.playing
             keyClick(Qt.Key_Space)
-            tryVerify(() => !session.playing, 3000, "Space paused")
+            tryVerify(() => session.playing !== wasPlaying, 3000, "Space played or paused")
             // Chosen by keys: down to the system's output, Enter.
             mouseClick(findNamed(page, "playerOutput"))
             tryVerify(() => menu.opened, 3000)
