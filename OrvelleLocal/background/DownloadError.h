@@ -45,9 +45,9 @@ struct DownloadError
         return {};
     }
 
-    // A stored reason in the user's language: looked up (every reason a lesson can fail with is in
-    // the catalogue under this context) with its numbers as placeholders, which go back in place. One the catalogue does not know (a
-    // transport's own words) stays as it is.
+    // A stored reason in the user's language: looked up with its numbers as placeholders, which go
+    // back in place (every reason a lesson can fail with is in the catalogue under this context).
+    // One the catalogue does not know (a transport's own words) stays as it is.
     [[nodiscard]] static QString shown(const QString& stored)
     {
         static const QRegularExpression number(QStringLiteral("\\d+"));
