@@ -278,16 +278,14 @@ QString untranslatedPart(QString text, const QStringList& data)
     // The player's own words below its sentence.
     if (const qsizetype mpv = text.indexOf(QLatin1String("\nmpv: ")); mpv >= 0)
         text.truncate(mpv);
-    // Identifiers (com.example.widget), unit symbols and key names are no words to translate; the
-    // app's name is a name.
+    // Identifiers (com.example.widget), unit symbols and the keys that have no other name (Esc, F5,
+    // a letter) are no words to translate; the app's name is a name.
     static const QRegularExpression identifiers(QStringLiteral("\\S+\\.\\S+\\.\\S+|\\b[KMGTP]B\\b"));
     // Dates are written by the locale, in a format from the catalogue.
     static const QRegularExpression dates(QStringLiteral("\\b(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{1,2}, \\d{4}\\b"));
     text.remove(dates);
     text.remove(identifiers);
-    static const QRegularExpression keys(
-        QStringLiteral("\\b(Ctrl|Shift|Alt|Space|Esc|Escape|Enter|Return|Left|Right|Up|Down|Home|End|PgUp|PgDown|Page Up|Page Down|"
-                       "Tab|Del|Delete|Backspace|Menu|F\\d+|[A-Z])\\b|Orvelle Local|mpv"));
+    static const QRegularExpression keys(QStringLiteral("\\b(Esc|F\\d+|[A-Z])\\b|Orvelle Local|mpv"));
     text.remove(keys);
     static const QRegularExpression letter(QStringLiteral("\\p{L}{2,}"));
     return letter.match(text).hasMatch() ? text.trimmed() : QString();
