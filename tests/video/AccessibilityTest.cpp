@@ -109,6 +109,17 @@ QAccessibleInterface* named(const QList<QAccessibleInterface*>& controls, const 
     return nullptr;
 }
 
+// What was opened drawn, and what closed before gone (the app's event loop deletes it at once).
+void settleOpened()
+{
+    waitUntil(
+        [] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return false;
+        },
+        600);
+}
+
 // The app's window on a copy of the fixture library, once the library is read.
 struct FixtureWindow
 {
@@ -153,13 +164,7 @@ TEST(Accessibility, EveryControlIsNamedActsAndIsReadOnlyWhenShown)
 
     // The sheets, the shortcuts overlay and the player screen, each read while it is open.
     auto walkOpen = [&](const char* what) {
-        // Opened and drawn, and what closed before gone (the app's event loop deletes it at once).
-        waitUntil(
-            [] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return false;
-            },
-            600);
+        settleOpened();
         QStringList faults;
         QList<QAccessibleInterface*> controls;
         walk(QAccessible::queryAccessibleInterface(window), faults, controls);
@@ -335,12 +340,7 @@ TEST(Accessibility, EveryTextShownComesFromTheCatalogue)
 
     QStringList faults;
     auto read = [&](const char* where) {
-        waitUntil(
-            [] {
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                return false;
-            },
-            600);
+        settleOpened();
         QList<std::pair<QString, QString>> texts;
         shownTexts(QAccessible::queryAccessibleInterface(window), texts);
         for (const auto& [text, owner] : std::as_const(texts))
